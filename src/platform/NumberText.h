@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Reading and writing numbers the same way under every process locale: a Russian locale makes the
+// C library's strtod and printf use a decimal comma, and our texts and files always use a point.
+
+// The number a text begins with, as the C run-time's conversion reads it: optional leading white
+// space, an optional sign, decimal digits with an optional point and fraction, an optional exponent.
+// Reading stops at the first character that does not fit; a text without a leading number gives 0.
+// No hexadecimal forms and no "inf" or "nan" words.
+double ReadLeadingNumber(std::string_view text);
+
+// Length of the leading number that ReadLeadingNumber would read (white space and sign included),
+// 0 when the text does not begin with one.
+std::size_t LeadingNumberLength(std::string_view text);
+
+// "%.<decimals>f"
+std::string FormatFixed(double value, int decimals);
+// "%d"
+std::string FormatInt(long long value);
+// "%X" of an unsigned value
+std::string FormatHex(std::uint32_t value);
+// "%.<digits>g"; non-finite values as "nan", "inf", "-inf"
+std::string FormatSignificant(double value, int digits);
+// The shortest text that reads back as exactly the same double; non-finite values as "nan", "inf", "-inf".
+std::string FormatRoundTrip(double value);
+// Parses a whole text as a double (a point as decimal mark, an optional exponent, also "inf", "-inf"
+// and "nan"); false unless every character was used.
+bool ParseDouble(std::string_view text, double& value);

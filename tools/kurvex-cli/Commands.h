@@ -1,0 +1,6 @@
+#pragma once
+
+// One entry point per subcommand: argv[0] is "kurvex-cli NAME", the rest its arguments.
+// Each returns the process's exit code.
+int RunCheck(int argc, char** argv);
+int RunEval(int argc, char** argv);

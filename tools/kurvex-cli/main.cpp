@@ -1,0 +1,50 @@
+// kurvex-cli: the Qt-free core of Kurvex from the command line.
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+#include "CliSupport.h"
+#include "Commands.h"
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    int (*run)(int, char**);
+    std::string_view summary;
+};
+
+constexpr Command kCommands[] = {
+    {"check", RunCheck, "проверить выражение и вывести его нормальную форму"},
+    {"eval", RunEval, "вычислить выражение при значениях переменной"},
+};
+
+void PrintHelp() {
+    std::cout << "Использование: kurvex-cli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n";
+    for (const Command& command : kCommands) {
+        std::cout << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
+    }
+    std::cout << "\nСправка по команде: kurvex-cli КОМАНДА --help\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintHelp();
+        return EXIT_USAGE;
+    }
+    const std::string_view name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintHelp();
+        return EXIT_OK;
+    }
+    for (const Command& command : kCommands) {
+        if (command.name == name) {
+            return command.run(argc - 1, argv + 1);
+        }
+    }
+    std::cerr << "kurvex-cli: неизвестная команда \"" << name << "\"\n";
+    PrintHelp();
+    return EXIT_USAGE;
+}
