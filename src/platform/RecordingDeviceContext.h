@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+
+// A device context that draws nothing and records every call, for tests and for tools that want to
+// know exactly what a drawing did. Its resolution is given at construction.
+class CRecordingDeviceContext : public CDeviceContext {
+public:
+    enum class Call { SetMapMode, SelectPen, MoveTo, LineTo, TextOut, SetTransparentText, FillSolidRect };
+
+    struct Event {
+        Call call;
+        CPoint point;      // MoveTo, LineTo, TextOut
+        CPen pen;          // SelectPen: the pen selected
+        CRect rect;        // FillSolidRect
+        RgbColor color;    // FillSolidRect
+        MapMode mode;      // SetMapMode
+        bool flag;         // SetTransparentText
+        std::string text;  // TextOut (UTF-8)
+    };
+
+    explicit CRecordingDeviceContext(double pixelsPerInchX = 96.0, double pixelsPerInchY = 96.0);
+
+    void SetMapMode(MapMode mode) override;
+    MapMode GetMapMode() const override { return m_mode; }
+    void DPtoLP(CPoint* points, std::size_t count) const override;
+    CPen SelectPen(const CPen& pen) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+    void SetTransparentText(bool transparent) override;
+    void FillSolidRect(const CRect& rect, RgbColor color) override;
+
+    const std::vector<Event>& Events() const { return m_aEvents; }
+    void Clear() { m_aEvents.clear(); }
+    CPen CurrentPen() const { return m_pen; }
+    CPoint CurrentPosition() const { return m_position; }
+
+private:
+    void Record(Event event) { m_aEvents.push_back(std::move(event)); }
+
+    double m_dPixelsPerInchX;
+    double m_dPixelsPerInchY;
+    MapMode m_mode = MapMode::Pixels;
+    CPen m_pen{};
+    CPoint m_position{};
+    std::vector<Event> m_aEvents;
+};
