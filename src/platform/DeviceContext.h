@@ -49,6 +49,9 @@ public:
     virtual CPen SelectPen(const CPen& pen) = 0;
 
     virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;
+    // The logical point the next LineTo starts from: the end of the last MoveTo or LineTo, (0, 0) at
+    // first. Changing the mapping mode does not move it.
+    virtual CPoint GetCurrentPosition() const = 0;
     // A straight segment with the selected pen from the current position to (x, y), which becomes
     // the current position.
     virtual void LineTo(std::int32_t x, std::int32_t y) = 0;

@@ -30,6 +30,7 @@ public:
     void DPtoLP(CPoint* points, std::size_t count) const override;
     CPen SelectPen(const CPen& pen) override;
     void MoveTo(std::int32_t x, std::int32_t y) override;
+    CPoint GetCurrentPosition() const override { return m_position; }
     void LineTo(std::int32_t x, std::int32_t y) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
     void SetTransparentText(bool transparent) override;

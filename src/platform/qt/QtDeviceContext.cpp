@@ -1,0 +1,269 @@
+#include "platform/qt/QtDeviceContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QString>
+
+#include "platform/LogicalUnits.h"
+
+namespace {
+
+// The device's default font: a plain sans serif that carries Cyrillic, nine points high.
+constexpr double kFontPoints = 9.0;
+const RgbColor kTextBackground = MakeRgb(255, 255, 255);
+const RgbColor kTextColor = MakeRgb(0, 0, 0);
+
+QColor ToQColor(RgbColor color) {
+    return {static_cast<int>(RedOf(color)), static_cast<int>(GreenOf(color)),
+            static_cast<int>(BlueOf(color))};
+}
+
+// A pixel coordinate of a rounded device position; beyond the range of int the value is kept as a
+// double, which still holds every whole number the mapping can produce exactly.
+double RoundToPixel(double value) {
+    return std::round(value);
+}
+
+}  // namespace
+
+CQtDeviceContext::CQtDeviceContext(QPaintDevice& device) : CQtDeviceContext(device, Options{}) {}
+
+CQtDeviceContext::CQtDeviceContext(QPaintDevice& device, Options options)
+    : CQtDeviceContext(device, device.logicalDpiX(), device.logicalDpiY(), options) {}
+
+CQtDeviceContext::CQtDeviceContext(QPaintDevice& device, double pixelsPerInchX, double pixelsPerInchY,
+                                   Options options)
+    : m_pOwnPainter(std::make_unique<QPainter>()),
+      m_dPixelsPerInchX(pixelsPerInchX),
+      m_dPixelsPerInchY(pixelsPerInchY),
+      m_options(options) {
+    m_pOwnPainter->begin(&device);
+    Begin(&device, m_pOwnPainter.get());
+}
+
+CQtDeviceContext::CQtDeviceContext(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY,
+                                   Options options)
+    : m_dPixelsPerInchX(pixelsPerInchX), m_dPixelsPerInchY(pixelsPerInchY), m_options(options) {
+    Begin(painter.device(), &painter);
+}
+
+CQtDeviceContext::~CQtDeviceContext() {
+    End();
+}
+
+void CQtDeviceContext::Begin(QPaintDevice* device, QPainter* painter) {
+    m_pPainter = painter;
+    if (!painter->isActive() || device == nullptr) {
+        return;
+    }
+    painter->setRenderHint(QPainter::Antialiasing, m_options.bAntialiasing);
+    m_rcVisible = QRectF(0, 0, device->width(), device->height());
+    if (painter->hasClipping()) {
+        m_rcVisible = m_rcVisible.intersected(painter->clipBoundingRect());
+    }
+    if (!painter->transform().isIdentity()) {
+        m_rcVisible = painter->transform().inverted().mapRect(m_rcVisible);
+    }
+    m_font = QFont(QStringLiteral("DejaVu Sans"));
+    m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(kFontPoints * m_dPixelsPerInchY / 72.0))));
+    painter->setFont(m_font);
+    m_aPolyline.reserve(m_options.bOptimised ? kPolylineChunk : 1024);
+    ApplyPen();
+}
+
+bool CQtDeviceContext::IsActive() const {
+    return m_pPainter != nullptr && m_pPainter->isActive();
+}
+
+bool CQtDeviceContext::End() {
+    if (m_pPainter == nullptr) {
+        return false;
+    }
+    bool bPainted = m_pPainter->isActive();
+    if (bPainted) {
+        Flush();
+    }
+    if (m_pOwnPainter && m_pOwnPainter->isActive()) {
+        bPainted = m_pOwnPainter->end() && bPainted;
+    }
+    m_pPainter = nullptr;
+    return bPainted;
+}
+
+void CQtDeviceContext::SetMapMode(MapMode mode) {
+    if (mode == m_mode) {
+        return;
+    }
+    Flush();
+    m_mode = mode;
+    m_ptDevice = ToDevice(m_position.x, m_position.y);
+    ApplyPen();
+}
+
+void CQtDeviceContext::DPtoLP(CPoint* points, std::size_t count) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        points[i] = DeviceToLogical(points[i], m_mode, m_dPixelsPerInchX, m_dPixelsPerInchY);
+    }
+}
+
+QPointF CQtDeviceContext::ToDevice(std::int32_t x, std::int32_t y) const {
+    if (m_mode == MapMode::Pixels) {
+        return {static_cast<double>(x), static_cast<double>(y)};
+    }
+    const double units = LogicalUnitsPerInch(m_mode);
+    return {RoundToPixel(static_cast<double>(x) * m_dPixelsPerInchX / units),
+            RoundToPixel(-static_cast<double>(y) * m_dPixelsPerInchY / units)};
+}
+
+CPen CQtDeviceContext::SelectPen(const CPen& pen) {
+    const CPen previous = m_pen;
+    if (pen != m_pen) {
+        Flush();
+        m_pen = pen;
+        ApplyPen();
+    }
+    return previous;
+}
+
+// A pen of width 0 or 1 draws one device pixel whatever the mapping; a wider one is as wide as its
+// logical width on the device, with round ends and joins so a curve of short segments stays smooth.
+void CQtDeviceContext::ApplyPen() {
+    double width = m_pen.width;
+    if (m_mode != MapMode::Pixels) {
+        width = width * 0.5 * (m_dPixelsPerInchX + m_dPixelsPerInchY) / LogicalUnitsPerInch(m_mode);
+    }
+    width = m_pen.width <= 1 ? 0.0 : std::round(width);
+    if (width <= 1.0) {
+        m_qpen = QPen(ToQColor(m_pen.color), 0.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        m_qpen.setCosmetic(true);
+        width = 1.0;
+    } else {
+        m_qpen = QPen(ToQColor(m_pen.color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    }
+    // Round ends reach half the width beyond a point; a few pixels more cover the rasteriser's
+    // rounding and antialiasing.
+    m_dPenMargin = width / 2.0 + 4.0;
+    if (IsActive()) {
+        m_pPainter->setPen(m_qpen);
+    }
+}
+
+void CQtDeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
+    Flush();
+    m_position = {x, y};
+    m_ptDevice = ToDevice(x, y);
+}
+
+bool CQtDeviceContext::OutsideVisible(QPointF from, QPointF to) const {
+    const double margin = m_dPenMargin;
+    return std::max(from.x(), to.x()) < m_rcVisible.left() - margin ||
+           std::min(from.x(), to.x()) > m_rcVisible.right() + margin ||
+           std::max(from.y(), to.y()) < m_rcVisible.top() - margin ||
+           std::min(from.y(), to.y()) > m_rcVisible.bottom() + margin;
+}
+
+void CQtDeviceContext::LineTo(std::int32_t x, std::int32_t y) {
+    ++m_stats.nSegmentsIn;
+    const QPointF from = m_ptDevice;
+    const QPointF to = ToDevice(x, y);
+    m_position = {x, y};
+    m_ptDevice = to;
+    if (!IsActive()) {
+        return;
+    }
+    if (!m_options.bOptimised) {
+        if (m_aPolyline.empty()) {
+            m_aPolyline.push_back(from);
+        }
+        m_aPolyline.push_back(to);
+        m_stats.nMostBuffered = std::max(m_stats.nMostBuffered, m_aPolyline.size());
+        return;
+    }
+    // A segment wholly beyond the visible area, its pen included, paints nothing; the run it
+    // belongs to is drawn up to here and the next visible segment starts a new one. Its join is
+    // then beyond the edge as well, so nothing visible changes.
+    if (OutsideVisible(from, to)) {
+        Flush();
+        return;
+    }
+    if (m_aPolyline.empty()) {
+        m_aPolyline.push_back(from);
+    }
+    Append(to);
+}
+
+// Adds a point to the gathered run unless it repeats the last one (a segment of no length paints
+// nothing); a full buffer is drawn and the run goes on from its last point.
+void CQtDeviceContext::Append(QPointF point) {
+    if (point == m_aPolyline.back()) {
+        return;
+    }
+    if (m_aPolyline.size() == kPolylineChunk) {
+        const QPointF last = m_aPolyline.back();
+        Flush();
+        m_aPolyline.push_back(last);
+    }
+    m_aPolyline.push_back(point);
+    m_stats.nMostBuffered = std::max(m_stats.nMostBuffered, m_aPolyline.size());
+}
+
+void CQtDeviceContext::Flush() {
+    if (m_aPolyline.size() >= 2 && IsActive()) {
+        m_pPainter->drawPolyline(m_aPolyline.data(), static_cast<int>(m_aPolyline.size()));
+        ++m_stats.nPolylines;
+        m_stats.nPointsDrawn += m_aPolyline.size();
+    }
+    m_aPolyline.clear();
+}
+
+void CQtDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
+    Flush();
+    if (!IsActive() || utf8.empty()) {
+        return;
+    }
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFontMetricsF metrics(m_font, m_pPainter->device());
+    const QPointF topLeft = ToDevice(x, y);
+    const QRectF box(topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+    // Text far off the device is not laid out at all (its coordinates may not even fit the
+    // painter's integer paths).
+    if (!box.adjusted(-metrics.height(), -metrics.height(), metrics.height(), metrics.height())
+             .intersects(m_rcVisible)) {
+        return;
+    }
+    if (!m_bTransparentText) {
+        m_pPainter->fillRect(box, ToQColor(kTextBackground));
+    }
+    m_pPainter->setPen(ToQColor(kTextColor));
+    m_pPainter->drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    m_pPainter->setPen(m_qpen);
+}
+
+void CQtDeviceContext::SetTransparentText(bool transparent) {
+    m_bTransparentText = transparent;
+}
+
+void CQtDeviceContext::FillSolidRect(const CRect& rect, RgbColor color) {
+    Flush();
+    if (!IsActive()) {
+        return;
+    }
+    const QPointF a = ToDevice(rect.left, rect.top);
+    const QPointF b = ToDevice(rect.right, rect.bottom);
+    // Only the visible part is filled: the corners may lie far beyond what an integer rectangle
+    // can hold.
+    const QRectF area = QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                               QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                            .intersected(m_rcVisible);
+    if (area.isEmpty()) {
+        return;
+    }
+    const bool bAntialiasing = m_pPainter->testRenderHint(QPainter::Antialiasing);
+    m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+    m_pPainter->fillRect(area, ToQColor(color));
+    m_pPainter->setRenderHint(QPainter::Antialiasing, bAntialiasing);
+}

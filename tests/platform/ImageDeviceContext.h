@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+
+#include "platform/qt/QtDeviceContext.h"
+
+// An image and a device context painting on it, made and destroyed together.
+struct ImageHolder {
+    QImage image;
+    ImageHolder(int width, int height, RgbColor fill) : image(width, height, QImage::Format_RGB32) {
+        image.fill(QColor(static_cast<int>(RedOf(fill)), static_cast<int>(GreenOf(fill)),
+                          static_cast<int>(BlueOf(fill))));
+    }
+};
+
+class CImageDeviceContext : private ImageHolder, public CQtDeviceContext {
+public:
+    CImageDeviceContext(int width, int height, double dpiX, double dpiY, Options options = {},
+                        RgbColor fill = MakeRgb(255, 255, 255))
+        : ImageHolder(width, height, fill), CQtDeviceContext(image, dpiX, dpiY, options) {}
+
+    // The picture so far; ends painting.
+    const QImage& Picture() {
+        End();
+        return image;
+    }
+};
+
+// The colour of one pixel as a document colour.
+inline RgbColor PixelAt(const QImage& image, int x, int y) {
+    const QRgb rgb = image.pixel(x, y);
+    return MakeRgb(static_cast<std::uint32_t>(qRed(rgb)), static_cast<std::uint32_t>(qGreen(rgb)),
+                   static_cast<std::uint32_t>(qBlue(rgb)));
+}
+
+// How many pixels two pictures of one size differ in.
+inline int DifferingPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}

@@ -1,0 +1,241 @@
+// The adapter leaves out points and segments that cannot be seen and batches the rest; these tests
+// draw the same stream through it and through the plain path (every segment sent to the painter)
+// and require the same pixels.
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ImageDeviceContext.h"
+
+namespace {
+
+// One call of a segment stream.
+struct Step {
+    enum Kind { Move, Line, Pen } kind;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    CPen pen{};
+};
+using Stream = std::vector<Step>;
+
+// The sheet of these tests: 400 by 300 pixels at 96 dpi, inch mode, so logical x runs 0 to 417 and
+// y 0 to -313.
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+// A curve sampled far more densely than the pixels: most samples repeat the pixel before.
+Stream DenseCurve() {
+    Stream s{{Step::Move, 0, -150}};
+    for (int i = 0; i <= 200000; ++i) {
+        const double t = i / 200000.0;
+        s.push_back({Step::Line, static_cast<std::int32_t>(t * 417),
+                     static_cast<std::int32_t>(-156 + 120 * std::sin(t * 25) * std::cos(t * 3))});
+    }
+    return s;
+}
+
+// Distinct points all over the sheet and a little beyond: long runs that cross the polyline buffer's
+// length many times.
+Stream RandomWalk() {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<std::int32_t> xs(-30, 450);
+    std::uniform_int_distribution<std::int32_t> ys(-340, 20);
+    Stream s{{Step::Move, 200, -150}};
+    for (int i = 0; i < 20000; ++i) {
+        s.push_back({Step::Line, xs(random), ys(random)});
+    }
+    return s;
+}
+
+// x^2-like curves leaving the sheet far above and coming back, runs wholly outside on every side,
+// pen lifts in the far field and segments that cross the sheet from far away.
+Stream FarOffRuns() {
+    Stream s{{Step::Move, -2000, -100}};
+    for (int i = -2000; i <= 2400; i += 2) {
+        const double x = (i - 200) / 100.0;
+        s.push_back({Step::Line, i, static_cast<std::int32_t>(-156 + 5000 * x * x * x)});
+    }
+    s.push_back({Step::Move, -100000, -50});
+    for (int i = 0; i < 5000; ++i) {
+        s.push_back({Step::Line, -100000 + i * 3, (i % 2) ? -40 : -60});  // left of the sheet
+    }
+    s.push_back({Step::Line, 100000, -60});  // across the sheet
+    for (int i = 0; i < 5000; ++i) {
+        s.push_back({Step::Line, 100000 - i, -200 + (i % 7)});  // right of it
+    }
+    s.push_back({Step::Line, 200, 50000});    // up and away
+    s.push_back({Step::Line, 210, -50000});   // straight down through the sheet
+    s.push_back({Step::Line, 220, -900000});  // below
+    s.push_back({Step::Move, 300, 900000});
+    s.push_back({Step::Line, 310, 800000});
+    s.push_back({Step::Line, 320, -320});  // ends just below the bottom edge
+    return s;
+}
+
+// Points at the ends of the 32-bit range mixed with points on the sheet.
+Stream NearInt32Limits() {
+    const std::int32_t big = INT32_MAX;
+    const std::int32_t small = INT32_MIN;
+    return {{Step::Move, small, small},     {Step::Line, big, big},       {Step::Line, 100, -100},
+            {Step::Line, big, -150},        {Step::Line, small, -151},    {Step::Line, 200, big},
+            {Step::Line, 201, small},       {Step::Line, 300, -200},      {Step::Line, small, big},
+            {Step::Move, big, small},       {Step::Line, big - 1, small}, {Step::Line, 50, -50},
+            {Step::Line, small, small + 7}, {Step::Move, 0, 0},           {Step::Line, big, small},
+            {Step::Move, 417, -313},        {Step::Line, small, big}};
+}
+
+// Runs that stay just outside an edge, closer than half the pen: their edge still shows.
+Stream EdgeHugging() {
+    Stream s;
+    for (std::int32_t gap : {-2, 0, 1, 2, 3, 4, 6, 8, 12}) {
+        s.push_back({Step::Move, -gap, -20});
+        for (int i = 0; i < 300; ++i) {
+            s.push_back({Step::Line, -gap - (i % 2), -20 - i});  // left edge
+        }
+        s.push_back({Step::Move, 20, gap});
+        for (int i = 0; i < 380; ++i) {
+            s.push_back({Step::Line, 20 + i, gap + (i % 2)});  // top edge
+        }
+        s.push_back({Step::Move, 420 + gap, -20});
+        s.push_back({Step::Line, 420 + gap, -300});  // right edge
+        s.push_back({Step::Move, 20, -315 - gap});
+        s.push_back({Step::Line, 400, -315 - gap});  // bottom edge
+    }
+    return s;
+}
+
+// Short pieces with pen changes and lifts, as a sheet with several graphs and its ruler draws.
+Stream PenChanges() {
+    Stream s;
+    const CPen pens[] = {{1, MakeRgb(0, 0, 0)}, {2, MakeRgb(200, 0, 0)}, {8, MakeRgb(0, 0, 200)}};
+    for (int k = 0; k < 30; ++k) {
+        s.push_back({Step::Pen, 0, 0, pens[k % 3]});
+        s.push_back({Step::Move, 10 * k, -10});
+        for (int i = 0; i < 50; ++i) {
+            s.push_back({Step::Line, 10 * k + i, -10 - (i * i) % 290});
+            s.push_back({Step::Line, 10 * k + i, -10 - (i * i) % 290});  // repeated at once
+        }
+    }
+    return s;
+}
+
+struct EquivalenceCase {
+    std::string name;
+    std::function<Stream()> stream;
+    std::int32_t penWidth;  // logical; 0 keeps the stream's own pens
+    bool bAntialiasing;
+    double maxDrawnShare;  // the optimised path may draw at most this share of the plain one's points
+};
+
+QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, bool bOptimised,
+              CQtDeviceContext::Stats& stats) {
+    CImageDeviceContext dc(kWidth, kHeight, 96, 96,
+                           {.bAntialiasing = bAntialiasing, .bOptimised = bOptimised});
+    dc.SetMapMode(MapMode::Inches);
+    dc.FillSolidRect({0, 0, 417, -313}, MakeRgb(255, 255, 224));
+    if (penWidth > 0) {
+        dc.SelectPen({.width = penWidth, .color = MakeRgb(0, 0, 128)});
+    }
+    for (const Step& step : stream) {
+        switch (step.kind) {
+            case Step::Move:
+                dc.MoveTo(step.x, step.y);
+                break;
+            case Step::Line:
+                dc.LineTo(step.x, step.y);
+                break;
+            case Step::Pen:
+                if (penWidth == 0) {
+                    dc.SelectPen(step.pen);
+                }
+                break;
+        }
+    }
+    QImage picture = dc.Picture().copy();
+    stats = dc.GetStats();
+    return picture;
+}
+
+void PrintTo(const EquivalenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PolylineEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
+
+TEST_P(PolylineEquivalence, LeavesEveryVisiblePixelAsThePlainPathPaintsIt) {
+    const EquivalenceCase& c = GetParam();
+    const Stream stream = c.stream();
+    CQtDeviceContext::Stats optimised;
+    CQtDeviceContext::Stats plain;
+    const QImage fast = Render(stream, c.penWidth, c.bAntialiasing, true, optimised);
+    const QImage reference = Render(stream, c.penWidth, c.bAntialiasing, false, plain);
+    EXPECT_EQ(DifferingPixels(fast, reference), 0);
+    // The stream must have painted something, and the optimised path must have saved work.
+    CQtDeviceContext::Stats none;
+    EXPECT_GT(DifferingPixels(reference, Render({}, c.penWidth, c.bAntialiasing, false, none)), 0);
+    EXPECT_EQ(optimised.nSegmentsIn, plain.nSegmentsIn);
+    EXPECT_LE(static_cast<double>(optimised.nPointsDrawn),
+              c.maxDrawnShare * static_cast<double>(plain.nPointsDrawn) + 2);
+    EXPECT_LE(optimised.nMostBuffered, CQtDeviceContext::kPolylineChunk);
+}
+
+std::vector<EquivalenceCase> Cases() {
+    // With antialiasing Qt's own coverage of a segment whose ends lie tens of thousands of pixels
+    // away depends by a few levels on the rest of the polyline it is drawn in, so the far-off
+    // stream is compared aliased only; a thick antialiased random walk takes the plain path half a
+    // minute and is left out.
+    struct Named {
+        const char* name;
+        Stream (*make)();
+        double share;
+        std::int32_t widestAntialiased;
+    };
+    const Named streams[] = {
+        {"DenseCurve", DenseCurve, 0.05, 10},  {"RandomWalk", RandomWalk, 1.1, 1},
+        {"FarOffRuns", FarOffRuns, 0.2, 0},    {"NearInt32Limits", NearInt32Limits, 1.0, 10},
+        {"EdgeHugging", EdgeHugging, 1.0, 10}, {"PenChanges", PenChanges, 0.6, 10}};
+    std::vector<EquivalenceCase> cases;
+    for (const Named& s : streams) {
+        for (std::int32_t width : {1, 3, 10}) {
+            for (bool aa : {false, true}) {
+                if (aa && width > s.widestAntialiased) {
+                    continue;
+                }
+                cases.push_back(
+                    {std::string(s.name) + "Width" + std::to_string(width) + (aa ? "Antialiased" : ""),
+                     s.make, width, aa, s.share});
+            }
+        }
+        cases.push_back({std::string(s.name) + "OwnPens", s.make, 0, false, s.share});
+    }
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<EquivalenceCase>& row) {
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, PolylineEquivalence, ::testing::ValuesIn(Cases()), CaseName);
+
+TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
+    CImageDeviceContext dc(kWidth, kHeight, 96, 96);
+    dc.SetMapMode(MapMode::Inches);
+    dc.MoveTo(0, 0);
+    // Distinct neighbouring points a few pixels apart, so nothing is left out.
+    for (int i = 0; i < 1000000; ++i) {
+        dc.LineTo(100 + (i % 200), -100 - (i % 3) * 4);
+    }
+    const CQtDeviceContext::Stats stats = dc.GetStats();
+    EXPECT_EQ(stats.nSegmentsIn, 1000000U);
+    EXPECT_EQ(stats.nMostBuffered, CQtDeviceContext::kPolylineChunk);
+    EXPECT_GE(stats.nPolylines, 1000000U / CQtDeviceContext::kPolylineChunk);
+}
+
+}  // namespace
