@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,6 @@ private:
     void ForgetGraphsNotIn(const CKurvexDoc& doc);
 
     CExpressionCache m_expressions;
-    std::vector<std::string> m_aReportedKeys;  // what was already reported, by graph text
-    std::vector<std::string> m_aPending;       // reported in this drawing, not yet taken
+    std::set<std::string> m_reportedKeys;  // what was already reported, by the texts it is about
+    std::vector<std::string> m_aPending;   // reported since the last TakeMessages()
 };
