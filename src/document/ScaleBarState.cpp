@@ -27,7 +27,8 @@ CScaleBarState ScaleBarStateForZoom(double zoom) {
         const double scaled = (1.0 / zoom) * 100.0;
         const double logScaled = std::isfinite(scaled) ? std::log(scaled) : std::log(100.0) - std::log(zoom);
         const double k = std::trunc(logScaled / ln2) - 1.0;
-        factor = 1.0 / std::ldexp(1.0, static_cast<int>(k));
+        // 2^-k directly: 2^k itself overflows for the smallest zooms.
+        factor = std::ldexp(1.0, -static_cast<int>(k));
     }
     CScaleBarState state;
     state.m_dFactor = factor;

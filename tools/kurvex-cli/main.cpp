@@ -17,6 +17,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"check", RunCheck, "проверить выражение и вывести его нормальную форму"},
     {"eval", RunEval, "вычислить выражение при значениях переменной"},
+    {"info", RunInfo, "вывести документ .kvx в виде JSON"},
+    {"build", RunBuild, "записать документ .kvx по его описанию в JSON"},
 };
 
 void PrintHelp() {
