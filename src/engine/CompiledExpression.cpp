@@ -67,7 +67,8 @@ void CCompiledExpression::Compile() {
                 r.kind == Operand::Kind::Constant) {
                 bool failed = false;
                 double value = 0.0;
-                rows::Dispatch(node.kind, [&]<class Row>() { value = Row::Apply(l.constant, r.constant, failed); });
+                rows::Dispatch(node.kind,
+                               [&]<class Row>() { value = Row::Apply(l.constant, r.constant, failed); });
                 m_bAlwaysFails |= failed;
                 direct[i] = {Operand::Kind::Constant, 0, value};
                 isDirect[i] = true;
@@ -139,8 +140,8 @@ void CCompiledExpression::Compile() {
     m_aProgram.back().out = RESULT;
 }
 
-void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, double* results, std::uint8_t* ok,
-                                        double* slots) const {
+void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, double* results,
+                                        std::uint8_t* ok, double* slots) const {
     std::array<std::uint8_t, BLOCK> failed{};
     if (m_aProgram.empty()) {
         for (std::size_t i = 0; i < count; ++i) {
@@ -149,18 +150,23 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
     }
     const auto address = [&](const Operand& operand) -> const double* {
         switch (operand.kind) {
-            case Operand::Kind::Variable: return xs;
-            case Operand::Kind::Constant: return &operand.constant;
-            case Operand::Kind::Slot: break;
+            case Operand::Kind::Variable:
+                return xs;
+            case Operand::Kind::Constant:
+                return &operand.constant;
+            case Operand::Kind::Slot:
+                break;
         }
         return slots + std::size_t{operand.slot} * BLOCK;
     };
     for (const Instruction& instruction : m_aProgram) {
         double* out = instruction.out == RESULT ? results : slots + std::size_t{instruction.out} * BLOCK;
-        instruction.kernel(instruction, address(instruction.a), address(instruction.b), out, failed.data(), count);
+        instruction.kernel(instruction, address(instruction.a), address(instruction.b), out, failed.data(),
+                           count);
     }
     const auto good = static_cast<std::uint8_t>(!m_bAlwaysFails);
     for (std::size_t i = 0; i < count; ++i) {
+        results[i] = rows::CanonicalResult(results[i]);
         ok[i] = failed[i] == 0 ? good : 0;
     }
 }

@@ -24,7 +24,8 @@ constexpr Command kCommands[] = {
 void PrintHelp() {
     std::cout << "Использование: kurvex-cli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n";
     for (const Command& command : kCommands) {
-        std::cout << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
+        std::cout << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary
+                  << "\n";
     }
     std::cout << "\nСправка по команде: kurvex-cli КОМАНДА --help\n";
 }
