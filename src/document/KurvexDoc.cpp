@@ -61,8 +61,9 @@ std::size_t CKurvexDoc::StoredSize() const {
     for (std::int32_t i = 0; i < m_graphs.GetSize(); ++i) {
         const CGraph& graph = m_graphs.ElementAt(i);
         size += 4 * 8 + 4 + 12 + 4;
-        for (const std::string* text : {&graph.m_strExpr, &graph.m_strExprX, &graph.m_strExprY, &graph.m_strExprR,
-                                        &graph.m_strVar, &graph.m_strVarT, &graph.m_strVarA}) {
+        for (const std::string* text :
+             {&graph.m_strExpr, &graph.m_strExprX, &graph.m_strExprY, &graph.m_strExprR, &graph.m_strVar,
+              &graph.m_strVarT, &graph.m_strVarA}) {
             size += StoredStringSize(*text);
         }
     }
@@ -155,8 +156,9 @@ bool CKurvexDoc::Load(CArchive& ar) {
             return false;
         }
         if (graph.m_nKind < GK_EXPLICIT || graph.m_nKind > GK_POLAR) {
-            ar.SetError("у графика " + Number(i + 1) + " (с байта " + Number(static_cast<long long>(recordStart)) +
-                        ") неизвестный способ задания " + Number(graph.m_nKind) +
+            ar.SetError("у графика " + Number(i + 1) + " (с байта " +
+                        Number(static_cast<long long>(recordStart)) + ") неизвестный способ задания " +
+                        Number(graph.m_nKind) +
                         "; бывают 0 (явно), 1 (параметрически) и 2 (в полярных координатах)");
             return false;
         }

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::uint8_t kLongPrefix = 0xFF;        // a 16-bit length follows
-constexpr std::uint16_t kWideMarker = 0xFFFE;     // a wide-character string follows (never ours)
-constexpr std::uint16_t kLongerPrefix = 0xFFFF;   // a 32-bit length follows
+constexpr std::uint8_t kLongPrefix = 0xFF;       // a 16-bit length follows
+constexpr std::uint16_t kWideMarker = 0xFFFE;    // a wide-character string follows (never ours)
+constexpr std::uint16_t kLongerPrefix = 0xFFFF;  // a 32-bit length follows
 
 std::string Count(std::size_t value) {
     return FormatInt(static_cast<long long>(value));

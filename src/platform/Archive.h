@@ -27,6 +27,8 @@ public:
     CArchive() = default;
     // An archive that loads from bytes; they must outlive the archive.
     explicit CArchive(std::string_view bytes) : m_bStoring(false), m_in(bytes) {}
+    // A temporary string would be gone before the first read.
+    explicit CArchive(std::string&&) = delete;
 
     bool IsStoring() const { return m_bStoring; }
     bool IsLoading() const { return !m_bStoring; }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "ByteText.h"
@@ -16,6 +17,10 @@ struct StringPrefixCase {
     std::size_t length;
     const char* prefix;  // hexadecimal
 };
+
+void PrintTo(const StringPrefixCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class StringPrefixTest : public ::testing::TestWithParam<StringPrefixCase> {};
 
@@ -40,7 +45,8 @@ TEST_P(StringPrefixTest, WritesThePrefixAndReadsTheStringBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, StringPrefixTest,
-                         ::testing::Values(StringPrefixCase{"Empty", 0, "00"}, StringPrefixCase{"One", 1, "01"},
+                         ::testing::Values(StringPrefixCase{"Empty", 0, "00"},
+                                           StringPrefixCase{"One", 1, "01"},
                                            StringPrefixCase{"Len254", 254, "FE"},
                                            StringPrefixCase{"Len255", 255, "FF FF 00"},
                                            StringPrefixCase{"Len300", 300, "FF 2C 01"},
@@ -48,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, StringPrefixTest,
                                            StringPrefixCase{"Len65534", 65534, "FF FF FF FE FF 00 00"},
                                            StringPrefixCase{"Len65535", 65535, "FF FF FF FF FF 00 00"},
                                            StringPrefixCase{"Len70000", 70000, "FF FF FF 70 11 01 00"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ArchiveTest, ValueEncodingsAreLittleEndian) {
     CArchive out;
@@ -62,8 +68,13 @@ TEST(ArchiveTest, ValueEncodingsAreLittleEndian) {
 }
 
 TEST(ArchiveTest, DoublesKeepEveryBit) {
-    const double values[] = {0.0, -0.0, 0.1, -3.0, std::numeric_limits<double>::denorm_min(),
-                             std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+    const double values[] = {0.0,
+                             -0.0,
+                             0.1,
+                             -3.0,
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(),
                              std::bit_cast<double>(std::uint64_t{0xFFF8000000000001})};
     for (const double value : values) {
@@ -78,7 +89,9 @@ TEST(ArchiveTest, DoublesKeepEveryBit) {
 }
 
 TEST(ArchiveTest, FlagsReadAnyNonzeroAsTrueAndColoursMaskTheirComponents) {
-    CArchive in(Hex("07 00 00 00  00 00 00 80  00 00 00 00  FF 01 00 00  00 01 00 00  34 12 00 00"));
+    const std::string bytes =
+        Hex("07 00 00 00  00 00 00 80  00 00 00 00  FF 01 00 00  00 01 00 00  34 12 00 00");
+    CArchive in(bytes);
     bool a = false;
     bool b = false;
     bool c = true;
@@ -91,7 +104,8 @@ TEST(ArchiveTest, FlagsReadAnyNonzeroAsTrueAndColoursMaskTheirComponents) {
 }
 
 TEST(ArchiveTest, LongerPrefixesThanNeededAreRead) {
-    CArchive in(Hex("FF 03 00 61 62 63  FF FF FF 02 00 00 00 78 79"));
+    const std::string bytes = Hex("FF 03 00 61 62 63  FF FF FF 02 00 00 00 78 79");
+    CArchive in(bytes);
     std::string first;
     std::string second;
     ASSERT_TRUE(in.ReadString(first));
@@ -105,6 +119,10 @@ struct BadReadCase {
     const char* bytes;
     const char* errorPart;  // a piece of the message
 };
+
+void PrintTo(const BadReadCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class BadStringTest : public ::testing::TestWithParam<BadReadCase> {};
 
@@ -123,18 +141,20 @@ TEST_P(BadStringTest, FailsWithoutReadingPastTheEnd) {
     EXPECT_EQ(byte, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefixes, BadStringTest,
-    ::testing::Values(BadReadCase{"NoPrefix", "", "обрывается"}, BadReadCase{"ShortTooLong", "05 61 62", "объявлена"},
-                      BadReadCase{"MidPrefixCut", "FF 2C", "обрывается"},
-                      BadReadCase{"MidTooLong", "FF 2C 01 61", "объявлена длиной 300"},
-                      BadReadCase{"WideMarker", "FF FE FF 02 61 00", "Unicode"},
-                      BadReadCase{"LongPrefixCut", "FF FF FF FF FF", "обрывается"},
-                      BadReadCase{"LongFFFFFFFF", "FF FF FF FF FF FF FF 61 62", "объявлена длиной 4294967295"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefixes, BadStringTest,
+                         ::testing::Values(BadReadCase{"NoPrefix", "", "обрывается"},
+                                           BadReadCase{"ShortTooLong", "05 61 62", "объявлена"},
+                                           BadReadCase{"MidPrefixCut", "FF 2C", "обрывается"},
+                                           BadReadCase{"MidTooLong", "FF 2C 01 61", "объявлена длиной 300"},
+                                           BadReadCase{"WideMarker", "FF FE FF 02 61 00", "Unicode"},
+                                           BadReadCase{"LongPrefixCut", "FF FF FF FF FF", "обрывается"},
+                                           BadReadCase{"LongFFFFFFFF", "FF FF FF FF FF FF FF 61 62",
+                                                       "объявлена длиной 4294967295"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ArchiveTest, TheFirstErrorIsKept) {
-    CArchive in(Hex("01 02"));
+    const std::string bytes = Hex("01 02");
+    CArchive in(bytes);
     std::int32_t value = 5;
     EXPECT_FALSE(in.ReadInt32(value));
     EXPECT_EQ(value, 0);

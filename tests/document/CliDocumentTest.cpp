@@ -12,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,10 +97,11 @@ TEST_F(CliDocumentTest, InfoPrintsANewDocument) {
     WriteFile(m_dir / "new.kvx", BytesOf(CKurvexDoc{}));
     const RunResult result = Run({"info", (m_dir / "new.kvx").string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "{\n  \"zoom\": 100,\n  \"current\": 0,\n  \"offsetX\": 0,\n  \"offsetY\": 0,\n  \"axes\": true,\n"
-              "  \"scale\": false,\n  \"ruler\": true,\n  \"inches\": true,\n  \"showAll\": true,\n"
-              "  \"background\": [255, 255, 255],\n  \"graphs\": []\n}\n");
+    EXPECT_EQ(
+        result.out,
+        "{\n  \"zoom\": 100,\n  \"current\": 0,\n  \"offsetX\": 0,\n  \"offsetY\": 0,\n  \"axes\": true,\n"
+        "  \"scale\": false,\n  \"ruler\": true,\n  \"inches\": true,\n  \"showAll\": true,\n"
+        "  \"background\": [255, 255, 255],\n  \"graphs\": []\n}\n");
 }
 
 TEST_F(CliDocumentTest, InfoHasExactlyTheDocumentsKeysInOrder) {
@@ -117,15 +119,15 @@ TEST_F(CliDocumentTest, InfoHasExactlyTheDocumentsKeysInOrder) {
     for (const auto& item : json.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"zoom", "current", "offsetX", "offsetY", "axes", "scale", "ruler",
-                                              "inches", "showAll", "background", "graphs"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"zoom", "current", "offsetX", "offsetY", "axes", "scale",
+                                              "ruler", "inches", "showAll", "background", "graphs"}));
     ASSERT_EQ(json["graphs"].size(), 1u);
     keys.clear();
     for (const auto& item : json["graphs"][0].items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "expr", "exprX", "exprY", "exprR", "var", "varT", "varA",
-                                              "start", "end", "step", "break", "color", "width"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "expr", "exprX", "exprY", "exprR", "var", "varT",
+                                              "varA", "start", "end", "step", "break", "color", "width"}));
     EXPECT_EQ(json["graphs"][0]["var"], "х");
     EXPECT_EQ(json["graphs"][0]["step"], 0.1);
 }
@@ -183,26 +185,31 @@ TEST_F(CliDocumentTest, InfoThenBuildReproducesEveryFileTheProgramWrites) {
 // A file written elsewhere may hold values our writer would never produce. info then build gives
 // exactly what Kurvex would save after opening it: one canonical file for each document.
 TEST_F(CliDocumentTest, InfoThenBuildGivesWhatSavingTheOpenedFileGives) {
-    std::string sevens = BytesOf(OddDocument());
-    sevens.replace(24, 4, Int32Bytes(7));                           // axes stored as 7
-    sevens.replace(44, 12, Int32Bytes(0x1FF) + Int32Bytes(0x100) + Int32Bytes(-1));  // background
-    sevens.replace(12, 4, Int32Bytes(-5));                          // a negative current index
-    std::string payloadNan = BytesOf(CKurvexDoc{});
-    payloadNan.replace(8, 4, Int32Bytes(1));
-    CGraph nanGraph;
-    nanGraph.m_dStart = std::bit_cast<double>(std::uint64_t{0xFFF8000000000001});  // a NaN with a payload
-    CKurvexDoc nanDoc;
-    nanDoc.m_graphs.SetAtGrow(0, nanGraph);
-    for (const std::string& file : {sevens, BytesOf(nanDoc)}) {
-        CKurvexDoc opened;
-        std::string message;
-        ASSERT_TRUE(opened.ReadFromBytes(file, message)) << message;
-        const std::string saved = BytesOf(opened);
-        const std::string built = InfoThenBuild(file);
-        EXPECT_EQ(built, saved);
-        EXPECT_NE(built, file);
-        EXPECT_EQ(built.size(), file.size());
-    }
+    std::string file = BytesOf(OddDocument());
+    file.replace(24, 4, Int32Bytes(7));                                            // axes stored as 7
+    file.replace(44, 12, Int32Bytes(0x1FF) + Int32Bytes(0x100) + Int32Bytes(-1));  // background
+    file.replace(12, 4, Int32Bytes(-5));                                           // a negative current index
+    CKurvexDoc opened;
+    std::string message;
+    ASSERT_TRUE(opened.ReadFromBytes(file, message)) << message;
+    const std::string saved = BytesOf(opened);
+    const std::string built = InfoThenBuild(file);
+    EXPECT_EQ(built, saved);
+    EXPECT_NE(built, file);
+    EXPECT_EQ(built.size(), file.size());
+}
+
+// JSON has only "nan": the sign and payload of a NaN do not survive info, and build writes the
+// quiet NaN 0x7FF8000000000000 (Open and Save, which copy the bits, keep them).
+TEST_F(CliDocumentTest, InfoThenBuildWritesEveryNaNAsTheQuietNaN) {
+    CKurvexDoc doc;
+    CGraph graph;
+    graph.m_dStart = std::bit_cast<double>(std::uint64_t{0xFFF8000000000001});
+    doc.m_graphs.SetAtGrow(0, graph);
+    const std::string file = BytesOf(doc);
+    graph.m_dStart = std::bit_cast<double>(std::uint64_t{0x7FF8000000000000});
+    doc.m_graphs.SetAtGrow(0, graph);
+    EXPECT_EQ(ToHex(InfoThenBuild(file)), ToHex(BytesOf(doc)));
 }
 
 TEST_F(CliDocumentTest, BuildTakesNewAndDefaultValuesForMissingKeys) {
@@ -244,6 +251,10 @@ struct BadJsonCase {
     const char* errorPart;
 };
 
+void PrintTo(const BadJsonCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class CliBadJsonTest : public CliDocumentTest, public ::testing::WithParamInterface<BadJsonCase> {};
 
 TEST_P(CliBadJsonTest, IsRefusedNamingTheKeyAndWritesNothing) {
@@ -263,30 +274,29 @@ TEST_P(CliBadJsonTest, IsRefusedNamingTheKeyAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CliBadJsonTest,
-    ::testing::Values(BadJsonCase{"NotJson", "{\"zoom\": ", "неверный JSON"},
-                      BadJsonCase{"Empty", "", "неверный JSON"},
-                      BadJsonCase{"NotAnObject", "[1, 2]", "объект"},
-                      BadJsonCase{"ZoomText", "{\"zoom\": \"big\"}", "\"zoom\""},
-                      BadJsonCase{"ZoomZero", "{\"zoom\": 0}", "\"zoom\""},
-                      BadJsonCase{"ZoomNaN", "{\"zoom\": \"nan\"}", "\"zoom\""},
-                      BadJsonCase{"FlagNumber", "{\"axes\": 1}", "\"axes\""},
-                      BadJsonCase{"CurrentFraction", "{\"current\": 1.5}", "\"current\""},
-                      BadJsonCase{"CurrentNegative", "{\"current\": -1}", "\"current\""},
-                      BadJsonCase{"OffsetTooBig", "{\"offsetX\": 2147483648}", "\"offsetX\""},
-                      BadJsonCase{"BackgroundShort", "{\"background\": [1, 2]}", "\"background\""},
-                      BadJsonCase{"BackgroundComponent", "{\"background\": [1, 256, 2]}", "\"background[1]\""},
-                      BadJsonCase{"GraphsObject", "{\"graphs\": {}}", "\"graphs\""},
-                      BadJsonCase{"GraphNotObject", "{\"graphs\": [3]}", "\"graphs[0]\""},
-                      BadJsonCase{"KindText", "{\"graphs\": [{}, {\"kind\": \"0\"}]}", "\"graphs[1].kind\""},
-                      BadJsonCase{"KindThree", "{\"graphs\": [{\"kind\": 3}]}", "\"graphs[0].kind\""},
-                      BadJsonCase{"ExprNumber", "{\"graphs\": [{\"expr\": 5}]}", "\"graphs[0].expr\""},
-                      BadJsonCase{"ExprNotCp1251", "{\"graphs\": [{\"expr\": \"中\"}]}", "\"graphs[0].expr\""},
-                      BadJsonCase{"StepWord", "{\"graphs\": [{\"step\": \"infinity\"}]}", "\"graphs[0].step\""},
-                      BadJsonCase{"ColorComponent", "{\"graphs\": [{\"color\": [0, -1, 0]}]}",
-                                  "\"graphs[0].color[1]\""},
-                      BadJsonCase{"UnknownKey", "{\"zom\": 100}", "\"zom\""},
-                      BadJsonCase{"RepeatedKey", "{\"zoom\": 100, \"zoom\": 200}", "\"zoom\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        BadJsonCase{"NotJson", "{\"zoom\": ", "неверный JSON"}, BadJsonCase{"Empty", "", "неверный JSON"},
+        BadJsonCase{"NotAnObject", "[1, 2]", "объект"},
+        BadJsonCase{"ZoomText", "{\"zoom\": \"big\"}", "\"zoom\""},
+        BadJsonCase{"ZoomZero", "{\"zoom\": 0}", "\"zoom\""},
+        BadJsonCase{"ZoomNaN", "{\"zoom\": \"nan\"}", "\"zoom\""},
+        BadJsonCase{"FlagNumber", "{\"axes\": 1}", "\"axes\""},
+        BadJsonCase{"CurrentFraction", "{\"current\": 1.5}", "\"current\""},
+        BadJsonCase{"CurrentNegative", "{\"current\": -1}", "\"current\""},
+        BadJsonCase{"OffsetTooBig", "{\"offsetX\": 2147483648}", "\"offsetX\""},
+        BadJsonCase{"BackgroundShort", "{\"background\": [1, 2]}", "\"background\""},
+        BadJsonCase{"BackgroundComponent", "{\"background\": [1, 256, 2]}", "\"background[1]\""},
+        BadJsonCase{"GraphsObject", "{\"graphs\": {}}", "\"graphs\""},
+        BadJsonCase{"GraphNotObject", "{\"graphs\": [3]}", "\"graphs[0]\""},
+        BadJsonCase{"KindText", "{\"graphs\": [{}, {\"kind\": \"0\"}]}", "\"graphs[1].kind\""},
+        BadJsonCase{"KindThree", "{\"graphs\": [{\"kind\": 3}]}", "\"graphs[0].kind\""},
+        BadJsonCase{"ExprNumber", "{\"graphs\": [{\"expr\": 5}]}", "\"graphs[0].expr\""},
+        BadJsonCase{"ExprNotCp1251", "{\"graphs\": [{\"expr\": \"中\"}]}", "\"graphs[0].expr\""},
+        BadJsonCase{"StepWord", "{\"graphs\": [{\"step\": \"infinity\"}]}", "\"graphs[0].step\""},
+        BadJsonCase{"ColorComponent", "{\"graphs\": [{\"color\": [0, -1, 0]}]}", "\"graphs[0].color[1]\""},
+        BadJsonCase{"UnknownKey", "{\"zom\": 100}", "\"zom\""},
+        BadJsonCase{"RepeatedKey", "{\"zoom\": 100, \"zoom\": 200}", "\"zoom\""}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CliDocumentTest, InfoRefusesFilesItCannotOpen) {
     WriteFile(m_dir / "cut.kvx", BytesOf(CKurvexDoc{}).substr(0, 30));

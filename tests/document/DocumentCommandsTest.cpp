@@ -1,6 +1,7 @@
 // The all/one and previous/next commands and the state of their menu items.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "document/KurvexDoc.h"
@@ -42,6 +43,10 @@ struct StateCase {
     const char* states;  // all, one, prev, next, integral, area
 };
 
+void PrintTo(const StateCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class CommandStateTest : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(CommandStateTest, FollowsTheDocument) {
@@ -49,17 +54,17 @@ TEST_P(CommandStateTest, FollowsTheDocument) {
     EXPECT_EQ(States(DocumentWith(c.graphs, c.current, c.showAll)), c.states);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CommandStateTest,
-    ::testing::Values(StateCase{"NewDocument", 0, 0, true, "+v+ - - - - "},
-                      StateCase{"AllShownThreeGraphs", 3, 1, true, "+v+ - - - - "},
-                      StateCase{"OneShownNoGraphs", 0, 0, false, "+ +v- - - - "},
-                      StateCase{"OneShownFirstOfThree", 3, 0, false, "+ +v- + + + "},
-                      StateCase{"OneShownMiddleOfThree", 3, 1, false, "+ +v+ + + + "},
-                      StateCase{"OneShownLastOfThree", 3, 2, false, "+ +v+ - + + "},
-                      StateCase{"OneShownOnlyGraph", 1, 0, false, "+ +v- - + + "},
-                      StateCase{"OneShownCurrentPastTheEnd", 3, 3, false, "+ +v+ - - - "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CommandStateTest,
+                         ::testing::Values(StateCase{"NewDocument", 0, 0, true, "+v+ - - - - "},
+                                           StateCase{"AllShownThreeGraphs", 3, 1, true, "+v+ - - - - "},
+                                           StateCase{"OneShownNoGraphs", 0, 0, false, "+ +v- - - - "},
+                                           StateCase{"OneShownFirstOfThree", 3, 0, false, "+ +v- + + + "},
+                                           StateCase{"OneShownMiddleOfThree", 3, 1, false, "+ +v+ + + + "},
+                                           StateCase{"OneShownLastOfThree", 3, 2, false, "+ +v+ - + + "},
+                                           StateCase{"OneShownOnlyGraph", 1, 0, false, "+ +v- - + + "},
+                                           StateCase{"OneShownCurrentPastTheEnd", 3, 3, false,
+                                                     "+ +v+ - - - "}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DocumentCommandsTest, ToggleSwitchesBetweenAllAndOneAndRedrawsEachTime) {
     CKurvexDoc doc;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,7 @@ class DocumentFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("kurvex-doc-" + std::to_string(getpid()) + "-" + info->name());
+        m_dir = fs::temp_directory_path() / ("kurvex-doc-" + std::to_string(getpid()) + "-" + info->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         m_doc.SetScaleBar(&m_scaleBar);
@@ -131,7 +131,7 @@ TEST_F(DocumentFileTest, ARefusedFileLeavesANewDocumentAndSaysSo) {
     EXPECT_FALSE(m_doc.OnOpenDocument(path.string(), m_messages));
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_NE(m_messages.Messages()[0].find("не открыт"), std::string::npos) << m_messages.Messages()[0];
-    EXPECT_NE(m_messages.Messages()[0].find("обрывается"), std::string::npos) << m_messages.Messages()[0];
+    EXPECT_NE(m_messages.Messages()[0].find("осталось"), std::string::npos) << m_messages.Messages()[0];
     EXPECT_EQ(BytesOf(m_doc), BytesOf(CKurvexDoc{}));
     EXPECT_EQ(m_doc.GetPathName(), "");
     EXPECT_EQ(m_doc.GetTitle(), "Безымянный");
@@ -149,7 +149,8 @@ TEST_F(DocumentFileTest, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
         const std::string before = BytesOf(m_graphDoc);
         EXPECT_FALSE(m_graphDoc.OnOpenDocument(path.string(), m_messages));
         ASSERT_EQ(m_messages.Messages().size(), 1u);
-        EXPECT_NE(m_messages.Messages()[0].find(path.string()), std::string::npos) << m_messages.Messages()[0];
+        EXPECT_NE(m_messages.Messages()[0].find(path.string()), std::string::npos)
+            << m_messages.Messages()[0];
         EXPECT_EQ(BytesOf(m_graphDoc), before);
         EXPECT_TRUE(m_graphDoc.IsModified());
         EXPECT_TRUE(m_scaleBar.m_aStates.empty());
@@ -163,6 +164,10 @@ struct SaveFailureCase {
     std::function<fs::path(const fs::path& dir)> prepare;
     const char* reasonPart;
 };
+
+void PrintTo(const SaveFailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SaveFailureTest : public DocumentFileTest, public ::testing::WithParamInterface<SaveFailureCase> {};
 
@@ -203,30 +208,30 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SaveFailureTest,
-    ::testing::Values(
-        SaveFailureCase{"ParentIsAFile", false,
-                        [](const fs::path& dir) {
-                            WriteFile(dir / "plain", "x");
-                            return dir / "plain" / "doc.kvx";
-                        },
-                        "не является папкой"},
-        SaveFailureCase{"TargetIsAFolder", false,
-                        [](const fs::path& dir) {
-                            fs::create_directory(dir / "doc.kvx");
-                            return dir / "doc.kvx";
-                        },
-                        "это папка"},
-        SaveFailureCase{"FolderIsGone", false, [](const fs::path& dir) { return dir / "gone" / "doc.kvx"; },
-                        "нет"},
-        SaveFailureCase{"ReadOnlyFolder", true,
-                        [](const fs::path& dir) {
-                            fs::create_directory(dir / "ro");
-                            WriteFile(dir / "ro" / "doc.kvx", "old contents");
-                            fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-                            return dir / "ro" / "doc.kvx";
-                        },
-                        "нет прав доступа"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(SaveFailureCase{"ParentIsAFile", false,
+                                      [](const fs::path& dir) {
+                                          WriteFile(dir / "plain", "x");
+                                          return dir / "plain" / "doc.kvx";
+                                      },
+                                      "не является папкой"},
+                      SaveFailureCase{"TargetIsAFolder", false,
+                                      [](const fs::path& dir) {
+                                          fs::create_directory(dir / "doc.kvx");
+                                          return dir / "doc.kvx";
+                                      },
+                                      "это папка"},
+                      SaveFailureCase{"FolderIsGone", false,
+                                      [](const fs::path& dir) { return dir / "gone" / "doc.kvx"; }, "нет"},
+                      SaveFailureCase{"ReadOnlyFolder", true,
+                                      [](const fs::path& dir) {
+                                          fs::create_directory(dir / "ro");
+                                          WriteFile(dir / "ro" / "doc.kvx", "old contents");
+                                          fs::permissions(dir / "ro",
+                                                          fs::perms::owner_read | fs::perms::owner_exec);
+                                          return dir / "ro" / "doc.kvx";
+                                      },
+                                      "нет прав доступа"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A write that fails half-way (as on a full disk): a file size limit makes write() fail with EFBIG,
 // which root cannot ignore either.
@@ -238,7 +243,7 @@ TEST_F(DocumentFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     m_graphDoc.m_graphs.SetAtGrow(1, graph);
     m_graphDoc.SetModifiedFlag();
 
-    rlimit old {};
+    rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old;

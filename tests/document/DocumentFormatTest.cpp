@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -205,6 +206,10 @@ struct BadFileCase {
     const char* errorPart;
 };
 
+void PrintTo(const BadFileCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadFileTest, IsRefusedWithAReasonAndLeavesTheDocumentAsItWas) {
@@ -224,8 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFileCase{"ZeroLength", [] { return std::string(); }, "пуст"},
         BadFileCase{"HeaderCut", [] { return Hex(kNewHeader).substr(0, 55); }, "обрывается"},
-        BadFileCase{"RecordCut", [] { return kOneGraph.substr(0, kOneGraph.size() - 1); }, "обрывается"},
-        BadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(kDefaultRecord); }, "объявлено графиков: 2"},
+        BadFileCase{"RecordCut", [] { return kOneGraph.substr(0, kOneGraph.size() - 1); }, "осталось 0"},
+        BadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(kDefaultRecord); },
+                    "объявлено графиков: 2"},
         BadFileCase{"HugeCount",
                     [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(kDefaultRecord); },
                     "объявлено графиков: 2147483647"},
@@ -248,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "масштаб inf"},
         BadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); }, "масштаб nan"},
         BadFileCase{"ZoomSubnormal",
-                    [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::denorm_min()); }, "масштаб"},
+                    [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::denorm_min()); },
+                    "масштаб"},
         BadFileCase{"KindMinusOne",
                     [] {
                         std::string bytes = kOneGraph;
@@ -262,8 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "способ задания 3"},
         BadFileCase{"BytesAfterTheLastGraph", [] { return kOneGraph + Hex("00"); }, "остаются ещё 1 байт"},
-        BadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(kDefaultRecord); }, "после заголовка"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(kDefaultRecord); },
+                    "после заголовка"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
     CKurvexDoc doc;

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CKurvexDoc again;
     std::string rewritten;
-    if (!again.ReadFromBytes(written, message) || !again.WriteToBytes(rewritten, message) || rewritten != written) {
+    if (!again.ReadFromBytes(written, message) || !again.WriteToBytes(rewritten, message) ||
+        rewritten != written) {
         std::abort();
     }
     const CScaleBarState state = ScaleBarStateForZoom(doc.m_dZoom);

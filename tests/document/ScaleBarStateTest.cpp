@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,10 @@ struct ZoomCase {
     const char* label;
     std::int32_t position;
 };
+
+void PrintTo(const ZoomCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class StoredZoomTest : public ::testing::TestWithParam<ZoomCase> {};
 
@@ -28,14 +33,15 @@ TEST_P(StoredZoomTest, GivesTheFactorLabelAndPosition) {
     EXPECT_EQ(state.m_nPosition, static_cast<std::int32_t>(c.zoom / state.m_dFactor));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StoredZoomTest,
-                         ::testing::Values(ZoomCase{"Z100", 100, "2.000", 50}, ZoomCase{"Z150", 150, "2.000", 75},
-                                           ZoomCase{"Z200", 200, "4.000", 50}, ZoomCase{"Z399", 399, "4.000", 99},
-                                           ZoomCase{"Z400", 400, "8.000", 50}, ZoomCase{"Z1000", 1000, "16.000", 62},
-                                           ZoomCase{"Z50", 50, "1.000", 50}, ZoomCase{"Z30", 30, "1.000", 30},
-                                           ZoomCase{"Z20", 20, "0.500", 40}, ZoomCase{"Z1", 1, "0.031", 32},
-                                           ZoomCase{"Z0_5", 0.5, "0.016", 32}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredZoomTest,
+    ::testing::Values(ZoomCase{"Z100", 100, "2.000", 50}, ZoomCase{"Z150", 150, "2.000", 75},
+                      ZoomCase{"Z200", 200, "4.000", 50}, ZoomCase{"Z399", 399, "4.000", 99},
+                      ZoomCase{"Z400", 400, "8.000", 50}, ZoomCase{"Z1000", 1000, "16.000", 62},
+                      ZoomCase{"Z50", 50, "1.000", 50}, ZoomCase{"Z30", 30, "1.000", 30},
+                      ZoomCase{"Z20", 20, "0.500", 40}, ZoomCase{"Z1", 1, "0.031", 32},
+                      ZoomCase{"Z0_5", 0.5, "0.016", 32}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ScaleBarStateTest, ANewDocumentHasFactorTwoAtFifty) {
     const CScaleBarState state = NewScaleBarState();
@@ -46,8 +52,17 @@ TEST(ScaleBarStateTest, ANewDocumentHasFactorTwoAtFifty) {
 }
 
 TEST(ScaleBarStateTest, EveryUsableZoomLandsInTheMiddleOfTheSlider) {
-    const double zooms[] = {std::numeric_limits<double>::min(), 1e-300, 1e-10, 0.99999, 1.0, 99.999, 100.0,
-                            100.00001, 1e10, 1e300, std::numeric_limits<double>::max()};
+    const double zooms[] = {std::numeric_limits<double>::min(),
+                            1e-300,
+                            1e-10,
+                            0.99999,
+                            1.0,
+                            99.999,
+                            100.0,
+                            100.00001,
+                            1e10,
+                            1e300,
+                            std::numeric_limits<double>::max()};
     for (const double zoom : zooms) {
         SCOPED_TRACE(zoom);
         ASSERT_TRUE(IsUsableZoom(zoom));

@@ -140,7 +140,8 @@ public:
         return Fail(key, "ожидается число или строка \"nan\", \"inf\", \"-inf\"");
     }
 
-    bool Int(std::string_view key, std::int32_t& value, long long low = std::numeric_limits<std::int32_t>::min(),
+    bool Int(std::string_view key, std::int32_t& value,
+             long long low = std::numeric_limits<std::int32_t>::min(),
              long long high = std::numeric_limits<std::int32_t>::max()) {
         const Json* member = Find(key);
         if (member == nullptr) {
@@ -215,7 +216,8 @@ public:
 private:
     bool Ok() const { return m_strError.empty(); }
 
-    bool IntValue(const Json& member, std::string_view key, std::int32_t& value, long long low, long long high) {
+    bool IntValue(const Json& member, std::string_view key, std::int32_t& value, long long low,
+                  long long high) {
         long long number = 0;
         if (member.is_number_unsigned()) {
             const auto unsignedValue = member.get<std::uint64_t>();
@@ -265,8 +267,8 @@ bool ReadDocument(const Json& root, CKurvexDoc& doc, std::string& error) {
         return false;
     }
     CObjectReader reader(root, "", error);
-    if (!(reader.OnlyKeys({"zoom", "current", "offsetX", "offsetY", "axes", "scale", "ruler", "inches", "showAll",
-                           "background", "graphs"}) &&
+    if (!(reader.OnlyKeys({"zoom", "current", "offsetX", "offsetY", "axes", "scale", "ruler", "inches",
+                           "showAll", "background", "graphs"}) &&
           reader.Double("zoom", doc.m_dZoom) && reader.Int("current", doc.m_nCurrent, 0) &&
           reader.Int("offsetX", doc.m_nOffsetX) && reader.Int("offsetY", doc.m_nOffsetY) &&
           reader.Bool("axes", doc.m_bAxes) && reader.Bool("scale", doc.m_bScale) &&
