@@ -44,6 +44,7 @@ private:
         Operand a;
         Operand b;
         std::uint32_t out;  // a slot, or RESULT
+        bool evenRoot;      // "^" with a constant exponent: a base that is not >= 0 fails
     };
     static constexpr std::uint32_t RESULT = UINT32_MAX;
 
