@@ -10,9 +10,12 @@
 // (halves away from zero). pixelsPerInch is the device's resolution in that direction.
 inline double LogicalUnitsPerInch(MapMode mode) {
     switch (mode) {
-        case MapMode::Inches: return 100.0;
-        case MapMode::Centimetres: return 254.0;
-        case MapMode::Pixels: break;
+        case MapMode::Inches:
+            return 100.0;
+        case MapMode::Centimetres:
+            return 254.0;
+        case MapMode::Pixels:
+            break;
     }
     return 0.0;
 }
