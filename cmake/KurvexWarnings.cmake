@@ -2,7 +2,9 @@
 function(kurvex_set_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
-    -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough)
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
+    # GCC 12 reports std::string copies at -O3 as overlapping memcpy (a known false positive)
+    -Wno-restrict)
   if(KURVEX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   nlohmann-json3-dev libmuparser-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core
+  fonts-dejavu-core locales
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(gnuplot-nox hyperfine)

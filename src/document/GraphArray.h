@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "document/Graph.h"
@@ -21,6 +22,14 @@ public:
             m_aGraphs.resize(index + 1);
         }
         m_aGraphs[index] = graph;
+    }
+    // The same, taking over graph's texts instead of copying them (the file reader's scratch record).
+    void SetAtGrow(std::int32_t i, CGraph&& graph) {
+        const auto index = static_cast<std::size_t>(i);
+        if (index >= m_aGraphs.size()) {
+            m_aGraphs.resize(index + 1);
+        }
+        m_aGraphs[index] = std::move(graph);
     }
 
     // Record i for replacing it in full; 0 <= i < GetSize().

@@ -1,23 +1,106 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "document/CommandState.h"
 #include "document/GraphArray.h"
+#include "document/ScaleBarLink.h"
+#include "platform/Archive.h"
+#include "platform/MessageSink.h"
+#include "platform/RedrawTarget.h"
 #include "platform/RgbColor.h"
 
 // The one document: the graphs and the settings of the sheet they are drawn on. The view, the
-// dialogs' callers and the scale bar read and write the fields directly.
+// dialogs' callers and the scale bar read and write the fields directly. New and Open reinitialise
+// the same object; construction gives every field its New value.
+//
+// The shell attaches the scale bar and the main window it has; without them (kurvex-cli, tests) the
+// document simply has nobody to tell. Messages for the user go to the sink the caller passes.
 class CKurvexDoc {
 public:
-    double m_dZoom = 100.0;        // logical units of the sheet per graph unit
-    std::int32_t m_nCurrent = 0;   // index of the current graph; >= GetSize() means none
-    std::int32_t m_nOffsetX = 0;   // drag offset of the origin from the view's centre, screen pixels, right
-    std::int32_t m_nOffsetY = 0;   // ... and down
-    bool m_bAxes = true;           // "Оси"
-    bool m_bScale = false;         // "Масштаб"
-    bool m_bRuler = true;          // "Линейка"
-    bool m_bInches = true;         // the sheet unit: inch (true) or centimetre
+    double m_dZoom = 100.0;       // logical units of the sheet per graph unit
+    std::int32_t m_nCurrent = 0;  // index of the current graph; >= GetSize() means none
+    std::int32_t m_nOffsetX = 0;  // drag offset of the origin from the view's centre, screen pixels, right
+    std::int32_t m_nOffsetY = 0;  // ... and down
+    bool m_bAxes = true;          // "Оси"
+    bool m_bScale = false;        // "Масштаб"
+    bool m_bRuler = true;         // "Линейка"
+    bool m_bInches = true;        // the sheet unit: inch (true) or centimetre
     RgbColor m_crBack = MakeRgb(255, 255, 255);
-    bool m_bShowAll = true;        // all graphs, or only the current one
+    bool m_bShowAll = true;  // all graphs, or only the current one
     CGraphArray m_graphs;
+
+    // The title of a document that has no file yet.
+    static constexpr std::string_view kUntitled = "Безымянный";
+
+    // --- the shell's parts; either may be null ---
+    void SetScaleBar(CScaleBarLink* pScaleBar) { m_pScaleBar = pScaleBar; }
+    void SetMainWindow(CRedrawTarget* pMainWindow) { m_pMainWindow = pMainWindow; }
+
+    // --- New, Open, Save ---
+    // Every field to its New value, no path, the untitled title, not modified; the scale bar to
+    // factor 2, position 50, label 2.000.
+    bool OnNewDocument();
+    // Reads the file at path. A file that cannot be read at all leaves the document as it was; a file
+    // that is read but refused leaves a New document. Both tell messages why. On success the path,
+    // the title and the scale bar follow the file and the document is not modified.
+    bool OnOpenDocument(const std::string& path, CMessageSink& messages);
+    // Save and Save As: writes the document to path without ever leaving a half-written file there.
+    // On success the document takes path as its own and is no longer modified; on failure nothing
+    // of the document changes (it stays modified) and messages says why.
+    bool OnSaveDocument(const std::string& path, CMessageSink& messages);
+
+    // Writes the document to a storing archive, or reads it from a loading one. Reading takes only
+    // what the document can be drawn from: it refuses a file that ends early, announces more graphs
+    // or longer strings than it holds, holds a wide-character string, a zoom that is not a positive
+    // number, a graph kind other than 0, 1 or 2, or bytes after the last graph; a negative current
+    // index becomes 0. False with the reason in the archive (ErrorText); reading may then have
+    // changed the document halfway.
+    bool Serialize(CArchive& ar);
+
+    // The file's bytes of the document; false (with a message) only for a string no prefix can hold.
+    bool WriteToBytes(std::string& bytes, std::string& message) const;
+    // Takes the fields from a file's bytes; on failure the document is unchanged and message holds
+    // the reason (Russian, lower case, without a final stop, ready to follow a colon).
+    bool ReadFromBytes(std::string_view bytes, std::string& message);
+
+    // --- the framework's state ---
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    const std::string& GetTitle() const { return m_strTitle; }
+
+    // --- display commands: they redraw the main window at once and leave the modified flag ---
+    // "В&се" and "&Один" both toggle between all graphs and the current one.
+    void OnToggleShowAll();
+    // "П&редыдущий", "С&ледующий": move the current graph within the list, never past either end.
+    void OnPrevGraph();
+    void OnNextGraph();
+
+    // --- update handlers: the state of the menu items, read from the document at the call ---
+    CCommandState OnUpdateViewAll() const;    // "В&се"
+    CCommandState OnUpdateViewOne() const;    // "&Один"
+    CCommandState OnUpdatePrevGraph() const;  // "П&редыдущий"
+    CCommandState OnUpdateNextGraph() const;  // "С&ледующий"
+    CCommandState OnUpdateIntegral() const;   // "&Интеграл"
+    CCommandState OnUpdateArea() const;       // "П&лощадь"
+
+private:
+    void Store(CArchive& ar) const;
+    bool Load(CArchive& ar);
+    std::size_t StoredSize() const;
+    // Moves the stored fields of other into this document; the path, the flags and the shell's
+    // parts stay.
+    void TakeFields(CKurvexDoc&& other);
+    void ShowScaleBar(const CScaleBarState& state);
+    void RedrawMainWindow();
+
+    std::string m_strPathName;
+    std::string m_strTitle{kUntitled};
+    bool m_bModified = false;
+    CScaleBarLink* m_pScaleBar = nullptr;
+    CRedrawTarget* m_pMainWindow = nullptr;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "engine/Operators.h"
+#include "engine/SplitIndex.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageSink.h"
 #include "platform/NumberText.h"
@@ -17,12 +19,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-void Trim(std::string& s) {
-    const auto first = std::find_if_not(s.begin(), s.end(), IsBlank);
-    const auto last = std::find_if_not(s.rbegin(), s.rend(), IsBlank).base();
-    s = first < last ? std::string(first, last) : std::string();
-}
-
 // The case of the letters A to Z only, as the C locale knows it.
 void LowerCase(std::string& s) {
     for (char& c : s) {
@@ -33,7 +29,7 @@ void LowerCase(std::string& s) {
 }
 
 // s begins with "(" and the ")" that closes it is the last character.
-bool IsWrapped(const std::string& s) {
+bool IsWrapped(std::string_view s) {
     if (s.empty() || s.front() != '(') {
         return false;
     }
@@ -48,13 +44,13 @@ bool IsWrapped(const std::string& s) {
     return pos == s.size() - 1;
 }
 
-bool IsNumberOrVariable(const std::string& s, const std::string& variable) {
-    return s == variable || std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+bool IsVariable(std::string_view s, const std::string& variable) {
+    return s == variable;
 }
 
-bool Refuse(CMessageSink& messages, std::string_view message) {
-    messages.ShowMessage(message);
-    return false;
+bool IsNumberOrVariable(std::string_view s, const std::string& variable) {
+    return IsVariable(s, variable) ||
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 
 std::string Quoted(std::string_view shown) {
@@ -64,13 +60,28 @@ std::string Quoted(std::string_view shown) {
     return message;
 }
 
-bool IsVariable(char c, const std::string& variable) {
-    return variable.size() == 1 && variable.front() == c;
+// Where implicit products go in a leaf part. Scanning from the left with running counts of "(" and
+// ")" (the current character included), the first position where a rule holds takes a "*":
+//   a "(" after a balanced text: 2(x), (a)(b)       - before the bracket
+//   a balanced ")" that is not the last character   - after the bracket: (x)2
+//   the variable after a balanced text: 2x          - before the variable
+//   anything after the variable at balance: x2      - after the variable
+// A "*" whose text before it is balanced then splits the part in two. The last rule can also put
+// a "*" before a bracket where the text before it is not balanced, as in )x( - that "*" splits
+// nothing, and the check goes on scanning the same text with the "*" in it.
+struct ImplicitProducts {
+    std::size_t split = std::string_view::npos;  // where a splitting "*" goes
+    std::vector<std::size_t> stray;              // positions before which a "*" went that splits nothing
+};
+
+// With a variable that is itself a bracket or "*", an inserted "*" can take part in the rules, so
+// every insertion must be checked again as its own text.
+bool VariableMeetsInsertions(const std::string& variable) {
+    return variable == "(" || variable == ")" || variable == "*";
 }
 
-// Where an implicit product goes in a leaf part: the first position, scanning from the left with
-// running counts of "(" and ")" (the current character included), where one of the rules holds.
-std::size_t FindImplicitProduct(const std::string& s, const std::string& variable) {
+std::size_t FirstImplicitProduct(std::string_view s, const std::string& variable,
+                                 ImplicitProducts* products) {
     std::size_t opens = 0;
     std::size_t closes = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -79,113 +90,273 @@ std::size_t FindImplicitProduct(const std::string& s, const std::string& variabl
         closes += c == ')';
         const bool balanced = opens == closes;
         if (i > 0 && c == '(' && opens == closes + 1) {
-            return i;  // a bracket after a balanced text: 2(x), (a)(b)
+            return i;
         }
         if (c == ')' && i + 1 < s.size() && balanced) {
-            return i + 1;  // something after a closed bracket: (x)2
+            return i + 1;
         }
-        if (i > 0 && balanced && IsVariable(c, variable)) {
-            return i;  // the variable after something: 2x
+        if (i > 0 && balanced && IsVariable(s.substr(i, 1), variable)) {
+            return i;
         }
-        if (i > 0 && balanced && IsVariable(s[i - 1], variable)) {
-            return i;  // something after the variable: x2
+        if (i > 0 && balanced && IsVariable(s.substr(i - 1, 1), variable)) {
+            if (products == nullptr || (c != '(' && c != ')')) {
+                return i;
+            }
+            products->stray.push_back(i);
         }
     }
-    return std::string::npos;
+    return std::string_view::npos;
 }
 
-// One level of the check: text is a part as the level above split it.
-bool CheckPart(std::string& text, const std::string& variable, CMessageSink& messages, int depth) {
-    if (depth > MAX_CHECKED_DEPTH) {
-        return Refuse(messages, "Ошибка.\nВыражение слишком сложное: больше " + FormatInt(MAX_CHECKED_DEPTH) +
-                                    " уровней вложенности.");
+std::string WithStars(std::string_view s, const std::vector<std::size_t>& before) {
+    std::string text;
+    text.reserve(s.size() + before.size());
+    std::size_t done = 0;
+    for (const std::size_t at : before) {
+        text += s.substr(done, at - done);
+        text += '*';
+        done = at;
     }
-    std::string s = text;
-    LowerCase(s);
-    Trim(s);
-    bool bracketed = false;
-    while (IsWrapped(s)) {
-        s = s.substr(1, s.size() - 2);
-        Trim(s);
-        bracketed = true;
-    }
+    text += s.substr(done);
+    return text;
+}
 
-    const auto opens = std::count(s.begin(), s.end(), '(');
-    const auto closes = std::count(s.begin(), s.end(), ')');
-    if (opens != closes) {
-        const auto missing = opens > closes ? opens - closes : closes - opens;
-        return Refuse(messages, Quoted(Cp1251ToUtf8(s)) + ": ошибка расставления скобок. Добавть (удалите) " +
-                                    FormatInt(missing) + " скоб" + (missing == 1 ? "ок." : "ку."));
-    }
-    if (s.empty()) {
-        return Refuse(messages, kEmpty);
-    }
+// The text a level works on: the lower-cased whole text with its split index, or (with an unusual
+// variable) a copy with an inserted "*", searched afresh.
+struct Source {
+    std::string_view text;
+    const CSplitIndex* index;
+};
 
-    // term: the loosest name outside brackets splits the part
-    int index = 0;
-    const std::ptrdiff_t position = FindTopLevelOperatorIn(s, index);
-    if (position >= 0) {
-        const std::string_view name = g_aOperators[static_cast<std::size_t>(index)];
-        const bool function = index >= FIRST_FUNCTION;
-        std::string left = s.substr(0, static_cast<std::size_t>(position));
-        std::string right = s.substr(static_cast<std::size_t>(position) + name.size());
-        if (left.empty() && function) {
-            left = "1";
+// One check of one text. The levels recurse as deep as the text splits, so the recursive functions
+// keep their frames small: messages are composed in functions of their own, out of the recursion.
+class CCheck {
+public:
+    CCheck(const std::string& variable, CMessageSink& messages)
+        : m_variable(variable), m_messages(messages) {}
+
+    // Appends the normal form of text[begin, end) to out; false once a message has been shown. Out
+    // grows in text order, so no level copies what the levels below it wrote.
+    bool Part(const Source& source, std::size_t begin, std::size_t end, std::string& out, int depth) {
+        if (depth > MAX_CHECKED_DEPTH) {
+            return TooDeep();
         }
-        if (left.empty() && index <= 1) {
-            left = "0";
+        Trim(source.text, begin, end);
+        bool bracketed = false;
+        while (IsWrappedPart(source, begin, end)) {
+            ++begin, --end;
+            Trim(source.text, begin, end);
+            bracketed = true;
         }
-        if (right.empty() && function) {
-            return Refuse(messages, Quoted(name) + ": у функции не задан аргумент.");
-        }
-        if (left.empty() || right.empty()) {
-            return Refuse(messages, Quoted(name) + " - бинарный оператор.");
-        }
-        if (!CheckPart(left, variable, messages, depth + 1) || !CheckPart(right, variable, messages, depth + 1)) {
+        // A part that a split or an inserted "*" produced always has as many "(" as ")", so only
+        // the whole text can fail here.
+        if (depth == 0 && Unbalanced(source.text.substr(begin, end - begin))) {
             return false;
         }
-        if (function && left == "1") {
-            left.clear();
+        if (begin == end) {
+            return Refuse(kEmpty);
         }
-        if (function && !left.empty()) {
-            left += '*';
+        // term: the loosest name outside brackets splits the part
+        std::size_t position = 0;
+        int index = 0;
+        if (FindSplit(source, begin, end, position, index)) {
+            return Split(source, begin, position, end, index, bracketed, out, depth);
         }
-        std::string result = bracketed ? "(" : "";
-        result += left;
-        result += name;
-        result += right;
-        if (bracketed) {
-            result += ')';
+        return Leaf(source, begin, end, bracketed, out, depth);
+    }
+
+private:
+    static void Trim(std::string_view text, std::size_t& begin, std::size_t& end) {
+        while (begin < end && IsBlank(text[begin])) {
+            ++begin;
         }
-        text = std::move(result);
+        while (end > begin && IsBlank(text[end - 1])) {
+            --end;
+        }
+    }
+
+    static bool IsWrappedPart(const Source& source, std::size_t begin, std::size_t end) {
+        return source.index != nullptr ? source.index->IsWrapped(begin, end)
+                                       : IsWrapped(source.text.substr(begin, end - begin));
+    }
+
+    static bool FindSplit(const Source& source, std::size_t begin, std::size_t end, std::size_t& position,
+                          int& index) {
+        if (source.index != nullptr) {
+            CSplitIndex::Split split{};
+            if (!source.index->FindSplit(begin, end, split)) {
+                return false;
+            }
+            position = split.position, index = split.index;
+            return true;
+        }
+        const std::ptrdiff_t found = FindTopLevelOperatorIn(source.text.substr(begin, end - begin), index);
+        if (found < 0) {
+            return false;
+        }
+        position = begin + static_cast<std::size_t>(found);
         return true;
     }
 
-    // leaf: a number or the variable stands without brackets
-    if (IsNumberOrVariable(s, variable)) {
-        text = std::move(s);
+    bool Split(const Source& source, std::size_t begin, std::size_t position, std::size_t end, int index,
+               bool bracketed, std::string& out, int depth) {
+        const std::string_view name = g_aOperators[static_cast<std::size_t>(index)];
+        const bool function = index >= FIRST_FUNCTION;
+        const std::size_t rightBegin = position + name.size();
+        const bool leftEmpty = position == begin;
+        if (rightBegin == end && function) {
+            return RefuseMissingArgument(name);
+        }
+        if ((leftEmpty && index > 1 && !function) || rightBegin == end) {
+            return RefuseBinary(name);
+        }
+        out += bracketed ? "(" : "";
+        const std::size_t leftStart = out.size();
+        if (leftEmpty) {
+            // nothing on the left: "0" before a sign, "1" before a function (checked as such)
+            if (depth + 1 > MAX_CHECKED_DEPTH) {
+                return TooDeep();
+            }
+            out += function ? "1" : "0";
+        } else if (!Part(source, begin, position, out, depth + 1)) {
+            return false;
+        }
+        if (function) {
+            // a multiplier of exactly 1 is dropped; any other is written out with "*"
+            if (out.compare(leftStart, std::string::npos, "1") == 0) {
+                out.resize(leftStart);
+            } else if (out.size() > leftStart) {
+                out += '*';
+            }
+        }
+        out += name;
+        if (!Part(source, rightBegin, end, out, depth + 1)) {
+            return false;
+        }
+        out += bracketed ? ")" : "";
         return true;
     }
 
-    // leaf with an implicit product: write the "*" out and check again
-    const std::size_t at = FindImplicitProduct(s, variable);
-    if (at == std::string::npos) {
-        return Refuse(messages, Quoted(Cp1251ToUtf8(s)));
+    // A part without a name outside brackets: a number, the variable, or implicit products.
+    [[gnu::noinline]] bool Leaf(const Source& source, std::size_t begin, std::size_t end, bool bracketed,
+                                std::string& out, int depth) {
+        const std::string_view s = source.text.substr(begin, end - begin);
+        // a number or the variable stands without brackets
+        if (IsNumberOrVariable(s, m_variable)) {
+            out += s;
+            return true;
+        }
+        if (source.index == nullptr || VariableMeetsInsertions(m_variable)) {
+            return ProductByCopy(s, bracketed, out, depth);
+        }
+        ImplicitProducts products;
+        products.split = FirstImplicitProduct(s, m_variable, &products);
+        // each "*" that splits nothing costs a level of its own, as a check of the text with it
+        const int levels = depth + static_cast<int>(products.stray.size());
+        if (levels > MAX_CHECKED_DEPTH) {
+            return TooDeep();
+        }
+        if (products.split == std::string_view::npos) {
+            return RefuseMalformed(s, products.stray);
+        }
+        // the "*" that splits: a level for the text with it, then one for each side
+        if (levels + 1 > MAX_CHECKED_DEPTH) {
+            return TooDeep();
+        }
+        if (!products.stray.empty()) {
+            // The side before the split holds the stray "*", and a leaf with a "*" that no rule
+            // moves is malformed.
+            if (levels + 2 > MAX_CHECKED_DEPTH) {
+                return TooDeep();
+            }
+            std::string_view left = s.substr(0, products.split);
+            while (!left.empty() && IsBlank(left.back())) {
+                left.remove_suffix(1);
+            }
+            return RefuseMalformed(left, products.stray);
+        }
+        out += bracketed ? "(" : "";
+        if (!Part(source, begin, begin + products.split, out, depth + 2)) {
+            return false;
+        }
+        out += '*';
+        if (!Part(source, begin + products.split, end, out, depth + 2)) {
+            return false;
+        }
+        out += bracketed ? ")" : "";
+        return true;
     }
-    s.insert(at, 1, '*');
-    if (!CheckPart(s, variable, messages, depth + 1)) {
+
+    // The implicit product written into a copy of the part, which is then checked as a text of its own.
+    [[gnu::noinline]] bool ProductByCopy(std::string_view s, bool bracketed, std::string& out, int depth) {
+        const std::size_t at = FirstImplicitProduct(s, m_variable, nullptr);
+        if (at == std::string_view::npos) {
+            return RefuseMalformed(s, {});
+        }
+        std::string product(s);
+        product.insert(at, 1, '*');
+        out += bracketed ? "(" : "";
+        if (!Part(Source{product, nullptr}, 0, product.size(), out, depth + 1)) {
+            return false;
+        }
+        out += bracketed ? ")" : "";
+        return true;
+    }
+
+    [[gnu::noinline]] bool Unbalanced(std::string_view s) {
+        const auto opens = std::count(s.begin(), s.end(), '(');
+        const auto closes = std::count(s.begin(), s.end(), ')');
+        if (opens == closes) {
+            return false;
+        }
+        const auto missing = opens > closes ? opens - closes : closes - opens;
+        Refuse(Quoted(Cp1251ToUtf8(s)) + ": ошибка расставления скобок. Добавть (удалите) " +
+               FormatInt(missing) + " скоб" + (missing == 1 ? "ок." : "ку."));
+        return true;
+    }
+
+    [[gnu::noinline]] bool RefuseMalformed(std::string_view s, const std::vector<std::size_t>& stars) {
+        return Refuse(Quoted(Cp1251ToUtf8(WithStars(s, stars))));
+    }
+
+    [[gnu::noinline]] bool RefuseMissingArgument(std::string_view name) {
+        return Refuse(Quoted(name) + ": у функции не задан аргумент.");
+    }
+
+    [[gnu::noinline]] bool RefuseBinary(std::string_view name) {
+        return Refuse(Quoted(name) + " - бинарный оператор.");
+    }
+
+    [[gnu::noinline]] bool TooDeep() {
+        return Refuse("Ошибка.\nВыражение слишком сложное: больше " + FormatInt(MAX_CHECKED_DEPTH) +
+                      " уровней вложенности.");
+    }
+
+    bool Refuse(std::string_view message) {
+        m_messages.ShowMessage(message);
         return false;
     }
-    text = bracketed ? "(" + s + ")" : std::move(s);
-    return true;
-}
+
+    const std::string& m_variable;
+    CMessageSink& m_messages;
+};
 
 }  // namespace
 
 bool CheckExpression(std::string& text, std::string variable, CMessageSink& messages) {
     if (text.size() > MAX_CHECKED_LENGTH) {
-        return Refuse(messages, "Ошибка.\nВыражение слишком длинное: больше " + FormatInt(MAX_CHECKED_LENGTH) +
-                                    " символов.");
+        messages.ShowMessage("Ошибка.\nВыражение слишком длинное: больше " + FormatInt(MAX_CHECKED_LENGTH) +
+                             " символов.");
+        return false;
     }
-    return CheckPart(text, variable, messages, 0);
+    std::string lowered = text;
+    LowerCase(lowered);
+    std::string normalised;
+    normalised.reserve(lowered.size() + lowered.size() / 4);
+    const CSplitIndex index(lowered);
+    if (!CCheck(variable, messages).Part(Source{lowered, &index}, 0, lowered.size(), normalised, 0)) {
+        return false;
+    }
+    text = std::move(normalised);
+    return true;
 }

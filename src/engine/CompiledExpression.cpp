@@ -33,6 +33,22 @@ void SquareKernel(const Instruction&, const double* a, const double*, double* ou
     }
 }
 
+// "^" with any other constant exponent: the even-root rule depends on the exponent alone, so it is
+// decided once; the value is the power routine's.
+template <class Instruction>
+void ConstantPowerKernel(const Instruction& instruction, const double* a, const double* b, double* out,
+                         std::uint8_t* failed, std::size_t count) {
+    const double exponent = b[0];
+    if (instruction.evenRoot) {
+        for (std::size_t i = 0; i < count; ++i) {
+            failed[i] |= static_cast<std::uint8_t>(!(a[i] >= 0));
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = rows::PowerValue(a[i], exponent);
+    }
+}
+
 }  // namespace
 
 CCompiledExpression::CCompiledExpression() : CCompiledExpression(std::string_view{}, std::string_view{"x"}) {}
@@ -67,7 +83,8 @@ void CCompiledExpression::Compile() {
                 r.kind == Operand::Kind::Constant) {
                 bool failed = false;
                 double value = 0.0;
-                rows::Dispatch(node.kind, [&]<class Row>() { value = Row::Apply(l.constant, r.constant, failed); });
+                rows::Dispatch(node.kind,
+                               [&]<class Row>() { value = Row::Apply(l.constant, r.constant, failed); });
                 m_bAlwaysFails |= failed;
                 direct[i] = {Operand::Kind::Constant, 0, value};
                 isDirect[i] = true;
@@ -117,11 +134,15 @@ void CCompiledExpression::Compile() {
         }
         const Operand a = dl ? direct[node.left] : slot(leftFirst ? step.base : step.base + 1);
         const Operand b = dr ? direct[node.right] : slot(leftFirst ? step.base + 1 : step.base);
-        Instruction instruction{nullptr, a, b, step.base};
+        Instruction instruction{nullptr, a, b, step.base, false};
         const bool sa = a.kind == Operand::Kind::Constant;
         const bool sb = b.kind == Operand::Kind::Constant;
-        if (node.kind == 4 && sb && b.constant == 2.0 && !sa) {
+        if (node.kind == 4 && sb && b.constant == 2.0) {
             instruction.kernel = &SquareKernel<Instruction>;
+        } else if (node.kind == 4 && sb) {
+            // the rule holds for every negative base exactly when it holds for -1
+            instruction.evenRoot = rows::EvenRootOfNegative(-1.0, b.constant);
+            instruction.kernel = &ConstantPowerKernel<Instruction>;
         } else {
             rows::Dispatch(node.kind, [&]<class Row>() {
                 if (sa) {
@@ -139,9 +160,10 @@ void CCompiledExpression::Compile() {
     m_aProgram.back().out = RESULT;
 }
 
-void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, double* results, std::uint8_t* ok,
-                                        double* slots) const {
-    std::array<std::uint8_t, BLOCK> failed{};
+void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, double* results,
+                                        std::uint8_t* ok, double* slots) const {
+    std::array<std::uint8_t, BLOCK> failed;
+    std::fill_n(failed.begin(), count, std::uint8_t{0});
     if (m_aProgram.empty()) {
         for (std::size_t i = 0; i < count; ++i) {
             results[i] = m_root.kind == Operand::Kind::Variable ? xs[i] : m_root.constant;
@@ -149,18 +171,23 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
     }
     const auto address = [&](const Operand& operand) -> const double* {
         switch (operand.kind) {
-            case Operand::Kind::Variable: return xs;
-            case Operand::Kind::Constant: return &operand.constant;
-            case Operand::Kind::Slot: break;
+            case Operand::Kind::Variable:
+                return xs;
+            case Operand::Kind::Constant:
+                return &operand.constant;
+            case Operand::Kind::Slot:
+                break;
         }
         return slots + std::size_t{operand.slot} * BLOCK;
     };
     for (const Instruction& instruction : m_aProgram) {
         double* out = instruction.out == RESULT ? results : slots + std::size_t{instruction.out} * BLOCK;
-        instruction.kernel(instruction, address(instruction.a), address(instruction.b), out, failed.data(), count);
+        instruction.kernel(instruction, address(instruction.a), address(instruction.b), out, failed.data(),
+                           count);
     }
     const auto good = static_cast<std::uint8_t>(!m_bAlwaysFails);
     for (std::size_t i = 0; i < count; ++i) {
+        results[i] = rows::CanonicalResult(results[i]);
         ok[i] = failed[i] == 0 ? good : 0;
     }
 }

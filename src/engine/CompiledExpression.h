@@ -44,6 +44,7 @@ private:
         Operand a;
         Operand b;
         std::uint32_t out;  // a slot, or RESULT
+        bool evenRoot;      // "^" with a constant exponent: a base that is not >= 0 fails
     };
     static constexpr std::uint32_t RESULT = UINT32_MAX;
 
@@ -54,7 +55,7 @@ private:
     std::string m_strText;
     std::string m_strVariable;
     std::vector<Instruction> m_aProgram;
-    Operand m_root{};           // where the result comes from when the program is empty
+    Operand m_root{};             // where the result comes from when the program is empty
     bool m_bAlwaysFails = false;  // a part without the variable fails, so every x fails
     std::uint32_t m_nSlots = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/OperatorRows.h"
 #include "engine/Operators.h"
 #include "engine/SplitIndex.h"
 #include "platform/NumberText.h"
@@ -42,7 +43,8 @@ CExpressionTree::CExpressionTree(std::string_view text, std::string_view variabl
         m_aNodes[node] = {split.index, left, right, 0.0};
         m_aNodes.push_back({});
         m_aNodes.push_back({});
-        const std::size_t rightBegin = split.position + g_aOperators[static_cast<std::size_t>(split.index)].size();
+        const std::size_t rightBegin =
+            split.position + g_aOperators[static_cast<std::size_t>(split.index)].size();
         if (split.index >= FIRST_FUNCTION && split.position == begin) {
             // a function with nothing on its left multiplies by 1
             m_aNodes[left] = {NUMBER, 0, 0, 1.0};
@@ -65,6 +67,6 @@ bool CExpressionTree::Evaluate(double x, double& result) const {
             return false;
         }
     }
-    result = values[0];
+    result = rows::CanonicalResult(values[0]);
     return true;
 }

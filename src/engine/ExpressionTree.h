@@ -14,10 +14,10 @@ public:
     static constexpr std::int32_t NUMBER = -2;
 
     struct Node {
-        std::int32_t kind;    // VARIABLE, NUMBER or a table index 0..21
-        std::uint32_t left;   // children of a table entry
+        std::int32_t kind;   // VARIABLE, NUMBER or a table index 0..21
+        std::uint32_t left;  // children of a table entry
         std::uint32_t right;
-        double number;        // value of a NUMBER leaf
+        double number;  // value of a NUMBER leaf
     };
 
     // Splits text exactly as the evaluator does: one layer of enclosing brackets is stripped from

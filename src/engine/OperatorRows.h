@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 // The arithmetic of the 22 operator rows, one functor per row. The text evaluator (ApplyOperator)
 // and the compiled form both call these, so the two give the same bits for the same operands.
@@ -12,6 +13,12 @@ namespace rows {
 // pi/2 as the rows compute it, 2 * arctan 1.
 inline const double kHalfPi = 2.0 * std::atan(1.0);
 inline const double kLn10 = std::log(10.0);
+
+// A NaN's sign and payload depend on which operand the processor happened to take, and the compiler
+// may swap the operands of + and *; results therefore leave the evaluator as the one quiet NaN.
+inline double CanonicalResult(double value) {
+    return std::isnan(value) ? std::numeric_limits<double>::quiet_NaN() : value;
+}
 
 // The even-root rule of "^": with q = 1/b, a base that is not >= 0 fails when q is an even integer
 // that fits 32 bits (exponents 1/2, 1/4, -1/2, ..., and b = +-inf where q is 0).
@@ -158,29 +165,74 @@ struct Sqrt {
 template <class F>
 bool Dispatch(int index, F&& f) {
     switch (index) {
-        case 0: f.template operator()<Add>(); return true;
-        case 1: f.template operator()<Subtract>(); return true;
-        case 2: f.template operator()<Multiply>(); return true;
-        case 3: f.template operator()<Div>(); return true;
-        case 4: f.template operator()<Pow>(); return true;
-        case 5: f.template operator()<Arctg>(); return true;
-        case 6: f.template operator()<Arcctg>(); return true;
-        case 7: f.template operator()<Ch>(); return true;
-        case 8: f.template operator()<Sh>(); return true;
-        case 9: f.template operator()<Cth>(); return true;
-        case 10: f.template operator()<Th>(); return true;
-        case 11: f.template operator()<Arccos>(); return true;
-        case 12: f.template operator()<Arcsin>(); return true;
-        case 13: f.template operator()<Sin>(); return true;
-        case 14: f.template operator()<Cos>(); return true;
-        case 15: f.template operator()<Ctg>(); return true;
-        case 16: f.template operator()<Tg>(); return true;
-        case 17: f.template operator()<Ln>(); return true;
-        case 18: f.template operator()<Lg>(); return true;
-        case 19: f.template operator()<Exp>(); return true;
-        case 20: f.template operator()<Abs>(); return true;
-        case 21: f.template operator()<Sqrt>(); return true;
-        default: return false;
+        case 0:
+            f.template operator()<Add>();
+            return true;
+        case 1:
+            f.template operator()<Subtract>();
+            return true;
+        case 2:
+            f.template operator()<Multiply>();
+            return true;
+        case 3:
+            f.template operator()<Div>();
+            return true;
+        case 4:
+            f.template operator()<Pow>();
+            return true;
+        case 5:
+            f.template operator()<Arctg>();
+            return true;
+        case 6:
+            f.template operator()<Arcctg>();
+            return true;
+        case 7:
+            f.template operator()<Ch>();
+            return true;
+        case 8:
+            f.template operator()<Sh>();
+            return true;
+        case 9:
+            f.template operator()<Cth>();
+            return true;
+        case 10:
+            f.template operator()<Th>();
+            return true;
+        case 11:
+            f.template operator()<Arccos>();
+            return true;
+        case 12:
+            f.template operator()<Arcsin>();
+            return true;
+        case 13:
+            f.template operator()<Sin>();
+            return true;
+        case 14:
+            f.template operator()<Cos>();
+            return true;
+        case 15:
+            f.template operator()<Ctg>();
+            return true;
+        case 16:
+            f.template operator()<Tg>();
+            return true;
+        case 17:
+            f.template operator()<Ln>();
+            return true;
+        case 18:
+            f.template operator()<Lg>();
+            return true;
+        case 19:
+            f.template operator()<Exp>();
+            return true;
+        case 20:
+            f.template operator()<Abs>();
+            return true;
+        case 21:
+            f.template operator()<Sqrt>();
+            return true;
+        default:
+            return false;
     }
 }
 

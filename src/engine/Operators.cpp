@@ -1,29 +1,59 @@
 #include "engine/Operators.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "engine/OperatorRows.h"
 
 std::ptrdiff_t FindTopLevelOperatorIn(std::string_view text, int& index) {
-    for (int i = 0; i < OPERATOR_COUNT; ++i) {
-        const std::string_view name = g_aOperators[static_cast<std::size_t>(i)];
-        // Running counts of "(" and ")" from the start of the text up to the occurrence's first
-        // character; each occurrence continues the count where the previous one stopped.
-        std::ptrdiff_t opens = 0;
-        std::ptrdiff_t closes = 0;
-        std::size_t counted = 0;
-        for (std::size_t pos = text.find(name); pos != std::string_view::npos; pos = text.find(name, pos + 1)) {
-            const std::string_view segment = text.substr(counted, pos + 1 - counted);
-            opens += std::count(segment.begin(), segment.end(), '(');
-            closes += std::count(segment.begin(), segment.end(), ')');
-            counted = pos + 1;
-            if (opens == closes) {
-                index = i;
-                return static_cast<std::ptrdiff_t>(pos);
+    // One pass, keeping the balance of "(" over ")" before each character: at a balance of zero the
+    // counts agree, and a name found there beats every name of a higher index found anywhere. A
+    // name never begins with a bracket, so the balance before it is the balance through its first
+    // character. "+" has the lowest index: its first balanced occurrence ends the search.
+    static const auto byFirstByte = [] {
+        std::array<std::array<std::int8_t, 6>, 256> table{};
+        for (auto& entry : table) {
+            entry.fill(-1);
+        }
+        for (int i = 0; i < OPERATOR_COUNT; ++i) {
+            auto& entry =
+                table[static_cast<unsigned char>(g_aOperators[static_cast<std::size_t>(i)].front())];
+            *std::find(entry.begin(), entry.end(), -1) = static_cast<std::int8_t>(i);
+        }
+        return table;
+    }();
+    int best = OPERATOR_COUNT;
+    std::ptrdiff_t bestPosition = -1;
+    std::ptrdiff_t balance = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c == '(') {
+            ++balance;
+        } else if (c == ')') {
+            --balance;
+        } else if (balance == 0) {
+            for (const std::int8_t i : byFirstByte[static_cast<unsigned char>(c)]) {
+                if (i < 0 || i >= best) {
+                    break;
+                }
+                const std::string_view name = g_aOperators[static_cast<std::size_t>(i)];
+                if (text.compare(pos, name.size(), name) == 0) {
+                    best = i;
+                    bestPosition = static_cast<std::ptrdiff_t>(pos);
+                    if (best == 0) {
+                        index = 0;
+                        return bestPosition;
+                    }
+                    break;
+                }
             }
         }
     }
-    return -1;
+    if (bestPosition >= 0) {
+        index = best;
+    }
+    return bestPosition;
 }
 
 int FindTopLevelOperator(std::string text, int& index) {

@@ -12,8 +12,8 @@
 inline constexpr int OPERATOR_COUNT = 22;
 inline constexpr int FIRST_FUNCTION = 5;
 inline constexpr std::array<std::string_view, OPERATOR_COUNT> g_aOperators = {
-    "+",  "-",      "*",      "/",   "^",   "arctg", "arcctg", "ch", "sh",  "cth",  "th",
-    "arccos", "arcsin", "sin", "cos", "ctg", "tg", "ln", "lg", "exp", "abs", "sqrt",
+    "+",      "-",      "*",   "/",   "^",   "arctg", "arcctg", "ch", "sh",  "cth", "th",
+    "arccos", "arcsin", "sin", "cos", "ctg", "tg",    "ln",     "lg", "exp", "abs", "sqrt",
 };
 
 // Where text splits: the position of the first name, in table order, of which an occurrence has as

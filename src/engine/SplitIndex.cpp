@@ -4,10 +4,13 @@
 
 CSplitIndex::CSplitIndex(std::string_view text) : m_text(text), m_aBalance(text.size() + 1, 0) {
     // Which table entries begin with a given byte.
-    std::array<std::vector<int>, 256> byFirstByte;
-    for (int i = 0; i < OPERATOR_COUNT; ++i) {
-        byFirstByte[static_cast<unsigned char>(g_aOperators[static_cast<std::size_t>(i)].front())].push_back(i);
-    }
+    static const auto byFirstByte = [] {
+        std::array<std::vector<int>, 256> table;
+        for (int i = 0; i < OPERATOR_COUNT; ++i) {
+            table[static_cast<unsigned char>(g_aOperators[static_cast<std::size_t>(i)].front())].push_back(i);
+        }
+        return table;
+    }();
 
     std::int64_t balance = 0;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {

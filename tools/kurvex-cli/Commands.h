@@ -4,3 +4,5 @@
 // Each returns the process's exit code.
 int RunCheck(int argc, char** argv);
 int RunEval(int argc, char** argv);
+int RunInfo(int argc, char** argv);
+int RunBuild(int argc, char** argv);

@@ -15,7 +15,8 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Использование: kurvex-cli eval [--var ИМЯ] [--checked] [--at X]... [--range НАЧАЛО КОНЕЦ ШАГ] [--] ТЕКСТ\n"
+    "Использование: kurvex-cli eval [--var ИМЯ] [--checked] [--at X]... [--range НАЧАЛО КОНЕЦ ШАГ] [--] "
+    "ТЕКСТ\n"
     "\n"
     "Вычисляет выражение ТЕКСТ и выводит по строке на каждое значение переменной:\n"
     "X<табуляция>ЗНАЧЕНИЕ, 17 значащих цифр, либо nan, inf, -inf, либо undefined там, где\n"
@@ -93,8 +94,9 @@ int RunEval(int argc, char** argv) {
         return UsageError("eval", argc - optind == 0 ? "не задан ТЕКСТ" : "задано больше одного ТЕКСТА");
     }
     if (haveRange && !StepCanAdvance(range[0], range[1], range[2])) {
-        return UsageError("eval", "--range: ШАГ должен быть положительным и менять значение переменной "
-                                  "на всём промежутке");
+        return UsageError("eval",
+                          "--range: ШАГ должен быть положительным и менять значение переменной "
+                          "на всём промежутке");
     }
     std::string text;
     if (!ReadTextArgument(argv[optind], text, message)) {

@@ -17,26 +17,28 @@ struct Command {
 constexpr Command kCommands[] = {
     {"check", RunCheck, "проверить выражение и вывести его нормальную форму"},
     {"eval", RunEval, "вычислить выражение при значениях переменной"},
+    {"info", RunInfo, "вывести документ .kvx в виде JSON"},
+    {"build", RunBuild, "записать документ .kvx по его описанию в JSON"},
 };
 
-void PrintHelp() {
-    std::cout << "Использование: kurvex-cli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n";
+void PrintHelp(std::ostream& out) {
+    out << "Использование: kurvex-cli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n";
     for (const Command& command : kCommands) {
-        std::cout << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
+        out << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
     }
-    std::cout << "\nСправка по команде: kurvex-cli КОМАНДА --help\n";
+    out << "\nСправка по команде: kurvex-cli КОМАНДА --help\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        PrintHelp();
+        PrintHelp(std::cerr);
         return EXIT_USAGE;
     }
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        PrintHelp();
+        PrintHelp(std::cout);
         return EXIT_OK;
     }
     for (const Command& command : kCommands) {
@@ -45,6 +47,6 @@ int main(int argc, char** argv) {
         }
     }
     std::cerr << "kurvex-cli: неизвестная команда \"" << name << "\"\n";
-    PrintHelp();
+    PrintHelp(std::cerr);
     return EXIT_USAGE;
 }

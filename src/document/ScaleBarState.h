@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the scale bar shows for a zoom: the factor (zoom = slider position × factor), the slider
+// position 1 to 100 and the label, the factor with three decimals.
+struct CScaleBarState {
+    double m_dFactor = 2.0;
+    std::int32_t m_nPosition = 50;
+    std::string m_strLabel = "2.000";
+
+    friend bool operator==(const CScaleBarState&, const CScaleBarState&) = default;
+};
+
+// A zoom the sheet can be drawn at and the scale bar can show: a finite, positive, normal double.
+// The drawing and the scale bar divide by the zoom and take its logarithm; a subnormal zoom would
+// give a factor that underflows to zero.
+bool IsUsableZoom(double zoom);
+
+// The state of a new document: factor 2, position 50, label "2.000" (zoom 100).
+CScaleBarState NewScaleBarState();
+
+// The state that puts the slider into the middle part of its range for zoom z (IsUsableZoom):
+// the factor is a power of two, 2^(trunc(log2(z / 100)) + 1) for z >= 1 and
+// 1 / 2^(trunc(log2(100 / z)) - 1) below, and the position trunc(z / factor). For z >= 100 the
+// position is 50 to 99, below 100 it is 25 to 50.
+CScaleBarState ScaleBarStateForZoom(double zoom);

@@ -1,0 +1,156 @@
+// The all/one and previous/next commands and the state of their menu items.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "document/KurvexDoc.h"
+
+namespace {
+
+class CCountingRedraw : public CRedrawTarget {
+public:
+    void RedrawNow() override { ++m_nRedraws; }
+    int m_nRedraws = 0;
+};
+
+CKurvexDoc DocumentWith(int graphs, std::int32_t current, bool showAll) {
+    CKurvexDoc doc;
+    for (int i = 0; i < graphs; ++i) {
+        doc.m_graphs.SetAtGrow(i, CGraph{});
+    }
+    doc.m_nCurrent = current;
+    doc.m_bShowAll = showAll;
+    return doc;
+}
+
+// Enabled ('+'/'-') and checked ('v'/' ') of all, one, previous, next, integral and area.
+std::string States(const CKurvexDoc& doc) {
+    std::string text;
+    for (const CCommandState& state : {doc.OnUpdateViewAll(), doc.OnUpdateViewOne(), doc.OnUpdatePrevGraph(),
+                                       doc.OnUpdateNextGraph(), doc.OnUpdateIntegral(), doc.OnUpdateArea()}) {
+        text += state.m_bEnabled ? '+' : '-';
+        text += state.m_bChecked ? 'v' : ' ';
+    }
+    return text;
+}
+
+struct StateCase {
+    const char* name;
+    int graphs;
+    std::int32_t current;
+    bool showAll;
+    const char* states;  // all, one, prev, next, integral, area
+};
+
+void PrintTo(const StateCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CommandStateTest : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(CommandStateTest, FollowsTheDocument) {
+    const StateCase& c = GetParam();
+    EXPECT_EQ(States(DocumentWith(c.graphs, c.current, c.showAll)), c.states);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandStateTest,
+                         ::testing::Values(StateCase{"NewDocument", 0, 0, true, "+v+ - - - - "},
+                                           StateCase{"AllShownThreeGraphs", 3, 1, true, "+v+ - - - - "},
+                                           StateCase{"OneShownNoGraphs", 0, 0, false, "+ +v- - - - "},
+                                           StateCase{"OneShownFirstOfThree", 3, 0, false, "+ +v- + + + "},
+                                           StateCase{"OneShownMiddleOfThree", 3, 1, false, "+ +v+ + + + "},
+                                           StateCase{"OneShownLastOfThree", 3, 2, false, "+ +v+ - + + "},
+                                           StateCase{"OneShownOnlyGraph", 1, 0, false, "+ +v- - + + "},
+                                           StateCase{"OneShownCurrentPastTheEnd", 3, 3, false,
+                                                     "+ +v+ - - - "}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DocumentCommandsTest, ToggleSwitchesBetweenAllAndOneAndRedrawsEachTime) {
+    CKurvexDoc doc;
+    CCountingRedraw window;
+    doc.SetMainWindow(&window);
+    doc.OnToggleShowAll();  // "В&се" while all graphs are shown switches to one
+    EXPECT_FALSE(doc.m_bShowAll);
+    EXPECT_EQ(window.m_nRedraws, 1);
+    doc.OnToggleShowAll();
+    EXPECT_TRUE(doc.m_bShowAll);
+    EXPECT_EQ(window.m_nRedraws, 2);
+}
+
+TEST(DocumentCommandsTest, NextAndPreviousStopAtTheEnds) {
+    CKurvexDoc doc = DocumentWith(3, 0, true);
+    CCountingRedraw window;
+    doc.SetMainWindow(&window);
+    doc.OnToggleShowAll();
+    EXPECT_EQ(States(doc), "+ +v- + + + ");
+    doc.OnNextGraph();
+    doc.OnNextGraph();
+    EXPECT_EQ(doc.m_nCurrent, 2);
+    EXPECT_FALSE(doc.OnUpdateNextGraph().m_bEnabled);
+    doc.OnNextGraph();
+    EXPECT_EQ(doc.m_nCurrent, 2);
+    doc.OnPrevGraph();
+    doc.OnPrevGraph();
+    doc.OnPrevGraph();
+    EXPECT_EQ(doc.m_nCurrent, 0);
+    EXPECT_EQ(window.m_nRedraws, 7);
+}
+
+TEST(DocumentCommandsTest, WithoutAMainWindowTheCommandsStillWork) {
+    CKurvexDoc doc = DocumentWith(2, 0, false);
+    doc.OnNextGraph();
+    doc.OnToggleShowAll();
+    EXPECT_EQ(doc.m_nCurrent, 1);
+    EXPECT_TRUE(doc.m_bShowAll);
+}
+
+// None of the display commands marks the document modified, whichever way it was; the values
+// they change are written all the same.
+TEST(DocumentCommandsTest, DisplayCommandsLeaveTheModifiedFlagAndAreSavedAnyway) {
+    using Command = void (CKurvexDoc::*)();
+    const struct {
+        const char* name;
+        Command command;
+    } commands[] = {{"toggle", &CKurvexDoc::OnToggleShowAll},
+                    {"prev", &CKurvexDoc::OnPrevGraph},
+                    {"next", &CKurvexDoc::OnNextGraph}};
+    for (const auto& c : commands) {
+        for (const bool modified : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (modified ? " modified" : " clean"));
+            CKurvexDoc doc = DocumentWith(3, 1, false);
+            doc.SetModifiedFlag(modified);
+            (doc.*c.command)();
+            EXPECT_EQ(doc.IsModified(), modified);
+        }
+    }
+    CKurvexDoc doc = DocumentWith(3, 0, true);
+    doc.OnToggleShowAll();
+    doc.OnNextGraph();
+    std::string bytes;
+    std::string message;
+    ASSERT_TRUE(doc.WriteToBytes(bytes, message));
+    EXPECT_EQ(bytes[12], 1);  // current
+    EXPECT_EQ(bytes[40], 0);  // all graphs shown
+}
+
+TEST(GraphArrayTest, SetAtGrowAppendsAndFillsGapsWithDefaultGraphs) {
+    CGraphArray graphs;
+    CGraph polar;
+    polar.m_nKind = GK_POLAR;
+    polar.m_strExprR = "a";
+    graphs.SetAtGrow(0, polar);
+    graphs.SetAtGrow(3, polar);
+    ASSERT_EQ(graphs.GetSize(), 4);
+    EXPECT_EQ(graphs.GetAt(1), CGraph{});
+    EXPECT_EQ(graphs.GetAt(3), polar);
+    CGraph copy = graphs.GetAt(0);
+    copy.m_strExprR = "changed";
+    EXPECT_EQ(graphs.GetAt(0).m_strExprR, "a");
+    graphs.ElementAt(2) = copy;
+    EXPECT_EQ(graphs.GetAt(2).m_strExprR, "changed");
+    graphs.SetSize(0);
+    EXPECT_EQ(graphs.GetSize(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// New, Open and Save through real files: the path, title and modified flag, the scale bar, the
+// refusals, and saves that fail without harming the file already on disk.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "document/KurvexDoc.h"
+#include "platform/CollectingMessageSink.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CRecordingScaleBar : public CScaleBarLink {
+public:
+    void SetScaleBarState(const CScaleBarState& state) override { m_aStates.push_back(state); }
+    std::vector<CScaleBarState> m_aStates;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string BytesOf(const CKurvexDoc& doc) {
+    std::string bytes;
+    std::string message;
+    EXPECT_TRUE(doc.WriteToBytes(bytes, message)) << message;
+    return bytes;
+}
+
+class DocumentFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / ("kurvex-doc-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_doc.SetScaleBar(&m_scaleBar);
+        m_graphDoc.m_dZoom = 150.0;
+        CGraph graph;
+        graph.m_strExpr = "x^2";
+        m_graphDoc.m_graphs.SetAtGrow(0, graph);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(m_dir, ignored);
+    }
+    // Everything in the folder except the named files (left-over temporary files).
+    std::vector<std::string> Leftovers(const fs::path& folder, std::vector<std::string> expected) const {
+        std::vector<std::string> extra;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+                extra.push_back(name);
+            }
+        }
+        return extra;
+    }
+
+    fs::path m_dir;
+    CKurvexDoc m_doc;
+    CKurvexDoc m_graphDoc;
+    CRecordingScaleBar m_scaleBar;
+    CCollectingMessageSink m_messages;
+};
+
+TEST_F(DocumentFileTest, NewGivesTheNewStateAndSetsTheScaleBar) {
+    m_doc.m_dZoom = 12.0;
+    m_doc.m_graphs.SetAtGrow(0, CGraph{});
+    m_doc.m_bShowAll = false;
+    m_doc.SetModifiedFlag();
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_EQ(BytesOf(m_doc), BytesOf(CKurvexDoc{}));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.GetPathName(), "");
+    EXPECT_EQ(m_doc.GetTitle(), "Безымянный");
+    ASSERT_EQ(m_scaleBar.m_aStates.size(), 1u);
+    EXPECT_EQ(m_scaleBar.m_aStates[0], NewScaleBarState());
+}
+
+TEST_F(DocumentFileTest, SaveThenOpenGivesTheSameDocumentPathAndScaleBar) {
+    const fs::path path = m_dir / "graphs.kvx";
+    m_graphDoc.SetModifiedFlag();
+    ASSERT_TRUE(m_graphDoc.OnSaveDocument(path.string(), m_messages));
+    EXPECT_FALSE(m_graphDoc.IsModified());
+    EXPECT_EQ(m_graphDoc.GetPathName(), path.string());
+    EXPECT_EQ(m_graphDoc.GetTitle(), "graphs.kvx");
+    EXPECT_EQ(ReadFile(path), BytesOf(m_graphDoc));
+    EXPECT_EQ(Leftovers(m_dir, {"graphs.kvx"}), std::vector<std::string>{});
+
+    m_doc.SetModifiedFlag();
+    ASSERT_TRUE(m_doc.OnOpenDocument(path.string(), m_messages));
+    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_EQ(BytesOf(m_doc), BytesOf(m_graphDoc));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.GetTitle(), "graphs.kvx");
+    ASSERT_EQ(m_scaleBar.m_aStates.size(), 1u);
+    EXPECT_EQ(m_scaleBar.m_aStates[0].m_nPosition, 75);
+    EXPECT_EQ(m_scaleBar.m_aStates[0].m_strLabel, "2.000");
+    EXPECT_EQ(m_doc.m_dZoom, 150.0);
+
+    // Save, Open, Save: the file does not change.
+    ASSERT_TRUE(m_doc.OnSaveDocument(path.string(), m_messages));
+    EXPECT_EQ(ReadFile(path), BytesOf(m_graphDoc));
+}
+
+TEST_F(DocumentFileTest, ARefusedFileLeavesANewDocumentAndSaysSo) {
+    const fs::path path = m_dir / "cut.kvx";
+    const std::string bytes = BytesOf(m_graphDoc);
+    WriteFile(path, bytes.substr(0, bytes.size() - 3));
+    m_doc = m_graphDoc;
+    m_doc.SetScaleBar(&m_scaleBar);
+    EXPECT_FALSE(m_doc.OnOpenDocument(path.string(), m_messages));
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_NE(m_messages.Messages()[0].find("не открыт"), std::string::npos) << m_messages.Messages()[0];
+    EXPECT_NE(m_messages.Messages()[0].find("осталось"), std::string::npos) << m_messages.Messages()[0];
+    EXPECT_EQ(BytesOf(m_doc), BytesOf(CKurvexDoc{}));
+    EXPECT_EQ(m_doc.GetPathName(), "");
+    EXPECT_EQ(m_doc.GetTitle(), "Безымянный");
+    EXPECT_FALSE(m_doc.IsModified());
+    ASSERT_EQ(m_scaleBar.m_aStates.size(), 1u);
+    EXPECT_EQ(m_scaleBar.m_aStates[0], NewScaleBarState());
+}
+
+TEST_F(DocumentFileTest, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
+    for (const fs::path& path : {m_dir / "missing.kvx", m_dir}) {
+        SCOPED_TRACE(path.string());
+        m_messages.Clear();
+        m_graphDoc.SetScaleBar(&m_scaleBar);
+        m_graphDoc.SetModifiedFlag();
+        const std::string before = BytesOf(m_graphDoc);
+        EXPECT_FALSE(m_graphDoc.OnOpenDocument(path.string(), m_messages));
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_NE(m_messages.Messages()[0].find(path.string()), std::string::npos)
+            << m_messages.Messages()[0];
+        EXPECT_EQ(BytesOf(m_graphDoc), before);
+        EXPECT_TRUE(m_graphDoc.IsModified());
+        EXPECT_TRUE(m_scaleBar.m_aStates.empty());
+    }
+}
+
+// How a save is made to fail, and whether the target already holds an old file to protect.
+struct SaveFailureCase {
+    const char* name;
+    bool needsNonRoot;  // permissions do not stop root
+    std::function<fs::path(const fs::path& dir)> prepare;
+    const char* reasonPart;
+};
+
+void PrintTo(const SaveFailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SaveFailureTest : public DocumentFileTest, public ::testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
+    const SaveFailureCase& c = GetParam();
+    if (c.needsNonRoot && geteuid() == 0) {
+        GTEST_SKIP() << "running as root: folder permissions do not stop the write";
+    }
+    const fs::path target = c.prepare(m_dir);
+    const bool hadOldFile = fs::is_regular_file(target);
+    const std::string oldBytes = hadOldFile ? ReadFile(target) : std::string();
+    std::vector<std::string> before;
+    if (fs::is_directory(target.parent_path())) {
+        for (const auto& entry : fs::directory_iterator(target.parent_path())) {
+            before.push_back(entry.path().filename().string());
+        }
+    }
+    m_graphDoc.SetModifiedFlag();
+    const std::string documentBytes = BytesOf(m_graphDoc);
+
+    EXPECT_FALSE(m_graphDoc.OnSaveDocument(target.string(), m_messages));
+
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    const std::string& message = m_messages.Messages()[0];
+    EXPECT_NE(message.find("Документ не сохранён"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reasonPart), std::string::npos) << message;
+    EXPECT_TRUE(m_graphDoc.IsModified());
+    EXPECT_EQ(m_graphDoc.GetPathName(), "");
+    EXPECT_EQ(BytesOf(m_graphDoc), documentBytes);
+    if (hadOldFile) {
+        EXPECT_EQ(ReadFile(target), oldBytes);
+    }
+    if (fs::is_directory(target.parent_path())) {
+        fs::permissions(target.parent_path(), fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(Leftovers(target.parent_path(), before), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SaveFailureTest,
+    ::testing::Values(SaveFailureCase{"ParentIsAFile", false,
+                                      [](const fs::path& dir) {
+                                          WriteFile(dir / "plain", "x");
+                                          return dir / "plain" / "doc.kvx";
+                                      },
+                                      "не является папкой"},
+                      SaveFailureCase{"TargetIsAFolder", false,
+                                      [](const fs::path& dir) {
+                                          fs::create_directory(dir / "doc.kvx");
+                                          return dir / "doc.kvx";
+                                      },
+                                      "это папка"},
+                      SaveFailureCase{"FolderIsGone", false,
+                                      [](const fs::path& dir) { return dir / "gone" / "doc.kvx"; }, "нет"},
+                      SaveFailureCase{"ReadOnlyFolder", true,
+                                      [](const fs::path& dir) {
+                                          fs::create_directory(dir / "ro");
+                                          WriteFile(dir / "ro" / "doc.kvx", "old contents");
+                                          fs::permissions(dir / "ro",
+                                                          fs::perms::owner_read | fs::perms::owner_exec);
+                                          return dir / "ro" / "doc.kvx";
+                                      },
+                                      "нет прав доступа"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A write that fails half-way (as on a full disk): a file size limit makes write() fail with EFBIG,
+// which root cannot ignore either.
+TEST_F(DocumentFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
+    const fs::path path = m_dir / "big.kvx";
+    WriteFile(path, "old contents");
+    CGraph graph;
+    graph.m_strExpr = std::string(100000, 'x');
+    m_graphDoc.m_graphs.SetAtGrow(1, graph);
+    m_graphDoc.SetModifiedFlag();
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = m_graphDoc.OnSaveDocument(path.string(), m_messages);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_NE(m_messages.Messages()[0].find("слишком велик"), std::string::npos) << m_messages.Messages()[0];
+    EXPECT_EQ(ReadFile(path), "old contents");
+    EXPECT_TRUE(m_graphDoc.IsModified());
+    EXPECT_EQ(Leftovers(m_dir, {"big.kvx"}), std::vector<std::string>{});
+}
+
+TEST_F(DocumentFileTest, SavingOverAFileKeepsItsPermissionsAndFollowsALink) {
+    const fs::path path = m_dir / "shared.kvx";
+    WriteFile(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(path, m_dir / "link.kvx");
+    ASSERT_TRUE(m_graphDoc.OnSaveDocument((m_dir / "link.kvx").string(), m_messages));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.kvx"));
+    EXPECT_EQ(ReadFile(path), BytesOf(m_graphDoc));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(m_graphDoc.GetTitle(), "link.kvx");
+}
+
+TEST_F(DocumentFileTest, SaveAsMovesThePathOnlyWhenItSucceeds) {
+    const fs::path first = m_dir / "first.kvx";
+    ASSERT_TRUE(m_graphDoc.OnSaveDocument(first.string(), m_messages));
+    m_graphDoc.SetModifiedFlag();
+    EXPECT_FALSE(m_graphDoc.OnSaveDocument((m_dir / "missing" / "second.kvx").string(), m_messages));
+    EXPECT_EQ(m_graphDoc.GetPathName(), first.string());
+    EXPECT_TRUE(m_graphDoc.IsModified());
+    ASSERT_TRUE(m_graphDoc.OnSaveDocument((m_dir / "second.kvx").string(), m_messages));
+    EXPECT_EQ(m_graphDoc.GetTitle(), "second.kvx");
+    EXPECT_EQ(ReadFile(m_dir / "second.kvx"), ReadFile(first));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "platform/NumberText.h"
+
+namespace {
+
+struct ReadCase {
+    const char* text;
+    double value;
+    std::size_t length;
+};
+
+TEST(NumberText, ReadsTheLeadingNumber) {
+    const ReadCase cases[] = {
+        {"1.5", 1.5, 3},
+        {"  -2.25x", -2.25, 7},
+        {"+3", 3, 2},
+        {"1.2.3", 1.2, 3},
+        {".5", 0.5, 2},
+        {"5.", 5, 2},
+        {".", 0, 0},
+        {"", 0, 0},
+        {"-", 0, 0},
+        {"1e3", 1000, 3},
+        {"1e", 1, 1},
+        {"1e+", 1, 1},
+        {"2E-2", 0.02, 4},
+        {"0x1p3", 0, 1},
+        {"inf", 0, 0},
+        {"nan", 0, 0},
+        {"1e400", HUGE_VAL, 5},
+        {"-1e400", -HUGE_VAL, 6},
+        {"1e-400", 0, 6},
+        {"4.9e-324", 4.9e-324, 8},
+        {"\t\n7", 7, 3},
+        {"1,5", 1, 1},
+        {"sin", 0, 0},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadLeadingNumber(c.text), c.value);
+        EXPECT_EQ(LeadingNumberLength(c.text), c.length);
+    }
+}
+
+TEST(NumberText, FormatsLikePrintfInTheCLocale) {
+    EXPECT_EQ(FormatFixed(2.0, 3), "2.000");
+    EXPECT_EQ(FormatFixed(1.0 / 32, 3), "0.031");
+    EXPECT_EQ(FormatFixed(1.0 / 64, 3), "0.016");
+    EXPECT_EQ(FormatFixed(-0.005, 2), "-0.01");
+    EXPECT_EQ(FormatFixed(1e20, 2), "100000000000000000000.00");
+    EXPECT_EQ(FormatInt(-42), "-42");
+    EXPECT_EQ(FormatHex(0x1F600), "1F600");
+    EXPECT_EQ(FormatSignificant(0.1, 17), "0.10000000000000001");
+    EXPECT_EQ(FormatSignificant(-10.000000000000002, 17), "-10.000000000000002");
+    EXPECT_EQ(FormatSignificant(1e300, 17), "1.0000000000000001e+300");
+    EXPECT_EQ(FormatSignificant(std::numeric_limits<double>::quiet_NaN(), 17), "nan");
+    EXPECT_EQ(FormatSignificant(-HUGE_VAL, 17), "-inf");
+    EXPECT_EQ(FormatRoundTrip(0.1), "0.1");
+    EXPECT_EQ(FormatRoundTrip(-0.0), "-0");
+    EXPECT_EQ(FormatRoundTrip(HUGE_VAL), "inf");
+    for (const double v : {0.1, 1.0 / 3, 6.02214076e23, 5e-324, -2.5}) {
+        double back = 0;
+        ASSERT_TRUE(ParseDouble(FormatRoundTrip(v), back));
+        EXPECT_EQ(back, v);
+    }
+}
+
+TEST(NumberText, ParsesWholeTextsOnly) {
+    double v = 0;
+    EXPECT_TRUE(ParseDouble("-1.5e2", v));
+    EXPECT_EQ(v, -150);
+    EXPECT_TRUE(ParseDouble("-inf", v));
+    EXPECT_EQ(v, -HUGE_VAL);
+    EXPECT_TRUE(ParseDouble("nan", v));
+    EXPECT_TRUE(std::isnan(v));
+    for (const char* bad : {"", "1.5x", " 1", "1,5", "x", "--1", "1e"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ParseDouble(bad, v));
+    }
+}
+
+// Russian locales write a decimal comma; our numbers must not notice. The test suite's CMake
+// script builds the ru_RU.UTF-8 locale into the build tree and points LOCPATH at it.
+TEST(NumberText, IgnoresTheProcessLocale) {
+    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "ru_RU.UTF-8 is not available (LOCPATH)";
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+    ASSERT_STREQ(printed, "1,5") << "the locale should really use a decimal comma";
+    EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);
+
+    EXPECT_EQ(ReadLeadingNumber("1.5"), 1.5);
+    EXPECT_EQ(ReadLeadingNumber("1e400"), HUGE_VAL);
+    EXPECT_EQ(ReadLeadingNumber("1e-400"), 0.0);
+    EXPECT_EQ(FormatFixed(1.5, 3), "1.500");
+    EXPECT_EQ(FormatSignificant(1.5, 17), "1.5");
+    double v = 0;
+    EXPECT_TRUE(ParseDouble("2.5", v));
+    EXPECT_EQ(v, 2.5);
+    std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The evaluator and the checker exactly as their rules read, for testing the real ones against.
+
+// The evaluator exactly as its rules read, for testing the real one against: recursive, copying
+// every part, FindTopLevelOperator called afresh at every level. Quadratic and deep on long texts,
+// so tests give it short ones only.
+// FindTopLevelOperator as its rule reads: each name in table order, each occurrence from the left,
+// the "(" and ")" counted from the start of the text up to the occurrence.
+int LiteralFindTopLevelOperator(const std::string& text, int& index);
+
+bool ReferenceEvaluate(double x, std::string text, double& result, const std::string& variable);
+
+// The checker exactly as its rules read: every level copies its part, lower-cases and trims it,
+// strips all enclosing brackets, counts the brackets, splits, or inserts one "*" and checks the
+// whole part again. Returns true with the normal form in text, or false with the one message.
+// The same length and depth limits as the real checker.
+bool ReferenceCheck(std::string& text, const std::string& variable, std::string& message);

@@ -1,0 +1,165 @@
+#include <getopt.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "CliSupport.h"
+#include "Commands.h"
+#include "document/KurvexDoc.h"
+#include "platform/Cp1251.h"
+#include "platform/FileIo.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Использование: kurvex-cli info [--] ФАЙЛ.kvx\n"
+    "\n"
+    "Открывает документ, как его открывает Kurvex, и выводит его в виде JSON: масштаб, текущий\n"
+    "график, смещение, флаги, цвет фона и все графики. Строки выводятся в UTF-8, числа - кратчайшей\n"
+    "записью, которая читается обратно точно; nan, inf и -inf - строками. Команда build делает из\n"
+    "такого JSON снова файл. Файл, который не открывается: причина в поток ошибок и код 1.\n"
+    "\n"
+    "  --help      эта справка\n";
+
+// Writes the document's JSON by hand so that every double goes through FormatRoundTrip; strings are
+// escaped by the JSON library.
+class CJsonWriter {
+public:
+    void Text(std::string_view cp1251) { m_out += nlohmann::json(Cp1251ToUtf8(cp1251)).dump(); }
+    void Double(double value) {
+        const std::string text = FormatRoundTrip(value);
+        if (value == 0.0 && std::signbit(value)) {
+            // "-0" would read back as the integer 0 and lose its sign.
+            m_out += "-0.0";
+        } else if (std::isfinite(value)) {
+            m_out += text;
+        } else {
+            m_out += '"' + text + '"';
+        }
+    }
+    void Int(long long value) { m_out += FormatInt(value); }
+    void Bool(bool value) { m_out += value ? "true" : "false"; }
+    void Color(RgbColor color) {
+        m_out += '[';
+        Int(RedOf(color));
+        m_out += ", ";
+        Int(GreenOf(color));
+        m_out += ", ";
+        Int(BlueOf(color));
+        m_out += ']';
+    }
+    // Starts the member key at the given depth; every member but the first of an object is preceded
+    // by a comma.
+    void Key(std::string_view key, int depth, bool first) {
+        m_out += first ? "\n" : ",\n";
+        m_out.append(static_cast<std::size_t>(2 * depth), ' ');
+        m_out += '"';
+        m_out += key;
+        m_out += "\": ";
+    }
+    void Raw(std::string_view text) { m_out += text; }
+    const std::string& Out() const { return m_out; }
+
+private:
+    std::string m_out;
+};
+
+std::string DocumentJson(const CKurvexDoc& doc) {
+    CJsonWriter json;
+    json.Raw("{");
+    json.Key("zoom", 1, true);
+    json.Double(doc.m_dZoom);
+    json.Key("current", 1, false);
+    json.Int(doc.m_nCurrent);
+    json.Key("offsetX", 1, false);
+    json.Int(doc.m_nOffsetX);
+    json.Key("offsetY", 1, false);
+    json.Int(doc.m_nOffsetY);
+    json.Key("axes", 1, false);
+    json.Bool(doc.m_bAxes);
+    json.Key("scale", 1, false);
+    json.Bool(doc.m_bScale);
+    json.Key("ruler", 1, false);
+    json.Bool(doc.m_bRuler);
+    json.Key("inches", 1, false);
+    json.Bool(doc.m_bInches);
+    json.Key("showAll", 1, false);
+    json.Bool(doc.m_bShowAll);
+    json.Key("background", 1, false);
+    json.Color(doc.m_crBack);
+    json.Key("graphs", 1, false);
+    json.Raw("[");
+    for (std::int32_t i = 0; i < doc.m_graphs.GetSize(); ++i) {
+        const CGraph& graph = doc.m_graphs.ElementAt(i);
+        json.Raw(i == 0 ? "\n    {" : ",\n    {");
+        json.Key("kind", 3, true);
+        json.Int(graph.m_nKind);
+        json.Key("expr", 3, false);
+        json.Text(graph.m_strExpr);
+        json.Key("exprX", 3, false);
+        json.Text(graph.m_strExprX);
+        json.Key("exprY", 3, false);
+        json.Text(graph.m_strExprY);
+        json.Key("exprR", 3, false);
+        json.Text(graph.m_strExprR);
+        json.Key("var", 3, false);
+        json.Text(graph.m_strVar);
+        json.Key("varT", 3, false);
+        json.Text(graph.m_strVarT);
+        json.Key("varA", 3, false);
+        json.Text(graph.m_strVarA);
+        json.Key("start", 3, false);
+        json.Double(graph.m_dStart);
+        json.Key("end", 3, false);
+        json.Double(graph.m_dEnd);
+        json.Key("step", 3, false);
+        json.Double(graph.m_dStep);
+        json.Key("break", 3, false);
+        json.Double(graph.m_dBreak);
+        json.Key("color", 3, false);
+        json.Color(graph.m_crColor);
+        json.Key("width", 3, false);
+        json.Int(graph.m_nWidth);
+        json.Raw("\n    }");
+    }
+    json.Raw(doc.m_graphs.GetSize() == 0 ? "]\n}\n" : "\n  ]\n}\n");
+    return json.Out();
+}
+
+}  // namespace
+
+int RunInfo(int argc, char** argv) {
+    static const option kOptions[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
+        switch (c) {
+            case 'h':
+                std::cout << kHelp;
+                return EXIT_OK;
+            default:
+                return UsageError("info", std::string("неизвестный параметр ") + argv[optind - 1]);
+        }
+    }
+    if (argc - optind != 1) {
+        return UsageError("info", argc - optind == 0 ? "не задан ФАЙЛ" : "задано больше одного ФАЙЛА");
+    }
+    const std::string path = argv[optind];
+    std::string bytes;
+    std::string message;
+    CKurvexDoc doc;
+    if (!ReadWholeFile(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
+        std::cerr << "kurvex-cli info: " << path << ": " << message << "\n";
+        return EXIT_FAILED;
+    }
+    const std::string json = DocumentJson(doc);
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+}
