@@ -61,8 +61,10 @@ void CKurvexApp::ChooseHeadlessPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Without a session there is no runtime folder either; Qt's note about it is no news to the
-        // user of a headless export.
+    }
+    // Without a session there is no runtime folder either; Qt's note about it is no news to the user
+    // of a headless export.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("offscreen")) {
         s_previousHandler = qInstallMessageHandler(&CKurvexApp::FilterHeadlessNotes);
     }
 }

@@ -1,0 +1,289 @@
+// The kurvex executable's export, run as the user runs it: the files it writes are read back and
+// must show the sheet.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "CommandRunner.h"
+#include "document/KurvexDoc.h"
+#include "platform/CollectingMessageSink.h"
+
+namespace {
+
+const RgbColor kSheet = MakeRgb(255, 255, 200);
+const RgbColor kGraph = MakeRgb(255, 0, 0);
+
+RgbColor PixelAt(const QImage& image, int x, int y) {
+    const QRgb rgb = image.pixel(x, y);
+    return MakeRgb(static_cast<std::uint32_t>(qRed(rgb)), static_cast<std::uint32_t>(qGreen(rgb)),
+                   static_cast<std::uint32_t>(qBlue(rgb)));
+}
+
+// Black, or the grey a vector renderer makes of a one-pixel line between two pixel rows.
+bool IsDark(RgbColor c) {
+    return RedOf(c) < 160 && GreenOf(c) < 160 && BlueOf(c) < 160;
+}
+
+// Whether some pixel within radius of (x, y) has the colour (or is dark, for colour 0).
+bool Near(const QImage& image, int x, int y, int radius, RgbColor colour) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const RgbColor c = PixelAt(image, x + dx, y + dy);
+            const bool bMatch =
+                colour == 0
+                    ? IsDark(c)
+                    : (std::abs(static_cast<int>(RedOf(c)) - static_cast<int>(RedOf(colour))) < 60 &&
+                       std::abs(static_cast<int>(GreenOf(c)) - static_cast<int>(GreenOf(colour))) < 60 &&
+                       std::abs(static_cast<int>(BlueOf(c)) - static_cast<int>(BlueOf(colour))) < 60);
+            if (bMatch) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class KurvexExport : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    std::string Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)).toStdString(); }
+
+    // A document with a coloured sheet, the scale text and the line y = x in red.
+    std::string WriteDocument(const char* name, bool bInches = true, const char* expression = "x") {
+        CKurvexDoc doc;
+        doc.OnNewDocument();
+        doc.m_crBack = kSheet;
+        doc.m_bScale = true;
+        doc.m_bInches = bInches;
+        CGraph graph;
+        graph.m_strExpr = expression;
+        graph.m_crColor = kGraph;
+        graph.m_nWidth = 3;
+        doc.m_graphs.SetAtGrow(0, graph);
+        CCollectingMessageSink messages;
+        EXPECT_TRUE(doc.OnSaveDocument(Path(name), messages));
+        return Path(name);
+    }
+
+    static CommandResult Kurvex(const std::vector<std::string>& arguments) {
+        return RunCommand(KURVEX, arguments);
+    }
+
+    // The sheet of the default 800 by 600 pixels at 96 dpi: the axes cross at (399, 300), one graph
+    // unit is 96 pixels.
+    static void ExpectDefaultSheet(const QImage& image) {
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        EXPECT_EQ(PixelAt(image, 5, 590), kSheet);
+        EXPECT_EQ(PixelAt(image, 795, 590), kSheet);
+        EXPECT_TRUE(Near(image, 150, 300, 1, 0)) << "x axis";
+        EXPECT_TRUE(Near(image, 399, 500, 1, 0)) << "y axis";
+        EXPECT_TRUE(Near(image, 399 + 96, 300 - 96, 2, kGraph)) << "y = x at x = 1";
+        EXPECT_TRUE(Near(image, 399 - 192, 300 + 192, 2, kGraph)) << "y = x at x = -2";
+        EXPECT_FALSE(Near(image, 399 + 96, 300 + 96, 3, kGraph)) << "nothing at (1, -1)";
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(KurvexExport, WritesAPngOfTheSheet) {
+    const std::string document = WriteDocument("sheet.kvx");
+    const CommandResult result = Kurvex({"--export", Path("sheet.png"), document});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    QImage image(QString::fromStdString(Path("sheet.png")));
+    ExpectDefaultSheet(image);
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 96.0, 0.05);
+    // The scale text's white box near the top right, with letters in it.
+    EXPECT_TRUE(Near(image, 610, 25, 6, MakeRgb(255, 255, 255)));
+    EXPECT_TRUE(Near(image, 640, 25, 8, 0));
+}
+
+TEST_F(KurvexExport, TakesTheClientSizeAndResolution) {
+    const std::string document = WriteDocument("sheet.kvx");
+    const CommandResult result = Kurvex(
+        {"--export", Path("small.PNG"), "--width", "400", "--height", "300", "--dpi", "200", document});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    QImage image(QString::fromStdString(Path("small.PNG")));
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 200.0, 0.05);
+    // At 200 dpi one graph unit is 200 pixels: (1, 1) lies half a sheet's width right of the centre.
+    EXPECT_TRUE(Near(image, 200, 150, 2, 0));
+    EXPECT_TRUE(Near(image, 200 + 100, 150 - 100, 3, kGraph));
+    EXPECT_FALSE(Near(image, 200 + 100, 150 + 100, 3, kGraph));
+}
+
+TEST_F(KurvexExport, WritesAnSvgWithTheCyrillicScaleText) {
+    struct Unit {
+        bool bInches;
+        const char* text;
+    };
+    for (const Unit& unit : {Unit{true, "дюймов"}, Unit{false, "сантиметров"}}) {
+        SCOPED_TRACE(unit.text);
+        const std::string document = WriteDocument("sheet.kvx", unit.bInches);
+        const CommandResult result = Kurvex({"--export", Path("sheet.svg"), document});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        QFile file(QString::fromStdString(Path("sheet.svg")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        // Text runs of one script each: the figures, then the Cyrillic unit.
+        EXPECT_TRUE(svg.contains(">1 unit = 1.00 </text>"));
+        EXPECT_TRUE(svg.contains(QByteArray(">") + unit.text + "</text>"));
+        QSvgRenderer renderer(svg);
+        ASSERT_TRUE(renderer.isValid());
+        QImage image(800, 600, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        if (unit.bInches) {
+            ExpectDefaultSheet(image);
+        } else {
+            EXPECT_EQ(PixelAt(image, 5, 590), kSheet);
+            EXPECT_TRUE(Near(image, 150, 300, 1, 0));
+        }
+    }
+}
+
+TEST_F(KurvexExport, WritesAPdfPageOfTheClientSize) {
+    const std::string document = WriteDocument("sheet.kvx");
+    const CommandResult result = Kurvex({"--export", Path("sheet.pdf"), document});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    QFile file(QString::fromStdString(Path("sheet.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    // 800 by 600 pixels at 96 dpi are 600 by 450 points.
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+            .match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_DOUBLE_EQ(box.captured(1).toDouble(), 600.0);
+    EXPECT_DOUBLE_EQ(box.captured(2).toDouble(), 450.0);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) {
+        return;  // the page cannot be looked at here; its header and size are checked
+    }
+    const CommandResult render = RunCommand(
+        pdftoppm.toStdString(), {"-png", "-r", "96", "-singlefile", Path("sheet.pdf"), Path("page")});
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+    ExpectDefaultSheet(QImage(QString::fromStdString(Path("page.png"))));
+}
+
+TEST_F(KurvexExport, NeedsNoDisplay) {
+    const std::string document = WriteDocument("sheet.kvx");
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const CommandResult result = Kurvex({"--export", Path("headless.png"), document});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    ExpectDefaultSheet(QImage(QString::fromStdString(Path("headless.png"))));
+}
+
+TEST_F(KurvexExport, TellsWhatTheDrawingRefusedOnStandardErrorAndStillWrites) {
+    const std::string document = WriteDocument("bad.kvx", true, "sin(x");
+    const CommandResult result = Kurvex({"--export", Path("bad.png"), document});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("kurvex: "), std::string::npos);
+    QImage image(QString::fromStdString(Path("bad.png")));
+    ASSERT_EQ(image.size(), QSize(800, 600));
+    EXPECT_FALSE(Near(image, 399 + 96, 300 - 96, 3, kGraph));
+}
+
+TEST_F(KurvexExport, ABadDocumentEndsWithAMessageAndNoPicture) {
+    {
+        QFile garbage(QString::fromStdString(Path("garbage.kvx")));
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("this is not a document");
+    }
+    for (const std::string& document : {Path("missing.kvx"), Path("garbage.kvx")}) {
+        SCOPED_TRACE(document);
+        const CommandResult result = Kurvex({"--export", Path("out.png"), document});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("не открыт"), std::string::npos) << result.err;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("out.png"))));
+    }
+}
+
+TEST_F(KurvexExport, AnUnwritableOutputEndsWithAMessageAndKeepsWhatWasThere) {
+    const std::string document = WriteDocument("sheet.kvx");
+    const CommandResult missingFolder = Kurvex({"--export", Path("no/such/folder/out.png"), document});
+    EXPECT_EQ(missingFolder.exitCode, 1);
+    EXPECT_NE(missingFolder.err.find("Не удалось записать файл"), std::string::npos) << missingFolder.err;
+    // A folder where the file should be: nothing can replace it.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("taken.svg")));
+    const CommandResult folder = Kurvex({"--export", Path("taken.svg"), document});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.err.find("Не удалось записать файл"), std::string::npos) << folder.err;
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("taken.svg"))).isDir());
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "DOC" is the document, "OUT" a picture in the folder
+    const char* message;
+};
+
+class KurvexUsage : public KurvexExport, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(KurvexUsage, RefusesBadArgumentsWithExitCodeTwo) {
+    const std::string document = WriteDocument("sheet.kvx");
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments) {
+        arguments.push_back(argument == "DOC" ? document : argument == "OUT" ? Path("out.png") : argument);
+    }
+    const CommandResult result = Kurvex(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("out.png"))));
+}
+
+const UsageCase kUsageCases[] = {
+    {"UnknownFormat", {"--export", "out.bmp", "DOC"}, "расширением .png, .svg или .pdf"},
+    {"NoExtension", {"--export", "out", "DOC"}, "расширением .png, .svg или .pdf"},
+    {"NoDocument", {"--export", "OUT"}, "укажите файл документа"},
+    {"TwoDocuments", {"--export", "OUT", "DOC", "DOC"}, "укажите один файл"},
+    {"ZeroWidth", {"--export", "OUT", "--width", "0", "DOC"}, "ширина должна быть целым числом"},
+    {"WordForHeight", {"--export", "OUT", "--height", "много", "DOC"}, "высота должна быть целым числом"},
+    {"FractionalDpi", {"--export", "OUT", "--dpi", "96.5", "DOC"}, "разрешение должна быть целым числом"},
+    {"HugeWidth", {"--export", "OUT", "--width", "100000", "DOC"}, "от 1 до 16384"},
+    {"UnknownOption", {"--export", "OUT", "--colour", "DOC"}, "неизвестный параметр «colour»"},
+    {"MissingValue", {"DOC", "--export"}, "неверная командная строка"},
+    {"SizeWithoutExport", {"--width", "300", "DOC"}, "только вместе с --export"},
+    {"ExportTwice", {"--export", "OUT", "--export", "OUT", "DOC"}, "больше одного раза"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, KurvexUsage, ::testing::ValuesIn(kUsageCases),
+                         [](const ::testing::TestParamInfo<UsageCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST(KurvexCommandLine, WithoutExportNotesThatThereIsNoWindowYet) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"x.kvx"}}) {
+        const CommandResult result = RunCommand(KURVEX, arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_NE(result.out.find("Окна у Kurvex пока нет"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("Использование: kurvex --export"), std::string::npos);
+    }
+    const CommandResult help = RunCommand(KURVEX, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Использование: kurvex --export", 0), 0U) << help.out;
+}
+
+}  // namespace
