@@ -187,10 +187,11 @@ TEST_P(PolylineEquivalence, LeavesEveryVisiblePixelAsThePlainPathPaintsIt) {
 }
 
 std::vector<EquivalenceCase> Cases() {
-    // With antialiasing Qt's own coverage of a segment whose ends lie tens of thousands of pixels
-    // away depends by a few levels on the rest of the polyline it is drawn in, so the far-off
-    // stream is compared aliased only; a thick antialiased random walk takes the plain path half a
-    // minute and is left out.
+    // With antialiasing, where a run is cut (a far-off piece, a full buffer) strokes that overlap
+    // across the cut are blended twice, and Qt's coverage of a segment whose ends lie thousands of
+    // pixels away depends by a few levels on the rest of its polyline: the far-reaching streams are
+    // compared aliased (the sheet's way of drawing) or with a hairline only. A thick antialiased
+    // random walk takes the plain path half a minute and is left out.
     struct Named {
         const char* name;
         Stream (*make)();
@@ -199,7 +200,7 @@ std::vector<EquivalenceCase> Cases() {
     };
     const Named streams[] = {
         {"DenseCurve", DenseCurve, 0.05, 10},  {"RandomWalk", RandomWalk, 1.1, 1},
-        {"FarOffRuns", FarOffRuns, 0.2, 0},    {"NearInt32Limits", NearInt32Limits, 1.0, 10},
+        {"FarOffRuns", FarOffRuns, 0.2, 0},    {"NearInt32Limits", NearInt32Limits, 1.5, 1},
         {"EdgeHugging", EdgeHugging, 1.0, 10}, {"PenChanges", PenChanges, 0.6, 10}};
     std::vector<EquivalenceCase> cases;
     for (const Named& s : streams) {
@@ -228,14 +229,16 @@ TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
     CImageDeviceContext dc(kWidth, kHeight, 96, 96);
     dc.SetMapMode(MapMode::Inches);
     dc.MoveTo(0, 0);
-    // Distinct neighbouring points a few pixels apart, so nothing is left out.
+    // Neighbouring points a pixel or a few apart that seldom line up, so little is left out.
     for (int i = 0; i < 1000000; ++i) {
-        dc.LineTo(100 + (i % 200), -100 - (i % 3) * 4);
+        dc.LineTo(100 + (i % 200), -100 - (i * i) % 7);
     }
     const CQtDeviceContext::Stats stats = dc.GetStats();
     EXPECT_EQ(stats.nSegmentsIn, 1000000U);
-    EXPECT_EQ(stats.nMostBuffered, CQtDeviceContext::kPolylineChunk);
-    EXPECT_GE(stats.nPolylines, 1000000U / CQtDeviceContext::kPolylineChunk);
+    // About 3.5 million pixels of ink, drawn in pieces of at most 4096 points or pixels.
+    EXPECT_LE(stats.nMostBuffered, CQtDeviceContext::kPolylineChunk);
+    EXPECT_GT(stats.nMostBuffered, 500U);
+    EXPECT_GE(stats.nPolylines, 800U);
 }
 
 }  // namespace

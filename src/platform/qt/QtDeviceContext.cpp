@@ -22,10 +22,10 @@ QColor ToQColor(RgbColor color) {
             static_cast<int>(BlueOf(color))};
 }
 
-// A pixel coordinate of a rounded device position; beyond the range of int the value is kept as a
-// double, which still holds every whole number the mapping can produce exactly.
+// The nearest whole pixel, halves away from zero, kept as a double: a logical coordinate of 32 bits
+// at any resolution we take stays far inside the range where a 64-bit integer holds it exactly.
 double RoundToPixel(double value) {
-    return std::round(value);
+    return static_cast<double>(static_cast<std::int64_t>(value + (value < 0.0 ? -0.5 : 0.5)));
 }
 
 }  // namespace
@@ -100,6 +100,10 @@ void CQtDeviceContext::SetMapMode(MapMode mode) {
     }
     Flush();
     m_mode = mode;
+    if (mode != MapMode::Pixels) {
+        m_dScaleX = m_dPixelsPerInchX / LogicalUnitsPerInch(mode);
+        m_dScaleY = -m_dPixelsPerInchY / LogicalUnitsPerInch(mode);
+    }
     m_ptDevice = ToDevice(m_position.x, m_position.y);
     ApplyPen();
 }
@@ -114,9 +118,8 @@ QPointF CQtDeviceContext::ToDevice(std::int32_t x, std::int32_t y) const {
     if (m_mode == MapMode::Pixels) {
         return {static_cast<double>(x), static_cast<double>(y)};
     }
-    const double units = LogicalUnitsPerInch(m_mode);
-    return {RoundToPixel(static_cast<double>(x) * m_dPixelsPerInchX / units),
-            RoundToPixel(-static_cast<double>(y) * m_dPixelsPerInchY / units)};
+    return {RoundToPixel(static_cast<double>(x) * m_dScaleX),
+            RoundToPixel(static_cast<double>(y) * m_dScaleY)};
 }
 
 CPen CQtDeviceContext::SelectPen(const CPen& pen) {
@@ -130,7 +133,7 @@ CPen CQtDeviceContext::SelectPen(const CPen& pen) {
 }
 
 // A pen of width 0 or 1 draws one device pixel whatever the mapping; a wider one is as wide as its
-// logical width on the device, with round ends and joins so a curve of short segments stays smooth.
+// logical width on the device, with round ends and (from four pixels) round joins.
 void CQtDeviceContext::ApplyPen() {
     double width = m_pen.width;
     if (m_mode != MapMode::Pixels) {
@@ -142,7 +145,11 @@ void CQtDeviceContext::ApplyPen() {
         m_qpen.setCosmetic(true);
         width = 1.0;
     } else {
-        m_qpen = QPen(ToQColor(m_pen.color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        // A round join is an arc the stroker flattens at every vertex, the costliest part of a curve
+        // of many short segments; at two or three pixels a bevel covers the same pixels but for a
+        // corner pixel at the sharpest turns.
+        const Qt::PenJoinStyle join = width <= 3.0 ? Qt::BevelJoin : Qt::RoundJoin;
+        m_qpen = QPen(ToQColor(m_pen.color), width, Qt::SolidLine, Qt::RoundCap, join);
     }
     // Round ends reach half the width beyond a point; a few pixels more cover the rasteriser's
     // rounding and antialiasing.
@@ -197,16 +204,41 @@ void CQtDeviceContext::LineTo(std::int32_t x, std::int32_t y) {
 }
 
 // Adds a point to the gathered run unless it repeats the last one (a segment of no length paints
-// nothing); a full buffer is drawn and the run goes on from its last point.
+// nothing). Without antialiasing, a point that goes on straight in the direction of the last
+// segment replaces that segment's end: the pen paints the same pixels either way, and every join
+// saved is time saved (a wide pen's round join is the costliest part of stroking a curve). The
+// antialiased stroker's coverage does change by a few levels there, so it gets every point. A full
+// buffer is drawn and the run goes on from its last point.
 void CQtDeviceContext::Append(QPointF point) {
-    if (point == m_aPolyline.back()) {
+    const QPointF last = m_aPolyline.back();
+    if (point == last) {
         return;
     }
-    if (m_aPolyline.size() == kPolylineChunk) {
-        const QPointF last = m_aPolyline.back();
+    // The rasteriser's cost grows with the square of how often one wide polyline crosses a row of
+    // pixels, so a run is also cut after a bounded length of ink.
+    const double length = std::abs(point.x() - last.x()) + std::abs(point.y() - last.y());
+    const bool bFull = m_aPolyline.size() == kPolylineChunk || m_dRunLength + length > kPolylineLength;
+    const std::size_t size = m_aPolyline.size();
+    if (size >= 2 && !bFull && !m_options.bAntialiasing) {
+        const QPointF before = m_aPolyline[size - 2];
+        const double ax = last.x() - before.x();
+        const double ay = last.y() - before.y();
+        const double bx = point.x() - last.x();
+        const double by = point.y() - last.y();
+        // Whole pixel coordinates this small make the products exact.
+        constexpr double kExact = 1 << 24;
+        if (std::abs(before.x()) < kExact && std::abs(before.y()) < kExact && std::abs(point.x()) < kExact &&
+            std::abs(point.y()) < kExact && ax * by == ay * bx && ax * bx + ay * by > 0) {
+            m_aPolyline.back() = point;
+            m_dRunLength += length;
+            return;
+        }
+    }
+    if (bFull) {
         Flush();
         m_aPolyline.push_back(last);
     }
+    m_dRunLength += length;
     m_aPolyline.push_back(point);
     m_stats.nMostBuffered = std::max(m_stats.nMostBuffered, m_aPolyline.size());
 }
@@ -218,6 +250,7 @@ void CQtDeviceContext::Flush() {
         m_stats.nPointsDrawn += m_aPolyline.size();
     }
     m_aPolyline.clear();
+    m_dRunLength = 0.0;
 }
 
 void CQtDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {

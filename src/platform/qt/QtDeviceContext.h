@@ -48,6 +48,8 @@ public:
     // The longest polyline handed to the painter in one call; longer runs are split with the
     // shared point repeated.
     static constexpr std::size_t kPolylineChunk = 4096;
+    // ... and the longest in pixels (along x plus along y).
+    static constexpr double kPolylineLength = 4096.0;
 
     // Paints on device through a painter of its own, at the device's logical resolution.
     explicit CQtDeviceContext(QPaintDevice& device);
@@ -94,6 +96,8 @@ private:
     double m_dPixelsPerInchY;
     Options m_options;
     MapMode m_mode = MapMode::Pixels;
+    double m_dScaleX = 1.0;  // device pixels per logical unit in the metric modes
+    double m_dScaleY = -1.0;
     CPen m_pen{};
     QPen m_qpen;
     double m_dPenMargin = 0.0;  // how far beyond a segment's ends the pen can paint, in pixels
@@ -103,5 +107,6 @@ private:
     QPointF m_ptDevice;  // m_position on the device
     QRectF m_rcVisible;  // the device's paintable area, in device pixels
     std::vector<QPointF> m_aPolyline;
+    double m_dRunLength = 0.0;  // of m_aPolyline, in pixels
     Stats m_stats;
 };
