@@ -73,27 +73,24 @@ void Polyline(benchmark::State& state, double (*f)(double), std::int32_t penWidt
 }
 
 // Pen widths in logical units at 96 dpi: 1 is one pixel, 3 is three.
-BENCHMARK_CAPTURE(Polyline, Smooth / Hairline / Optimised, Smooth, 1, false, true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Polyline, Smooth / Hairline / Naive, Smooth, 1, false, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Polyline, Smooth / Pen3px / Optimised, Smooth, 3, false, true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Polyline, Smooth / Pen3px / Naive, Smooth, 3, false, false)
+BENCHMARK_CAPTURE(Polyline, Smooth_Hairline_Optimised, Smooth, 1, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Polyline, Smooth_Hairline_Naive, Smooth, 1, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Polyline, Smooth_Pen3px_Optimised, Smooth, 3, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Polyline, Smooth_Pen3px_Naive, Smooth, 3, false, false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(Polyline, Smooth / Pen3pxAntialiased / Optimised, Smooth, 3, true, true)
+BENCHMARK_CAPTURE(Polyline, Smooth_Pen3pxAntialiased_Optimised, Smooth, 3, true, true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Polyline, Smooth / Pen3pxAntialiased / Naive, Smooth, 3, true, false)
+BENCHMARK_CAPTURE(Polyline, Smooth_Pen3pxAntialiased_Naive, Smooth, 3, true, false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
-BENCHMARK_CAPTURE(Polyline, Oscillating / Hairline / Optimised, Oscillating, 1, false, true)
+BENCHMARK_CAPTURE(Polyline, Oscillating_Hairline_Optimised, Oscillating, 1, false, true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Polyline, Oscillating / Hairline / Naive, Oscillating, 1, false, false)
+BENCHMARK_CAPTURE(Polyline, Oscillating_Hairline_Naive, Oscillating, 1, false, false)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Polyline, Oscillating / Pen3px / Optimised, Oscillating, 3, false, true)
+BENCHMARK_CAPTURE(Polyline, Oscillating_Pen3px_Optimised, Oscillating, 3, false, true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Polyline, Oscillating / Pen3px / Naive, Oscillating, 3, false, false)
+BENCHMARK_CAPTURE(Polyline, Oscillating_Pen3px_Naive, Oscillating, 3, false, false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
@@ -128,13 +125,13 @@ void Sheet(benchmark::State& state, int width, int height, int graphs, double st
 }
 
 // Ten graphs of 100,000 samples each (-3 to 3 by 0.00006) on a full-HD sheet.
-BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k / 1920x1080, 1920, 1080, 10, 0.00006)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_1920x1080, 1920, 1080, 10, 0.00006)->Unit(benchmark::kMillisecond);
 // A typical document: three graphs of 3,000 samples.
-BENCHMARK_CAPTURE(Sheet, ThreeGraphsOf3k / 1920x1080, 1920, 1080, 3, 0.002)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Sheet, ThreeGraphsOf3k / 800x600, 800, 600, 3, 0.002)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, ThreeGraphsOf3k_1920x1080, 1920, 1080, 3, 0.002)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, ThreeGraphsOf3k_800x600, 800, 600, 3, 0.002)->Unit(benchmark::kMillisecond);
 // The new document: background, axes and ruler.
-BENCHMARK_CAPTURE(Sheet, Default / 1920x1080, 1920, 1080, 0, 0.1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Sheet, Default / 800x600, 800, 600, 0, 0.1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, Default_1920x1080, 1920, 1080, 0, 0.1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, Default_800x600, 800, 600, 0, 0.1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -190,6 +190,10 @@ void CQtDeviceContext::LineTo(std::int32_t x, std::int32_t y) {
         m_stats.nMostBuffered = std::max(m_stats.nMostBuffered, m_aPolyline.size());
         return;
     }
+    // Most samples of a dense curve land on the pixel the last one reached: nothing to paint.
+    if (to == from) {
+        return;
+    }
     // A segment wholly beyond the visible area, its pen included, paints nothing; the run it
     // belongs to is drawn up to here and the next visible segment starts a new one. Its join is
     // then beyond the edge as well, so nothing visible changes.
