@@ -41,7 +41,8 @@ public:
     // must outlive the tracer.
     CCurveTracer(const CGraph& graph, const CCompiledExpression& first, const CCompiledExpression& second);
 
-    CTraceResult Trace(const CSheetMapping& mapping, CTraceSink& sink, std::uint64_t maxSamples = MAX_SAMPLES) const;
+    CTraceResult Trace(const CSheetMapping& mapping, CTraceSink& sink,
+                       std::uint64_t maxSamples = MAX_SAMPLES) const;
 
 private:
     std::int32_t m_nKind;
