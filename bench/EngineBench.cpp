@@ -57,7 +57,7 @@ std::string Normalised(const char* text) {
 }
 
 void SetPerSample(benchmark::State& state, std::size_t samples) {
-    state.counters["ns"] =
+    state.counters["ns_per_sample"] =
         benchmark::Counter(static_cast<double>(samples) * 1e-9,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
