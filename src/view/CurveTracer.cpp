@@ -47,7 +47,8 @@ struct TraceState {
 
 }  // namespace
 
-CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first, const CCompiledExpression& second)
+CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first,
+                           const CCompiledExpression& second)
     : m_nKind(graph.m_nKind),
       m_dStart(graph.m_dStart),
       m_dEnd(graph.m_dEnd),
@@ -56,7 +57,8 @@ CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first
       m_first(first),
       m_second(second) {}
 
-CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink, std::uint64_t maxSamples) const {
+CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
+                                 std::uint64_t maxSamples) const {
     TraceState state{.mapping = mapping, .sink = sink, .start = m_dStart};
     if (m_nKind != GK_EXPLICIT && m_nKind != GK_PARAMETRIC && m_nKind != GK_POLAR) {
         state.result.m_bBroken = true;

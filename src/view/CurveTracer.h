@@ -32,8 +32,9 @@ struct CTraceResult {
 // area over the unbroken run. Paints nothing itself.
 class CCurveTracer {
 public:
-    // The most samples one graph may take in one drawing: about a quarter of a second of tracing a
-    // simple curve, so that no redraw freezes; the rest of the range is then not drawn.
+    // The most samples one graph may take in one drawing: about half a second of tracing
+    // sin(x)*cos(x)+x^2, so that no range freezes a redraw for longer; the rest of the range is then
+    // not drawn and the user is told.
     static constexpr std::uint64_t MAX_SAMPLES = 16'777'216;
 
     // graph gives the kind, the range, the step and the break threshold. For an explicit graph first
@@ -41,7 +42,8 @@ public:
     // must outlive the tracer.
     CCurveTracer(const CGraph& graph, const CCompiledExpression& first, const CCompiledExpression& second);
 
-    CTraceResult Trace(const CSheetMapping& mapping, CTraceSink& sink, std::uint64_t maxSamples = MAX_SAMPLES) const;
+    CTraceResult Trace(const CSheetMapping& mapping, CTraceSink& sink,
+                       std::uint64_t maxSamples = MAX_SAMPLES) const;
 
 private:
     std::int32_t m_nKind;

@@ -32,11 +32,15 @@ struct UsedExpression {
 
 std::vector<UsedExpression> UsedExpressions(const CGraph& graph) {
     switch (graph.m_nKind) {
-        case GK_EXPLICIT: return {{&graph.m_strExpr, LowerCase(graph.m_strVar)}};
+        case GK_EXPLICIT:
+            return {{&graph.m_strExpr, LowerCase(graph.m_strVar)}};
         case GK_PARAMETRIC:
-            return {{&graph.m_strExprY, LowerCase(graph.m_strVarT)}, {&graph.m_strExprX, LowerCase(graph.m_strVarT)}};
-        case GK_POLAR: return {{&graph.m_strExprR, LowerCase(graph.m_strVarA)}};
-        default: return {};
+            return {{&graph.m_strExprY, LowerCase(graph.m_strVarT)},
+                    {&graph.m_strExprX, LowerCase(graph.m_strVarT)}};
+        case GK_POLAR:
+            return {{&graph.m_strExprR, LowerCase(graph.m_strVarA)}};
+        default:
+            return {};
     }
 }
 
@@ -179,7 +183,8 @@ bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMappin
     m_dArea = result.m_dArea;
 
     switch (result.m_outcome) {
-        case TraceOutcome::Complete: break;
+        case TraceOutcome::Complete:
+            break;
         case TraceOutcome::SampleLimit:
             Report(RangeKey(graph), "График " + Describe(graph) + " нарисован не полностью: от " +
                                         Number(graph.m_dStart) + " до " + Number(graph.m_dEnd) + " с шагом " +
@@ -188,13 +193,15 @@ bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMappin
                                         " точек.\nУвеличьте шаг.");
             break;
         case TraceOutcome::StepCannotAdvance:
-            Report(RangeKey(graph), "График " + Describe(graph) + " не нарисован: шаг " + Number(graph.m_dStep) +
+            Report(RangeKey(graph), "График " + Describe(graph) + " не нарисован: шаг " +
+                                        Number(graph.m_dStep) +
                                         " должен быть положительным и менять значение переменной на всём "
                                         "промежутке от " +
                                         Number(graph.m_dStart) + " до " + Number(graph.m_dEnd) + ".");
             break;
         case TraceOutcome::UnknownKind:
-            Report(RangeKey(graph), "График не нарисован: неизвестный способ задания " + FormatInt(graph.m_nKind) + ".");
+            Report(RangeKey(graph),
+                   "График не нарисован: неизвестный способ задания " + FormatInt(graph.m_nKind) + ".");
             break;
     }
     return true;

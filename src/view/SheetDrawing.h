@@ -26,7 +26,8 @@ class CSheetDrawing {
 public:
     // Paints the whole sheet of doc on a client area of clientWidth by clientHeight device pixels of
     // dc's device.
-    void OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32_t clientWidth, std::int32_t clientHeight);
+    void OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32_t clientWidth,
+                std::int32_t clientHeight);
 
     // Sheet preparation: selects the mapping mode of the document's unit on dc and converts the
     // client area and the document's drag offset to logical units.

@@ -36,7 +36,8 @@ TEST_P(LogicalBoxTest, ClipsSegments) {
 INSTANTIATE_TEST_SUITE_P(
     Segments, LogicalBoxTest,
     ::testing::Values(ClipCase{"Inside", 10, -10, 500, -400, true, 10, -10, 500, -400},
-                      ClipCase{"HorizontalThroughFarEnds", -1e300, -300, 1e300, -300, true, -M, -300, 800 + M, -300},
+                      ClipCase{"HorizontalThroughFarEnds", -1e300, -300, 1e300, -300, true, -M, -300, 800 + M,
+                               -300},
                       ClipCase{"InfiniteEnd", 400, -300, 400, HUGE_VAL, true, 400, -300, 400, M},
                       ClipCase{"NegativeInfiniteEnd", 400, -300, -HUGE_VAL, -300, true, 400, -300, -M, -300},
                       ClipCase{"WhollyLeft", -1e12, 0, -1e11, -600, false, 0, 0, 0, 0},

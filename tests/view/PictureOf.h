@@ -22,7 +22,9 @@ struct Text {
     std::int32_t x, y;
     std::string text;
     friend bool operator==(const Text&, const Text&) = default;
-    friend bool operator<(const Text& a, const Text& b) { return std::tie(a.x, a.y, a.text) < std::tie(b.x, b.y, b.text); }
+    friend bool operator<(const Text& a, const Text& b) {
+        return std::tie(a.x, a.y, a.text) < std::tie(b.x, b.y, b.text);
+    }
 };
 
 struct Picture {
@@ -44,8 +46,11 @@ inline Picture PictureOf(const CRecordingDeviceContext& dc) {
                 picture.segments.push_back({at.x, at.y, e.point.x, e.point.y, e.pen});
                 at = e.point;
                 break;
-            case CRecordingDeviceContext::Call::TextOut: picture.texts.push_back({e.point.x, e.point.y, e.text}); break;
-            default: break;
+            case CRecordingDeviceContext::Call::TextOut:
+                picture.texts.push_back({e.point.x, e.point.y, e.text});
+                break;
+            default:
+                break;
         }
     }
     return picture;
@@ -73,14 +78,17 @@ inline void ReferenceRuler(const RulerGeometry& g, std::vector<Segment>& ticks, 
     const long long x1 = x0 + static_cast<long long>(std::trunc(static_cast<double>(g.width) / g.zoom)) + 3;
     for (long long i = x0; i <= x1; ++i) {
         const int j = i % spacing == 0 ? 3 : 1;
-        const std::int32_t x = t(static_cast<double>(halfW) + static_cast<double>(i) * g.zoom + static_cast<double>(g.ox));
+        const std::int32_t x =
+            t(static_cast<double>(halfW) + static_cast<double>(i) * g.zoom + static_cast<double>(g.ox));
         ticks.push_back({x, t(static_cast<double>(halfH) - j * g.u + static_cast<double>(g.oy)), x,
                          t(static_cast<double>(halfH) + j * g.u + static_cast<double>(g.oy)), pen});
         if (j == 3) {
-            labels.push_back({x, t(static_cast<double>(halfH) - 5 * g.u + static_cast<double>(g.oy)), FormatInt(i)});
+            labels.push_back(
+                {x, t(static_cast<double>(halfH) - 5 * g.u + static_cast<double>(g.oy)), FormatInt(i)});
         }
     }
-    const long long y0 = static_cast<long long>(std::trunc(static_cast<double>((-g.height) / 2 - g.oy) / g.zoom)) + 1;
+    const long long y0 =
+        static_cast<long long>(std::trunc(static_cast<double>((-g.height) / 2 - g.oy) / g.zoom)) + 1;
     const long long y1 = y0 - static_cast<long long>(std::trunc(static_cast<double>(-g.height) / g.zoom)) - 2;
     for (long long i = y0; i >= y1; --i) {
         const int j = i % spacing == 0 ? 3 : 1;
@@ -88,9 +96,10 @@ inline void ReferenceRuler(const RulerGeometry& g, std::vector<Segment>& ticks, 
         ticks.push_back({t(static_cast<double>(halfW) - j * g.u + static_cast<double>(g.ox)), y,
                          t(static_cast<double>(halfW) + j * g.u + static_cast<double>(g.ox)), y, pen});
         if (j == 3 && i != 0) {
-            labels.push_back({t(static_cast<double>(cx) + 5 * g.u),
-                              t(static_cast<double>(halfH) + static_cast<double>(i) * g.zoom + static_cast<double>(g.oy)),
-                              FormatInt(i)});
+            labels.push_back(
+                {t(static_cast<double>(cx) + 5 * g.u),
+                 t(static_cast<double>(halfH) + static_cast<double>(i) * g.zoom + static_cast<double>(g.oy)),
+                 FormatInt(i)});
         }
     }
 }

@@ -16,7 +16,8 @@ namespace {
 using Call = CRecordingDeviceContext::Call;
 const CPen kBlack{1, 0};
 
-CGraph Explicit(std::string expr, double start, double end, double step, RgbColor color = 0, std::int32_t width = 2) {
+CGraph Explicit(std::string expr, double start, double end, double step, RgbColor color = 0,
+                std::int32_t width = 2) {
     CGraph graph;
     graph.m_strExpr = std::move(expr);
     graph.m_dStart = start;
@@ -38,10 +39,10 @@ struct SheetCase {
     std::int32_t width;
     std::int32_t height;
     CRect sheet;
-    std::vector<Text> fixedTexts;        // scale text and letters, in drawing order
-    std::vector<Segment> axes;           // axes and arrowheads, in drawing order; empty when hidden
-    bool ruler;                          // the ruler follows the axes
-    std::vector<std::string> xLabels;    // where the example lists them; empty to skip
+    std::vector<Text> fixedTexts;      // scale text and letters, in drawing order
+    std::vector<Segment> axes;         // axes and arrowheads, in drawing order; empty when hidden
+    bool ruler;                        // the ruler follows the axes
+    std::vector<std::string> xLabels;  // where the example lists them; empty to skip
     std::vector<std::string> yLabels;
 };
 
@@ -73,24 +74,28 @@ TEST_P(SheetDrawingTest, DrawsTheSheet) {
 
     const Picture picture = PictureOf(dc);
     ASSERT_GE(picture.texts.size(), c.fixedTexts.size());
-    EXPECT_EQ(std::vector<Text>(picture.texts.begin(), picture.texts.begin() + static_cast<long>(c.fixedTexts.size())),
+    EXPECT_EQ(std::vector<Text>(picture.texts.begin(),
+                                picture.texts.begin() + static_cast<long>(c.fixedTexts.size())),
               c.fixedTexts);
     EXPECT_EQ(c.axes.size(), doc.m_bAxes ? 6u : 0u);
     ASSERT_GE(picture.segments.size(), c.axes.size());
-    EXPECT_EQ(std::vector<Segment>(picture.segments.begin(), picture.segments.begin() + static_cast<long>(c.axes.size())),
+    EXPECT_EQ(std::vector<Segment>(picture.segments.begin(),
+                                   picture.segments.begin() + static_cast<long>(c.axes.size())),
               c.axes);
 
     std::vector<Segment> ticks;
     std::vector<Text> labels;
     if (c.ruler) {
         const CSheetMapping mapping = CSheetDrawing::PrepareSheet(dc, doc, c.width, c.height);
-        ReferenceRuler({mapping.Width(), mapping.Height(), mapping.Offset().x, mapping.Offset().y, doc.m_dZoom,
-                        mapping.MarkUnit()},
+        ReferenceRuler({mapping.Width(), mapping.Height(), mapping.Offset().x, mapping.Offset().y,
+                        doc.m_dZoom, mapping.MarkUnit()},
                        ticks, labels);
     }
-    EXPECT_EQ(std::vector<Segment>(picture.segments.begin() + static_cast<long>(c.axes.size()), picture.segments.end()),
+    EXPECT_EQ(std::vector<Segment>(picture.segments.begin() + static_cast<long>(c.axes.size()),
+                                   picture.segments.end()),
               ticks);
-    EXPECT_EQ(std::vector<Text>(picture.texts.begin() + static_cast<long>(c.fixedTexts.size()), picture.texts.end()),
+    EXPECT_EQ(std::vector<Text>(picture.texts.begin() + static_cast<long>(c.fixedTexts.size()),
+                                picture.texts.end()),
               labels);
 
     std::vector<std::string> xTexts;
@@ -120,8 +125,8 @@ std::vector<std::string> Labels(int from, int to, int step) {
 std::vector<Segment> InchAxes(std::int32_t ox, std::int32_t oy) {
     const std::int32_t cx = 400 + ox;
     const std::int32_t cy = -300 + oy;
-    return {{0, cy, 800, cy, kBlack},           {cx, 0, cx, -600, kBlack},
-            {396 + ox, -4, cx, 0, kBlack},      {cx, 0, 404 + ox, -4, kBlack},
+    return {{0, cy, 800, cy, kBlack},          {cx, 0, cx, -600, kBlack},
+            {396 + ox, -4, cx, 0, kBlack},     {cx, 0, 404 + ox, -4, kBlack},
             {796, -304 + oy, 800, cy, kBlack}, {800, cy, 796, -296 + oy, kBlack}};
 }
 
@@ -215,7 +220,8 @@ TEST(SheetDrawing, ShowAllTracesEveryGraphInListOrder) {
             pens.push_back(e.pen);
         }
     }
-    EXPECT_EQ(pens, (std::vector<CPen>{kBlack, {3, MakeRgb(255, 0, 0)}, kBlack, {1, MakeRgb(0, 0, 255)}, kBlack, kBlack}));
+    EXPECT_EQ(pens, (std::vector<CPen>{
+                        kBlack, {3, MakeRgb(255, 0, 0)}, kBlack, {1, MakeRgb(0, 0, 255)}, kBlack, kBlack}));
     // The sums belong to the last graph.
     EXPECT_FALSE(drawing.m_bBroken);
     EXPECT_DOUBLE_EQ(drawing.m_dIntegral, -0.75);
@@ -275,7 +281,8 @@ TEST(SheetDrawing, TextIsTransparentBeforeAnyText) {
     const auto& events = dc.Events();
     const auto transparent = std::find_if(events.begin(), events.end(),
                                           [](const auto& e) { return e.call == Call::SetTransparentText; });
-    const auto text = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.call == Call::TextOut; });
+    const auto text =
+        std::find_if(events.begin(), events.end(), [](const auto& e) { return e.call == Call::TextOut; });
     ASSERT_NE(transparent, events.end());
     ASSERT_NE(text, events.end());
     EXPECT_TRUE(transparent->flag);

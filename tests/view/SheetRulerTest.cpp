@@ -28,7 +28,9 @@ std::set<Segment> Visible(const std::vector<Segment>& ticks) {
     for (const Segment& s : ticks) {
         const bool vertical = s.x0 == s.x1;
         const auto key = std::make_tuple(vertical, vertical ? s.x0 : s.y0);
-        const auto length = [&](const Segment& t) { return vertical ? std::abs(t.y1 - t.y0) : std::abs(t.x1 - t.x0); };
+        const auto length = [&](const Segment& t) {
+            return vertical ? std::abs(t.y1 - t.y0) : std::abs(t.x1 - t.x0);
+        };
         const auto found = longest.find(key);
         if (found == longest.end() || length(s) > length(found->second)) {
             longest[key] = s;
@@ -62,7 +64,8 @@ TEST_P(SheetRulerTest, SamePictureAsEveryUnit) {
     const CSheetMapping mapping = CSheetDrawing::PrepareSheet(dc, doc, 800, 600);
     std::vector<Segment> referenceTicks;
     std::vector<Text> referenceLabels;
-    ReferenceRuler({mapping.Width(), mapping.Height(), mapping.Offset().x, mapping.Offset().y, c.zoom, mapping.MarkUnit()},
+    ReferenceRuler({mapping.Width(), mapping.Height(), mapping.Offset().x, mapping.Offset().y, c.zoom,
+                    mapping.MarkUnit()},
                    referenceTicks, referenceLabels);
     EXPECT_EQ(Visible(ticks), Visible(referenceTicks));
     EXPECT_EQ(std::set<Segment>(ticks.begin(), ticks.end()).size(), ticks.size()) << "a position drawn twice";
@@ -72,7 +75,8 @@ TEST_P(SheetRulerTest, SamePictureAsEveryUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SheetRulerTest,
-                         ::testing::Values(RulerCase{"Zoom1", true, 1.0, 0, 0}, RulerCase{"Zoom0_5", true, 0.5, 0, 0},
+                         ::testing::Values(RulerCase{"Zoom1", true, 1.0, 0, 0},
+                                           RulerCase{"Zoom0_5", true, 0.5, 0, 0},
                                            RulerCase{"Zoom0_3Dragged", true, 0.3, 37, -11},
                                            RulerCase{"Zoom0_01", true, 0.01, 0, 0},
                                            RulerCase{"Zoom0_003Centimetres", false, 0.003, -5, 8},
@@ -115,11 +119,12 @@ TEST_P(TinyZoomTest, DrawsEachPositionOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zooms, TinyZoomTest,
-    ::testing::Values(TinyZoomCase{"OneMillionth", 1e-6, {"-400000000", "-360000000", "-320000000"}},
-                      TinyZoomCase{"BelowTwoHundredMillionths", 1e-9,
-                                   {"-400000000000", "-360000000000", "-320000000000"}},
-                      TinyZoomCase{"BeyondSixtyFourBits", 1e-20,
-                                   {"-40000000000000000000000", "-36000000000000000000000", "-32000000000000000000000"}}),
+    ::testing::Values(
+        TinyZoomCase{"OneMillionth", 1e-6, {"-400000000", "-360000000", "-320000000"}},
+        TinyZoomCase{"BelowTwoHundredMillionths", 1e-9, {"-400000000000", "-360000000000", "-320000000000"}},
+        TinyZoomCase{"BeyondSixtyFourBits",
+                     1e-20,
+                     {"-40000000000000000000000", "-36000000000000000000000", "-32000000000000000000000"}}),
     [](const ::testing::TestParamInfo<TinyZoomCase>& row) { return row.param.name; });
 
 TEST(SheetRuler, LabelSpacing) {
@@ -149,7 +154,8 @@ TEST(SheetRuler, HugeZoomMarksOnlyTheOrigin) {
     const std::vector<Segment> ticks(picture.segments.begin() + 6, picture.segments.end());
     const CPen black{1, 0};
     EXPECT_EQ(ticks, (std::vector<Segment>{{400, -303, 400, -297, black}, {397, -300, 403, -300, black}}));
-    EXPECT_EQ(std::vector<Text>(picture.texts.begin() + 2, picture.texts.end()), (std::vector<Text>{{400, -305, "0"}}));
+    EXPECT_EQ(std::vector<Text>(picture.texts.begin() + 2, picture.texts.end()),
+              (std::vector<Text>{{400, -305, "0"}}));
 }
 
 }  // namespace

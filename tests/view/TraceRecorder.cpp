@@ -1,7 +1,7 @@
 #include "TraceRecorder.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 void CTraceRecorder::MoveTo(double x, double y) {
     EXPECT_FALSE(std::isnan(x) || std::isnan(y)) << "a pen move to NaN";
