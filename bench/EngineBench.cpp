@@ -57,35 +57,26 @@ std::string Normalised(const char* text) {
 }
 
 void SetPerSample(benchmark::State& state, std::size_t samples) {
-    state.counters["ns"] =
+    state.counters["ns_per_sample"] =
         benchmark::Counter(static_cast<double>(samples) * 1e-9,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void Reference(benchmark::State& state, const Formula& formula) {
-    const std::string text = Normalised(formula.text);
-    const auto& xs = Samples();
-    for (auto _ : state) {
-        double sum = 0;
-        for (const double x : xs) {
-            double y = 0;
-            if (EvaluateExpression(x, text, y, "x")) {
-                sum += y;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    SetPerSample(state, xs.size());
+// One text evaluation per sample: the program's evaluator or the literal one.
+using TextEvaluator = bool (*)(double, std::string, double&, std::string);
+
+bool LiteralEvaluate(double x, std::string text, double& result, std::string variable) {
+    return ReferenceEvaluate(x, std::move(text), result, variable);
 }
 
-void Literal(benchmark::State& state, const Formula& formula) {
+void TextEvaluation(benchmark::State& state, const Formula& formula, TextEvaluator evaluate) {
     const std::string text = Normalised(formula.text);
     const auto& xs = Samples();
     for (auto _ : state) {
         double sum = 0;
         for (const double x : xs) {
             double y = 0;
-            if (ReferenceEvaluate(x, text, y, "x")) {
+            if (evaluate(x, text, y, "x")) {
                 sum += y;
             }
         }
@@ -175,10 +166,11 @@ void RegisterAll() {
     for (std::size_t i = 0; i < std::size(kFormulas); ++i) {
         const Formula& f = kFormulas[i];
         const std::string suffix = std::string("/") + f.name;
-        benchmark::RegisterBenchmark(("Engine/reference" + suffix).c_str(), Reference, f)
+        benchmark::RegisterBenchmark(("Engine/reference" + suffix).c_str(), TextEvaluation, f,
+                                     EvaluateExpression)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Engine/literal" + suffix).c_str(), Literal, f)
+        benchmark::RegisterBenchmark(("Engine/literal" + suffix).c_str(), TextEvaluation, f, LiteralEvaluate)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Engine/compiled one by one" + suffix).c_str(), CompiledOneByOne, f)

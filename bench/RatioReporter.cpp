@@ -7,7 +7,7 @@ void CRatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         const bool wanted =
             run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median";
-        const auto counter = run.counters.find("ns");
+        const auto counter = run.counters.find("ns_per_sample");
         if (!wanted || counter == run.counters.end()) {
             continue;
         }

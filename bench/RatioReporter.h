@@ -8,7 +8,7 @@
 
 // Prints the usual console report and, at the end, one table per benchmark family: the median
 // nanoseconds per sample of each method and its ratio to a baseline method, all from this one run.
-// Benchmark names are "Family/Method/Case"; the per-sample time comes from the counter "ns".
+// Benchmark names are "Family/Method/Case"; the per-sample time comes from the counter "ns_per_sample".
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit CRatioReporter(std::vector<std::string> methodOrder, std::string baseline)

@@ -190,7 +190,7 @@ TEST(DifferentialCheck, RandomTexts) {
     CRandomTexts texts(5);
     for (const char* variable : {"x", "x", "x", "t", "zero", "", "(", ")", "*", "X", " "}) {
         for (int round = 0; round < 1500; ++round) {
-            ExpectSameCheckHere(texts.Next(round % 4 == 0 ? 30 : 10), variable);
+            ExpectSameCheck(texts.Next(round % 4 == 0 ? 30 : 10), variable);
             if (HasFatalFailure()) {
                 return;
             }
