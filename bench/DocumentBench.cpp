@@ -88,9 +88,9 @@ BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
 
 // Opening the file from the page cache: reading it whole and then the document.
 void BM_OpenDocumentFile(benchmark::State& state) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("kurvex-bench-" + std::to_string(getpid()) + ".kvx"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kurvex-bench-" + std::to_string(getpid()) + ".kvx"))
+            .string();
     std::string message;
     if (!WriteFileAtomically(path, LargeDocumentBytes(), message)) {
         state.SkipWithError(message.c_str());

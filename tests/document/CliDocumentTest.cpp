@@ -65,7 +65,8 @@ protected:
         const CommandResult info = Run({"info", (m_dir / "in.kvx").string()});
         EXPECT_EQ(info.exitCode, 0) << info.err;
         WriteFile(m_dir / "doc.json", info.out);
-        const CommandResult build = Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
+        const CommandResult build =
+            Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
         EXPECT_EQ(build.exitCode, 0) << build.err;
         return ReadFile(m_dir / "out.kvx");
     }
@@ -219,10 +220,21 @@ TEST_F(CliDocumentTest, BuildTakesNewAndDefaultValuesForMissingKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         WriteFile(m_dir / "doc.json", c.json);
-        const CommandResult result = Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
+        const CommandResult result =
+            Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(ToHex(ReadFile(m_dir / "out.kvx")), ToHex(c.expected));
     }
+}
+
+TEST_F(CliDocumentTest, BuildReadsStandardInputForADash) {
+    const CommandResult result = RunCommand(KURVEX_CLI_PATH, {"build", "-", (m_dir / "out.kvx").string()},
+                                            "{\"zoom\": 200, \"showAll\": false}");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    CKurvexDoc doc;
+    doc.m_dZoom = 200.0;
+    doc.m_bShowAll = false;
+    EXPECT_EQ(ReadFile(m_dir / "out.kvx"), BytesOf(doc));
 }
 
 struct BadJsonCase {
