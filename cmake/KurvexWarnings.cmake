@@ -4,7 +4,7 @@ function(kurvex_set_warnings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
     -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
     # GCC 12 reports std::string copies at -O3 as overlapping memcpy (a known false positive)
-    -Wno-restrict)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   if(KURVEX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

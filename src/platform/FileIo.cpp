@@ -174,6 +174,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         message = "не удалось записать файл " + Quoted(path) + ": " + DescribeError(EISDIR);
         return false;
     }
+    // A device or a pipe must not be replaced by a regular file (think of /dev/null saved as root).
+    if (exists && !S_ISREG(existing.st_mode)) {
+        message = "не удалось записать файл " + Quoted(path) + ": это не обычный файл";
+        return false;
+    }
 
     // A fresh name next to the target, so that the rename stays on one file system.
     std::string temporary;

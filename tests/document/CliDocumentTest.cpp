@@ -1,12 +1,10 @@
 // kurvex-cli info and build, run as the built program: the JSON, the byte-for-byte round trip, and
 // the refusals.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,17 +15,12 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "CommandRunner.h"
 #include "document/KurvexDoc.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,30 +55,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // Runs kurvex-cli with arguments that need no quoting beyond single quotes.
-    RunResult Run(const std::vector<std::string>& arguments) const {
-        std::string command = "'" KURVEX_CLI_PATH "'";
-        for (const std::string& argument : arguments) {
-            command += " '" + argument + "'";
-        }
-        const fs::path out = m_dir / "stdout.txt";
-        const fs::path err = m_dir / "stderr.txt";
-        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadFile(out);
-        result.err = ReadFile(err);
-        return result;
+    CommandResult Run(const std::vector<std::string>& arguments) const {
+        return RunCommand(KURVEX_CLI_PATH, arguments);
     }
 
     // info, then build of what info printed; returns the bytes build wrote.
     std::string InfoThenBuild(const std::string& fileBytes) {
         WriteFile(m_dir / "in.kvx", fileBytes);
-        const RunResult info = Run({"info", (m_dir / "in.kvx").string()});
+        const CommandResult info = Run({"info", (m_dir / "in.kvx").string()});
         EXPECT_EQ(info.exitCode, 0) << info.err;
         WriteFile(m_dir / "doc.json", info.out);
-        const RunResult build = Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
+        const CommandResult build =
+            Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
         EXPECT_EQ(build.exitCode, 0) << build.err;
         return ReadFile(m_dir / "out.kvx");
     }
@@ -95,7 +76,7 @@ protected:
 
 TEST_F(CliDocumentTest, InfoPrintsANewDocument) {
     WriteFile(m_dir / "new.kvx", BytesOf(CKurvexDoc{}));
-    const RunResult result = Run({"info", (m_dir / "new.kvx").string()});
+    const CommandResult result = Run({"info", (m_dir / "new.kvx").string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(
         result.out,
@@ -111,7 +92,7 @@ TEST_F(CliDocumentTest, InfoHasExactlyTheDocumentsKeysInOrder) {
     graph.m_strVar = "\xF5";  // х
     doc.m_graphs.SetAtGrow(0, graph);
     WriteFile(m_dir / "one.kvx", BytesOf(doc));
-    const RunResult result = Run({"info", (m_dir / "one.kvx").string()});
+    const CommandResult result = Run({"info", (m_dir / "one.kvx").string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const nlohmann::ordered_json json = nlohmann::ordered_json::parse(result.out, nullptr, false);
     ASSERT_FALSE(json.is_discarded()) << result.out;
@@ -239,10 +220,21 @@ TEST_F(CliDocumentTest, BuildTakesNewAndDefaultValuesForMissingKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         WriteFile(m_dir / "doc.json", c.json);
-        const RunResult result = Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
+        const CommandResult result =
+            Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(ToHex(ReadFile(m_dir / "out.kvx")), ToHex(c.expected));
     }
+}
+
+TEST_F(CliDocumentTest, BuildReadsStandardInputForADash) {
+    const CommandResult result = RunCommand(KURVEX_CLI_PATH, {"build", "-", (m_dir / "out.kvx").string()},
+                                            "{\"zoom\": 200, \"showAll\": false}");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    CKurvexDoc doc;
+    doc.m_dZoom = 200.0;
+    doc.m_bShowAll = false;
+    EXPECT_EQ(ReadFile(m_dir / "out.kvx"), BytesOf(doc));
 }
 
 struct BadJsonCase {
@@ -261,13 +253,13 @@ TEST_P(CliBadJsonTest, IsRefusedNamingTheKeyAndWritesNothing) {
     const BadJsonCase& c = GetParam();
     WriteFile(m_dir / "doc.json", c.json);
     const fs::path out = m_dir / "out.kvx";
-    const RunResult missing = Run({"build", (m_dir / "doc.json").string(), out.string()});
+    const CommandResult missing = Run({"build", (m_dir / "doc.json").string(), out.string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find(c.errorPart), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(out));
     // An existing output file stays as it was.
     WriteFile(out, "old");
-    const RunResult existing = Run({"build", (m_dir / "doc.json").string(), out.string()});
+    const CommandResult existing = Run({"build", (m_dir / "doc.json").string(), out.string()});
     EXPECT_EQ(existing.exitCode, 1);
     EXPECT_EQ(ReadFile(out), "old");
 }
@@ -303,7 +295,7 @@ TEST_F(CliDocumentTest, InfoRefusesFilesItCannotOpen) {
     WriteFile(m_dir / "empty.kvx", "");
     for (const fs::path& path : {m_dir / "cut.kvx", m_dir / "empty.kvx", m_dir / "missing.kvx"}) {
         SCOPED_TRACE(path.string());
-        const RunResult result = Run({"info", path.string()});
+        const CommandResult result = Run({"info", path.string()});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.out.empty());
         EXPECT_NE(result.err.find(path.string()), std::string::npos) << result.err;

@@ -200,6 +200,9 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
     if (hadOldFile) {
         EXPECT_EQ(ReadFile(target), oldBytes);
     }
+    if (std::string(c.name) == "TargetIsAPipe") {
+        EXPECT_TRUE(fs::is_fifo(target));
+    }
     if (fs::is_directory(target.parent_path())) {
         fs::permissions(target.parent_path(), fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(Leftovers(target.parent_path(), before), std::vector<std::string>{});
@@ -220,6 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                                           return dir / "doc.kvx";
                                       },
                                       "это папка"},
+                      SaveFailureCase{"TargetIsAPipe", false,
+                                      [](const fs::path& dir) {
+                                          mkfifo((dir / "doc.kvx").c_str(), 0600);
+                                          return dir / "doc.kvx";
+                                      },
+                                      "не обычный файл"},
                       SaveFailureCase{"FolderIsGone", false,
                                       [](const fs::path& dir) { return dir / "gone" / "doc.kvx"; }, "нет"},
                       SaveFailureCase{"ReadOnlyFolder", true,
