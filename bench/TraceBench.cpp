@@ -190,8 +190,15 @@ public:
         }
     }
     CPen SelectPen(const CPen& pen) override { return std::exchange(m_pen, pen); }
-    void MoveTo(std::int32_t x, std::int32_t y) override { m_nSum += x + y; }
-    void LineTo(std::int32_t x, std::int32_t y) override { m_nSum += x - y; }
+    void MoveTo(std::int32_t x, std::int32_t y) override {
+        m_nSum += x + y;
+        m_position = {x, y};
+    }
+    CPoint GetCurrentPosition() const override { return m_position; }
+    void LineTo(std::int32_t x, std::int32_t y) override {
+        m_nSum += x - y;
+        m_position = {x, y};
+    }
     void TextOut(std::int32_t x, std::int32_t, std::string_view) override { m_nSum += x; }
     void SetTransparentText(bool) override {}
     void FillSolidRect(const CRect&, RgbColor) override {}
@@ -200,6 +207,7 @@ public:
 private:
     MapMode m_mode = MapMode::Pixels;
     CPen m_pen{};
+    CPoint m_position{};
 };
 
 // A whole sheet: the default document with one default graph, and the same at a zoom of one
