@@ -174,6 +174,12 @@ TEST_F(KurvexExport, WritesAPdfPageOfTheClientSize) {
     ASSERT_TRUE(box.hasMatch());
     EXPECT_DOUBLE_EQ(box.captured(1).toDouble(), 600.0);
     EXPECT_DOUBLE_EQ(box.captured(2).toDouble(), 450.0);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        const CommandResult text = RunCommand(pdftotext.toStdString(), {Path("sheet.pdf"), "-"});
+        ASSERT_EQ(text.exitCode, 0) << text.err;
+        EXPECT_NE(text.out.find("1 unit = 1.00 дюймов"), std::string::npos) << text.out;
+    }
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty()) {
         return;  // the page cannot be looked at here; its header and size are checked
@@ -218,6 +224,18 @@ TEST_F(KurvexExport, ABadDocumentEndsWithAMessageAndNoPicture) {
         EXPECT_NE(result.err.find("не открыт"), std::string::npos) << result.err;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("out.png"))));
     }
+}
+
+TEST_F(KurvexExport, AFailedExportLeavesAnEarlierPictureAsItWas) {
+    const std::string document = WriteDocument("sheet.kvx");
+    ASSERT_EQ(Kurvex({"--export", Path("kept.png"), document}).exitCode, 0);
+    QFile picture(QString::fromStdString(Path("kept.png")));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray before = picture.readAll();
+    picture.close();
+    EXPECT_EQ(Kurvex({"--export", Path("kept.png"), Path("missing.kvx")}).exitCode, 1);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), before);
 }
 
 TEST_F(KurvexExport, AnUnwritableOutputEndsWithAMessageAndKeepsWhatWasThere) {
