@@ -244,6 +244,8 @@ TEST(QtDeviceContext, PaintsThroughAPainterThatIsAlreadyActiveAndLeavesItActive)
     QImage image(100, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    const QPen lent(Qt::green, 7);
+    painter.setPen(lent);
     {
         CQtDeviceContext dc(painter, 100, 100, {});
         dc.SetMapMode(MapMode::Inches);
@@ -252,6 +254,7 @@ TEST(QtDeviceContext, PaintsThroughAPainterThatIsAlreadyActiveAndLeavesItActive)
         dc.LineTo(90, -50);
     }
     EXPECT_TRUE(painter.isActive());
+    EXPECT_EQ(painter.pen(), lent);
     painter.end();
     EXPECT_EQ(PixelAt(image, 50, 50), kRed);
 }

@@ -60,6 +60,10 @@ void CQtDeviceContext::Begin(QPaintDevice* device, QPainter* painter) {
     if (!painter->isActive() || device == nullptr) {
         return;
     }
+    // A painter lent by the caller gets its pen, font and hints back at End.
+    if (!m_pOwnPainter) {
+        painter->save();
+    }
     painter->setRenderHint(QPainter::Antialiasing, m_options.bAntialiasing);
     m_rcVisible = QRectF(0, 0, device->width(), device->height());
     if (painter->hasClipping()) {
@@ -86,6 +90,9 @@ bool CQtDeviceContext::End() {
     bool bPainted = m_pPainter->isActive();
     if (bPainted) {
         Flush();
+        if (!m_pOwnPainter) {
+            m_pPainter->restore();
+        }
     }
     if (m_pOwnPainter && m_pOwnPainter->isActive()) {
         bPainted = m_pOwnPainter->end() && bPainted;
