@@ -6,3 +6,4 @@ int RunCheck(int argc, char** argv);
 int RunEval(int argc, char** argv);
 int RunInfo(int argc, char** argv);
 int RunBuild(int argc, char** argv);
+int RunTrace(int argc, char** argv);

@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
     {"eval", RunEval, "вычислить выражение при значениях переменной"},
     {"info", RunInfo, "вывести документ .kvx в виде JSON"},
     {"build", RunBuild, "записать документ .kvx по его описанию в JSON"},
+    {"trace", RunTrace, "вывести в виде JSON то, что рисуется на листе"},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "view/LogicalBox.h"
+#include "view/TraceSink.h"
+
+class CDeviceContext;
+
+// Sends a trace to a device context: moves and segments inside the box around the sheet go through
+// one to one; segments that reach beyond it are cut to it first, and what lies wholly outside is
+// left out. Also draws the sheet's own lines.
+class CDeviceTraceSink : public CTraceSink {
+public:
+    CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box) : m_dc(dc), m_box(box) {}
+
+    void MoveTo(double x, double y) override;
+    void LineTo(double x, double y) override;
+
+private:
+    CDeviceContext& m_dc;
+    const CLogicalBox& m_box;
+    double m_dX = 0.0;
+    double m_dY = 0.0;
+    bool m_bDeviceAtPen = false;  // the device's current position is the pen's
+};

@@ -1,0 +1,239 @@
+#include "view/SheetDrawing.h"
+
+#include <cmath>
+
+#include "document/KurvexDoc.h"
+#include "platform/Cp1251.h"
+#include "platform/DeviceContext.h"
+#include "platform/NumberText.h"
+#include "view/SheetCanvas.h"
+#include "view/SheetRuler.h"
+
+namespace {
+
+constexpr RgbColor BLACK = 0;
+
+// The letters A to Z in lower case, as the checker reads a variable.
+std::string LowerCase(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return s;
+}
+
+// The expressions a graph's kind draws, each with its variable, in the order they are checked: y
+// before x for a parametric graph.
+struct UsedExpression {
+    const std::string* text;
+    std::string variable;
+};
+
+std::vector<UsedExpression> UsedExpressions(const CGraph& graph) {
+    switch (graph.m_nKind) {
+        case GK_EXPLICIT:
+            return {{&graph.m_strExpr, LowerCase(graph.m_strVar)}};
+        case GK_PARAMETRIC:
+            return {{&graph.m_strExprY, LowerCase(graph.m_strVarT)},
+                    {&graph.m_strExprX, LowerCase(graph.m_strVarT)}};
+        case GK_POLAR:
+            return {{&graph.m_strExprR, LowerCase(graph.m_strVarA)}};
+        default:
+            return {};
+    }
+}
+
+std::string CheckKey(const std::string& text, const std::string& variable) {
+    return "check " + CExpressionCache::Key(text, variable);
+}
+
+// Identifies what a notice about a graph's range depends on.
+std::string RangeKey(const CGraph& graph) {
+    std::string key = "range ";
+    key += FormatInt(graph.m_nKind);
+    for (const double value : {graph.m_dStart, graph.m_dEnd, graph.m_dStep}) {
+        key += ' ';
+        key += FormatRoundTrip(value);
+    }
+    for (const UsedExpression& used : UsedExpressions(graph)) {
+        key += ' ';
+        key += CExpressionCache::Key(*used.text, used.variable);
+    }
+    return key;
+}
+
+// The graph as the user knows it, for a notice: its expressions as typed, shortened.
+std::string Describe(const CGraph& graph) {
+    constexpr std::size_t SHOWN = 60;
+    std::string shown;
+    for (const UsedExpression& used : UsedExpressions(graph)) {
+        std::string text = used.text->size() > SHOWN ? used.text->substr(0, SHOWN) + "..." : *used.text;
+        shown = shown.empty() ? text : text + "; " + shown;
+    }
+    return "«" + Cp1251ToUtf8(shown) + "»";
+}
+
+std::string Number(double value) {
+    return FormatSignificant(value, 15);
+}
+
+}  // namespace
+
+CSheetMapping CSheetDrawing::PrepareSheet(CDeviceContext& dc, const CKurvexDoc& doc, std::int32_t clientWidth,
+                                          std::int32_t clientHeight) {
+    dc.SetMapMode(doc.m_bInches ? MapMode::Inches : MapMode::Centimetres);
+    CPoint corners[2] = {{0, 0}, {clientWidth, clientHeight}};
+    dc.DPtoLP(corners, 2);
+    CPoint offset{doc.m_nOffsetX, doc.m_nOffsetY};
+    dc.DPtoLP(&offset, 1);
+    const CRect sheet{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    return CSheetMapping(sheet, offset, doc.m_dZoom, doc.m_bInches);
+}
+
+std::vector<std::int32_t> CSheetDrawing::ShownGraphs(const CKurvexDoc& doc) {
+    std::vector<std::int32_t> shown;
+    const std::int32_t count = doc.m_graphs.GetSize();
+    if (doc.m_bShowAll) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            shown.push_back(i);
+        }
+    } else if (doc.m_nCurrent >= 0 && doc.m_nCurrent < count) {
+        shown.push_back(doc.m_nCurrent);
+    }
+    return shown;
+}
+
+void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32_t clientWidth,
+                           std::int32_t clientHeight) {
+    ForgetGraphsNotIn(doc);
+    const CSheetMapping mapping = PrepareSheet(dc, doc, clientWidth, clientHeight);
+    const CPen previous = dc.SelectPen(CPen{.width = 1, .color = BLACK});
+    // Letters and labels go straight onto the sheet: boxes of white would show on a coloured one.
+    dc.SetTransparentText(true);
+    dc.FillSolidRect(mapping.Sheet(), doc.m_crBack);
+
+    CSheetCanvas canvas(dc, mapping.Sheet());
+    const double u = mapping.MarkUnit();
+    const auto w = static_cast<double>(mapping.Width());
+    const auto halfWidth = static_cast<double>(mapping.HalfWidth());
+    const auto halfHeight = static_cast<double>(mapping.HalfHeight());
+    const auto ox = static_cast<double>(mapping.Offset().x);
+    const auto oy = static_cast<double>(mapping.Offset().y);
+    const auto cx = static_cast<double>(mapping.OriginX());
+    const auto cy = static_cast<double>(mapping.OriginY());
+
+    const std::string scale =
+        "1 unit = " + FormatFixed(doc.m_dZoom / 100.0, 2) + " " + (doc.m_bInches ? "дюймов" : "сантиметров");
+    if (doc.m_bScale) {
+        canvas.Text(std::trunc(w - 200.0 * u), std::trunc(-20.0 * u), scale);
+    }
+    if (doc.m_bAxes) {
+        canvas.MoveTo(0.0, cy);
+        canvas.LineTo(w, cy);
+        canvas.MoveTo(cx, 0.0);
+        canvas.LineTo(cx, static_cast<double>(mapping.Height()));
+        canvas.Text(std::trunc(cx - 16.0 * u), std::trunc(-8.0 * u), "y");
+        canvas.Text(std::trunc(w - 24.0 * u), std::trunc(cy + 20.0 * u), "x");
+        canvas.MoveTo(std::trunc(halfWidth - 4.0 * u + ox), std::trunc(-4.0 * u));
+        canvas.LineTo(cx, 0.0);
+        canvas.LineTo(std::trunc(halfWidth + 4.0 * u + ox), std::trunc(-4.0 * u));
+        canvas.MoveTo(std::trunc(w - 4.0 * u), std::trunc(halfHeight - 4.0 * u + oy));
+        canvas.LineTo(w, cy);
+        canvas.LineTo(std::trunc(w - 4.0 * u), std::trunc(halfHeight + 4.0 * u + oy));
+        if (doc.m_bRuler) {
+            CSheetRuler::Draw(canvas, mapping);
+        }
+    }
+    for (const std::int32_t i : ShownGraphs(doc)) {
+        DrawGraph(doc.m_graphs.GetAt(i), dc, mapping);
+    }
+    dc.SelectPen(previous);
+}
+
+bool CSheetDrawing::DrawGraph(CGraph graph, CDeviceContext& dc, const CSheetMapping& mapping) {
+    const CPen previous = dc.SelectPen(CPen{.width = graph.m_nWidth, .color = graph.m_crColor});
+    const CLogicalBox box(mapping.Sheet());
+    CDeviceTraceSink sink(dc, box);
+    DrawGraph(std::move(graph), sink, mapping);
+    dc.SelectPen(previous);
+    return true;
+}
+
+bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMapping& mapping) {
+    const CCheckedExpression* checked[2] = {nullptr, nullptr};
+    std::size_t count = 0;
+    for (const UsedExpression& used : UsedExpressions(graph)) {
+        const CCheckedExpression& expression = m_expressions.Get(*used.text, used.variable);
+        if (!expression.m_bAccepted) {
+            Report(CheckKey(*used.text, used.variable), expression.m_strMessage);
+        }
+        checked[count++] = &expression;
+    }
+    // Checked y before x, traced x first.
+    if (count == 2) {
+        std::swap(checked[0], checked[1]);
+    }
+    const CCompiledExpression nothing;
+    const CCompiledExpression& first = count > 0 ? checked[0]->m_compiled : nothing;
+    const CCompiledExpression& second = count > 1 ? checked[1]->m_compiled : first;
+    const CTraceResult result = CCurveTracer(graph, first, second).Trace(mapping, sink);
+    m_bBroken = result.m_bBroken;
+    m_dIntegral = result.m_dIntegral;
+    m_dArea = result.m_dArea;
+
+    switch (result.m_outcome) {
+        case TraceOutcome::Complete:
+            break;
+        case TraceOutcome::SampleLimit:
+            Report(RangeKey(graph), "График " + Describe(graph) + " нарисован не полностью: от " +
+                                        Number(graph.m_dStart) + " до " + Number(graph.m_dEnd) + " с шагом " +
+                                        Number(graph.m_dStep) + " больше " +
+                                        FormatInt(static_cast<long long>(CCurveTracer::MAX_SAMPLES)) +
+                                        " точек.\nУвеличьте шаг.");
+            break;
+        case TraceOutcome::StepCannotAdvance:
+            Report(RangeKey(graph), "График " + Describe(graph) + " не нарисован: шаг " +
+                                        Number(graph.m_dStep) +
+                                        " должен быть положительным и менять значение переменной на всём "
+                                        "промежутке от " +
+                                        Number(graph.m_dStart) + " до " + Number(graph.m_dEnd) + ".");
+            break;
+        case TraceOutcome::UnknownKind:
+            Report(RangeKey(graph),
+                   "График не нарисован: неизвестный способ задания " + FormatInt(graph.m_nKind) + ".");
+            break;
+    }
+    return true;
+}
+
+std::vector<std::string> CSheetDrawing::TakeMessages() {
+    std::vector<std::string> taken;
+    taken.swap(m_aPending);
+    return taken;
+}
+
+void CSheetDrawing::ResetReportedMessages() {
+    m_reportedKeys.clear();
+}
+
+void CSheetDrawing::Report(const std::string& key, const std::string& message) {
+    if (m_reportedKeys.insert(key).second) {
+        m_aPending.push_back(message);
+    }
+}
+
+void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
+    std::vector<std::string> expressions;
+    std::set<std::string> live;
+    for (std::int32_t i = 0; i < doc.m_graphs.GetSize(); ++i) {
+        const CGraph& graph = doc.m_graphs.ElementAt(i);
+        for (const UsedExpression& used : UsedExpressions(graph)) {
+            expressions.push_back(CExpressionCache::Key(*used.text, used.variable));
+            live.insert(CheckKey(*used.text, used.variable));
+        }
+        live.insert(RangeKey(graph));
+    }
+    m_expressions.KeepOnly(expressions);
+    std::erase_if(m_reportedKeys, [&](const std::string& key) { return !live.contains(key); });
+}

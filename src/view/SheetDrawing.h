@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/Graph.h"
+#include "view/CurveTracer.h"
+#include "view/ExpressionCache.h"
+#include "view/SheetMapping.h"
+
+class CDeviceContext;
+class CKurvexDoc;
+class CTraceSink;
+
+// The drawing of the sheet without any window system: background, scale text, axes, ruler and the
+// graphs, on any device context. The view widget owns one and calls OnDraw from its paint; printing,
+// export and the command-line tool do the same. Keeps the compiled form of every expression between
+// drawings and the sums of the graph traced last.
+//
+// Nothing here shows a message: what the checker or the tracer has to tell the user is collected
+// during the drawing and taken with TakeMessages() after it, each message once until the document's
+// graphs change.
+class CSheetDrawing {
+public:
+    // Paints the whole sheet of doc on a client area of clientWidth by clientHeight device pixels of
+    // dc's device.
+    void OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32_t clientWidth,
+                std::int32_t clientHeight);
+
+    // Sheet preparation: selects the mapping mode of the document's unit on dc and converts the
+    // client area and the document's drag offset to logical units.
+    static CSheetMapping PrepareSheet(CDeviceContext& dc, const CKurvexDoc& doc, std::int32_t clientWidth,
+                                      std::int32_t clientHeight);
+
+    // The indexes of the graphs that OnDraw traces, in the order it traces them.
+    static std::vector<std::int32_t> ShownGraphs(const CKurvexDoc& doc);
+
+    // Traces one graph on dc with its own pen (the previous pen is selected back) and leaves its sums
+    // in m_dIntegral, m_dArea and m_bBroken. Always true.
+    bool DrawGraph(CGraph graph, CDeviceContext& dc, const CSheetMapping& mapping);
+
+    // The same trace into any sink, e.g. a recorder of the points; the same sums and messages.
+    bool DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMapping& mapping);
+
+    // The messages (UTF-8) collected since the last call, each shown once; the list is emptied.
+    std::vector<std::string> TakeMessages();
+
+    // Forgets the messages already reported, so that they are reported again at the next drawing.
+    void ResetReportedMessages();
+
+    // The sums of the graph traced last. m_bBroken is true until something was traced, and after a
+    // trace whose pen was lifted after the first sample, or that could not cover its range.
+    bool m_bBroken = true;
+    double m_dIntegral = 0.0;
+    double m_dArea = 0.0;
+
+private:
+    void Report(const std::string& key, const std::string& message);
+    void ForgetGraphsNotIn(const CKurvexDoc& doc);
+
+    CExpressionCache m_expressions;
+    std::set<std::string> m_reportedKeys;  // what was already reported, by the texts it is about
+    std::vector<std::string> m_aPending;   // reported since the last TakeMessages()
+};

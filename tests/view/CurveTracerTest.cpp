@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TraceRecorder.h"
+#include "engine/CompiledExpression.h"
+#include "engine/Evaluator.h"
+#include "platform/NumberText.h"
+#include "view/CurveTracer.h"
+#include "view/SheetDrawing.h"
+#include "view/SheetMapping.h"
+
+namespace {
+
+// 800 by 600 pixels at 100 pixels per inch, inches, zoom 100: origin (400, -300).
+const CSheetMapping kSheet({0, 0, 800, -600}, {0, 0}, 100.0, true);
+
+CGraph Explicit(std::string expr, double start, double end, double step, double breakThreshold = 10.0) {
+    CGraph graph;
+    graph.m_strExpr = std::move(expr);
+    graph.m_dStart = start;
+    graph.m_dEnd = end;
+    graph.m_dStep = step;
+    graph.m_dBreak = breakThreshold;
+    return graph;
+}
+
+CGraph Polar(std::string expr, double start, double end, double step) {
+    CGraph graph = Explicit("", start, end, step);
+    graph.m_nKind = GK_POLAR;
+    graph.m_strExprR = std::move(expr);
+    return graph;
+}
+
+CGraph Parametric(std::string x, std::string y, double start, double end, double step) {
+    CGraph graph = Explicit("", start, end, step);
+    graph.m_nKind = GK_PARAMETRIC;
+    graph.m_strExprX = std::move(x);
+    graph.m_strExprY = std::move(y);
+    return graph;
+}
+
+CGraph WithKind(CGraph graph, std::int32_t kind) {
+    graph.m_nKind = kind;
+    return graph;
+}
+
+using Polylines = std::vector<std::vector<CTraceRecorder::Point>>;
+
+struct TraceCase {
+    std::string name;
+    CGraph graph;
+    bool broken;
+    double integral;
+    double area;
+    std::size_t polylines;  // pen moves
+    std::size_t points;     // moves and segment ends
+    // Exact points where the example fixes them; empty to skip.
+    Polylines exact = {};
+    // Further checks on the recorded polylines.
+    std::function<void(const Polylines&)> check = nullptr;
+};
+
+class CurveTracerTest : public ::testing::TestWithParam<TraceCase> {};
+
+TEST_P(CurveTracerTest, TracesAndSums) {
+    const TraceCase& c = GetParam();
+    CSheetDrawing drawing;
+    CTraceRecorder recorder;
+    EXPECT_TRUE(drawing.DrawGraph(c.graph, recorder, kSheet));
+    EXPECT_EQ(drawing.m_bBroken, c.broken);
+    EXPECT_NEAR(drawing.m_dIntegral, c.integral, 1e-12);
+    EXPECT_NEAR(drawing.m_dArea, c.area, 1e-12);
+    EXPECT_EQ(recorder.Polylines().size(), c.polylines);
+    EXPECT_EQ(recorder.PointCount(), c.points);
+    if (!c.exact.empty()) {
+        EXPECT_EQ(recorder.Polylines(), c.exact);
+    }
+    for (const auto& polyline : recorder.Polylines()) {
+        for (const auto& [x, y] : polyline) {
+            EXPECT_EQ(x, std::trunc(x));
+            EXPECT_EQ(y, std::trunc(y));
+        }
+    }
+    if (c.check) {
+        c.check(recorder.Polylines());
+    }
+}
+
+// The sum of f(t_k) * step over the samples after the first, t by repeated addition.
+double RightSum(const std::string& expr, double start, double end, double step, bool absolute) {
+    double sum = 0.0;
+    for (double t = start + step; t <= end; t += step) {
+        double y = 0.0;
+        EXPECT_TRUE(EvaluateExpression(t, expr, y, "x"));
+        sum += absolute ? std::fabs(y * step) : y * step;
+    }
+    return sum;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CurveTracerTest,
+    ::testing::Values(
+        TraceCase{"DefaultRangeHasSixtySamples", Explicit("x", -3.0, 3.0, 0.1), false,
+                  RightSum("x", -3.0, 3.0, 0.1, false), RightSum("x", -3.0, 3.0, 0.1, true), 1, 60, {},
+                  [](const Polylines& p) {
+                      EXPECT_EQ(p.front().front(), CTraceRecorder::Point(100, -600));
+                      // 2.900000000000003 is the last sample: trunc(690.0000000000003), trunc(-9.9999999999997)
+                      EXPECT_EQ(p.front().back(), CTraceRecorder::Point(690, -9));
+                  }},
+        TraceCase{"YEqualsX", Explicit("x", 0.0, 1.0, 0.5), false, 0.75, 0.75, 1, 3,
+                  {{{400, -300}, {450, -250}, {500, -200}}}},
+        TraceCase{"YEqualsMinusX", Explicit("-x", 0.0, 1.0, 0.5), false, -0.75, 0.75, 1, 3,
+                  {{{400, -300}, {450, -350}, {500, -400}}}},
+        TraceCase{"OneOverXBreaksBetweenBranches", Explicit("1/x", -1.0, 1.0, 0.3), true, 0.0, 0.0, 2, 7, {},
+                  [](const Polylines& p) {
+                      ASSERT_EQ(p.size(), 2u);
+                      EXPECT_EQ(p[0].size(), 4u);  // -1, -0.7, -0.4, -0.1
+                      EXPECT_EQ(p[1].size(), 3u);  // 0.2, 0.5, 0.8
+                      EXPECT_EQ(p[0].front(), CTraceRecorder::Point(300, -400));
+                      EXPECT_EQ(p[1].front().first, 420.0);
+                  }},
+        TraceCase{"ChordEqualToThresholdIsJoined", Explicit("4*x/3", 0.0, 0.75, 0.375, 0.625), false,
+                  0.5 * 0.375 + 1.0 * 0.375, 0.5 * 0.375 + 1.0 * 0.375, 1, 3},
+        TraceCase{"ChordAboveThresholdLifts", Explicit("4*x/3", 0.0, 0.75, 0.375, 0.624), true, 0.0, 0.0, 3, 3},
+        TraceCase{"StartAboveEndDrawsNothing", Explicit("x", 1.0, 0.0, 0.1), false, 0.0, 0.0, 0, 0},
+        TraceCase{"FailedFirstSampleBreaks", Explicit("sqrt(x)", -0.5, 1.0, 0.5), true, 0.0, 0.0, 1, 3},
+        TraceCase{"FailuresAtTheEndOnlyShorten", Explicit("sqrt(1-x)", 0.0, 2.0, 0.5), false,
+                  std::sqrt(0.5) * 0.5, std::sqrt(0.5) * 0.5, 1, 3},
+        TraceCase{"NotANumberIsNoPoint", Explicit("exp(x)-exp(x)", 700.0, 720.0, 5.0), false, 0.0, 0.0, 1, 2},
+        TraceCase{"InfinityIsNoPoint", Explicit("exp(x*x)", -30.0, 0.0, 10.0, HUGE_VAL), true, 0.0, 0.0, 1, 3,
+                  {},
+                  [](const Polylines& p) {
+                      // exp(400) lies far beyond 32 bits and stays a whole double
+                      EXPECT_EQ(p.front().front().second, std::trunc(-300.0 + std::exp(400.0) * 100.0));
+                  }},
+        TraceCase{"PolarCircle", Polar("1", 0.0, 6.28, 0.01), false, 3.14, 3.14, 1, 629, {},
+                  [](const Polylines& p) {
+                      EXPECT_EQ(p.front().front(), CTraceRecorder::Point(500, -300));
+                      EXPECT_EQ(FormatFixed(0.005 * 628, 3), "3.140");
+                  }},
+        TraceCase{"ParametricHasNoSums", Parametric("cos(t)", "sin(t)", 0.0, 6.28, 0.01), false, 0.0, 0.0, 1, 629},
+        TraceCase{"ParametricFailureOfYLifts", Parametric("t", "sqrt(t)", -1.0, 1.0, 0.5), true, 0.0, 0.0, 1, 3},
+        TraceCase{"UpperCaseVariable", [] {
+                      CGraph g = Explicit("X*2", 0.0, 1.0, 0.5);
+                      g.m_strVar = "X";
+                      return g;
+                  }(),
+                  false, 1.5, 1.5, 1, 3, {{{400, -300}, {450, -200}, {500, -100}}}},
+        TraceCase{"ZeroStepDrawsNothing", Explicit("x", 0.0, 1.0, 0.0), true, 0.0, 0.0, 0, 0},
+        TraceCase{"NegativeStepDrawsNothing", Explicit("x", 0.0, 1.0, -0.1), true, 0.0, 0.0, 0, 0},
+        TraceCase{"NotANumberStepDrawsNothing", Explicit("x", 0.0, 1.0, std::nan("")), true, 0.0, 0.0, 0, 0},
+        TraceCase{"StepTooSmallToMoveDrawsNothing", Explicit("x", 1e20, 1e20 + 1e6, 1.0), true, 0.0, 0.0, 0, 0},
+        TraceCase{"InfiniteEndDrawsNothing", Explicit("x", 0.0, HUGE_VAL, 1.0), true, 0.0, 0.0, 0, 0},
+        TraceCase{"UnknownKindDrawsNothing", WithKind(Explicit("x", 0.0, 1.0, 0.5), 3), true, 0.0, 0.0, 0, 0},
+        TraceCase{"NegativeKindDrawsNothing", WithKind(Explicit("x", 0.0, 1.0, 0.5), -1), true, 0.0, 0.0, 0, 0}),
+    [](const ::testing::TestParamInfo<TraceCase>& row) { return row.param.name; });
+
+// A trace that only counts, for the long ranges.
+class CCountingSink : public CTraceSink {
+public:
+    void MoveTo(double, double) override { ++m_nMoves; }
+    void LineTo(double, double) override { ++m_nSegments; }
+    std::uint64_t m_nMoves = 0;
+    std::uint64_t m_nSegments = 0;
+};
+
+TEST(CurveTracer, StopsAtTheSampleLimit) {
+    const CGraph graph = Explicit("x", 0.0, 1e9, 1.0, 1e300);
+    const CCompiledExpression y("x", "x");
+    CCountingSink sink;
+    const CTraceResult result = CCurveTracer(graph, y, y).Trace(kSheet, sink, 1000);
+    EXPECT_EQ(result.m_outcome, TraceOutcome::SampleLimit);
+    EXPECT_EQ(result.m_nSamples, 1000u);
+    EXPECT_EQ(sink.m_nMoves + sink.m_nSegments, 1000u);
+    EXPECT_TRUE(result.m_bBroken);  // the sums do not cover the range
+}
+
+TEST(CurveTracer, ExactlyTheLimitIsComplete) {
+    const CGraph graph = Explicit("x", 1.0, 1000.0, 1.0, 1e300);
+    const CCompiledExpression y("x", "x");
+    CCountingSink sink;
+    const CTraceResult result = CCurveTracer(graph, y, y).Trace(kSheet, sink, 1000);
+    EXPECT_EQ(result.m_outcome, TraceOutcome::Complete);
+    EXPECT_FALSE(result.m_bBroken);
+    EXPECT_EQ(result.m_dIntegral, 1000.0 * 1001.0 / 2.0 - 1.0);
+}
+
+TEST(CurveTracer, DrawingTellsOnceWhenTheLimitCutsARange) {
+    CSheetDrawing drawing;
+    CCountingSink sink;
+    const CGraph graph = Explicit("x", 0.0, static_cast<double>(CCurveTracer::MAX_SAMPLES), 1.0, 1e300);
+    drawing.DrawGraph(graph, sink, kSheet);
+    EXPECT_EQ(sink.m_nMoves + sink.m_nSegments, CCurveTracer::MAX_SAMPLES);
+    EXPECT_TRUE(drawing.m_bBroken);
+    const auto messages = drawing.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("нарисован не полностью"), std::string::npos) << messages[0];
+    drawing.DrawGraph(graph, sink, kSheet);
+    EXPECT_TRUE(drawing.TakeMessages().empty());
+}
+
+TEST(CurveTracer, CompiledTraceMatchesTheTextEvaluator) {
+    // The same points as mapping EvaluateExpression's values by hand, failures included.
+    for (const char* expr : {"sin(x)*cos(x)+x^2", "ln(x)", "1/(x-0.5)", "tg(x)*3", "arcsin(x)"}) {
+        SCOPED_TRACE(expr);
+        CSheetDrawing drawing;
+        CTraceRecorder recorder;
+        const CGraph graph = Explicit(expr, -2.0, 2.0, 0.01, 1e300);
+        drawing.DrawGraph(graph, recorder, kSheet);
+        std::vector<CTraceRecorder::Point> expected;
+        std::vector<CTraceRecorder::Point> actual;
+        for (const auto& polyline : recorder.Polylines()) {
+            actual.insert(actual.end(), polyline.begin(), polyline.end());
+        }
+        for (double t = -2.0; t <= 2.0; t += 0.01) {
+            double y = 0.0;
+            if (EvaluateExpression(t, expr, y, "x") && std::isfinite(y)) {
+                expected.emplace_back(kSheet.MapX(t), kSheet.MapY(y));
+            }
+        }
+        EXPECT_EQ(actual, expected);
+    }
+}
+
+TEST(CurveTracer, CheckerMessagesAreCollectedNotShown) {
+    CSheetDrawing drawing;
+    CTraceRecorder recorder;
+    const CGraph graph = Parametric("t+", "t)", 0.0, 1.0, 0.5);
+    drawing.DrawGraph(graph, recorder, kSheet);
+    const auto messages = drawing.TakeMessages();
+    EXPECT_EQ(messages.size(), 2u);  // y's text, then x's
+    drawing.DrawGraph(graph, recorder, kSheet);
+    EXPECT_TRUE(drawing.TakeMessages().empty());
+}
+
+}  // namespace
