@@ -39,7 +39,7 @@ TEST(LongTexts, EvaluatorAnswersAMebibyteChainOfSubtractions) {
 
 TEST(LongTexts, EvaluatorAnswersDeepBrackets) {
     const std::size_t depth = kMiB / 2;
-    // one layer is stripped per part: "(((x)))" reads as a number, "((((x+1)+1)+1)...)" nests
+    // one layer is stripped from each part: "(((x)))" reads as a number, "((((x+1)+1)+1)...)" nests
     const Evaluation wrapped = EvaluateEveryWay(Repeat("(", depth) + "x" + Repeat(")", depth), "x", 5.0);
     ASSERT_TRUE(wrapped.ok);
     EXPECT_EQ(wrapped.value, 0.0);
