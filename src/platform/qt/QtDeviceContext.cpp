@@ -22,12 +22,6 @@ QColor ToQColor(RgbColor color) {
             static_cast<int>(BlueOf(color))};
 }
 
-// The nearest whole pixel, halves away from zero, kept as a double: a logical coordinate of 32 bits
-// at any resolution we take stays far inside the range where a 64-bit integer holds it exactly.
-double RoundToPixel(double value) {
-    return static_cast<double>(static_cast<std::int64_t>(value + (value < 0.0 ? -0.5 : 0.5)));
-}
-
 }  // namespace
 
 CQtDeviceContext::CQtDeviceContext(QPaintDevice& device) : CQtDeviceContext(device, Options{}) {}
@@ -107,10 +101,8 @@ void CQtDeviceContext::SetMapMode(MapMode mode) {
     }
     Flush();
     m_mode = mode;
-    if (mode != MapMode::Pixels) {
-        m_dScaleX = m_dPixelsPerInchX / LogicalUnitsPerInch(mode);
-        m_dScaleY = -m_dPixelsPerInchY / LogicalUnitsPerInch(mode);
-    }
+    m_dScaleX = mode == MapMode::Pixels ? 1.0 : m_dPixelsPerInchX / LogicalUnitsPerInch(mode);
+    m_dScaleY = mode == MapMode::Pixels ? 1.0 : -m_dPixelsPerInchY / LogicalUnitsPerInch(mode);
     m_ptDevice = ToDevice(m_position.x, m_position.y);
     ApplyPen();
 }
@@ -119,14 +111,6 @@ void CQtDeviceContext::DPtoLP(CPoint* points, std::size_t count) const {
     for (std::size_t i = 0; i < count; ++i) {
         points[i] = DeviceToLogical(points[i], m_mode, m_dPixelsPerInchX, m_dPixelsPerInchY);
     }
-}
-
-QPointF CQtDeviceContext::ToDevice(std::int32_t x, std::int32_t y) const {
-    if (m_mode == MapMode::Pixels) {
-        return {static_cast<double>(x), static_cast<double>(y)};
-    }
-    return {RoundToPixel(static_cast<double>(x) * m_dScaleX),
-            RoundToPixel(static_cast<double>(y) * m_dScaleY)};
 }
 
 CPen CQtDeviceContext::SelectPen(const CPen& pen) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,7 +85,14 @@ public:
 
 private:
     void Begin(QPaintDevice* device, QPainter* painter);
-    QPointF ToDevice(std::int32_t x, std::int32_t y) const;
+    // The device pixel of a logical point, halves away from zero, kept as doubles: a 32-bit logical
+    // coordinate at any resolution we take stays far inside the range a 64-bit integer holds.
+    QPointF ToDevice(std::int32_t x, std::int32_t y) const {
+        const double dx = static_cast<double>(x) * m_dScaleX;
+        const double dy = static_cast<double>(y) * m_dScaleY;
+        return {static_cast<double>(static_cast<std::int64_t>(dx + std::copysign(0.5, dx))),
+                static_cast<double>(static_cast<std::int64_t>(dy + std::copysign(0.5, dy)))};
+    }
     void ApplyPen();
     void Flush();
     void Append(QPointF point);
@@ -96,8 +104,8 @@ private:
     double m_dPixelsPerInchY;
     Options m_options;
     MapMode m_mode = MapMode::Pixels;
-    double m_dScaleX = 1.0;  // device pixels per logical unit in the metric modes
-    double m_dScaleY = -1.0;
+    double m_dScaleX = 1.0;  // device pixels per logical unit (y turned upward in the metric modes)
+    double m_dScaleY = 1.0;
     CPen m_pen{};
     QPen m_qpen;
     double m_dPenMargin = 0.0;  // how far beyond a segment's ends the pen can paint, in pixels
