@@ -7,14 +7,7 @@ CRecordingDeviceContext::CRecordingDeviceContext(double pixelsPerInchX, double p
 
 void CRecordingDeviceContext::SetMapMode(MapMode mode) {
     m_mode = mode;
-    Record({.call = Call::SetMapMode,
-            .point = {},
-            .pen = {},
-            .rect = {},
-            .color = 0,
-            .mode = mode,
-            .flag = false,
-            .text = {}});
+    Record(Call::SetMapMode);
 }
 
 void CRecordingDeviceContext::DPtoLP(CPoint* points, std::size_t count) const {
@@ -26,70 +19,32 @@ void CRecordingDeviceContext::DPtoLP(CPoint* points, std::size_t count) const {
 CPen CRecordingDeviceContext::SelectPen(const CPen& pen) {
     const CPen previous = m_pen;
     m_pen = pen;
-    Record({.call = Call::SelectPen,
-            .point = {},
-            .pen = pen,
-            .rect = {},
-            .color = 0,
-            .mode = m_mode,
-            .flag = false,
-            .text = {}});
+    Record(Call::SelectPen);
     return previous;
 }
 
 void CRecordingDeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
     m_position = {x, y};
-    Record({.call = Call::MoveTo,
-            .point = m_position,
-            .pen = m_pen,
-            .rect = {},
-            .color = 0,
-            .mode = m_mode,
-            .flag = false,
-            .text = {}});
+    Record(Call::MoveTo);
 }
 
 void CRecordingDeviceContext::LineTo(std::int32_t x, std::int32_t y) {
     m_position = {x, y};
-    Record({.call = Call::LineTo,
-            .point = m_position,
-            .pen = m_pen,
-            .rect = {},
-            .color = 0,
-            .mode = m_mode,
-            .flag = false,
-            .text = {}});
+    Record(Call::LineTo);
 }
 
 void CRecordingDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
-    Record({.call = Call::TextOut,
-            .point = {x, y},
-            .pen = m_pen,
-            .rect = {},
-            .color = 0,
-            .mode = m_mode,
-            .flag = false,
-            .text = std::string(utf8)});
+    Event& event = Record(Call::TextOut);
+    event.point = {x, y};
+    event.text = std::string(utf8);
 }
 
 void CRecordingDeviceContext::SetTransparentText(bool transparent) {
-    Record({.call = Call::SetTransparentText,
-            .point = {},
-            .pen = m_pen,
-            .rect = {},
-            .color = 0,
-            .mode = m_mode,
-            .flag = transparent,
-            .text = {}});
+    Record(Call::SetTransparentText).flag = transparent;
 }
 
 void CRecordingDeviceContext::FillSolidRect(const CRect& rect, RgbColor color) {
-    Record({.call = Call::FillSolidRect,
-            .point = {},
-            .pen = m_pen,
-            .rect = rect,
-            .color = color,
-            .mode = m_mode,
-            .flag = false,
-            .text = {}});
+    Event& event = Record(Call::FillSolidRect);
+    event.rect = rect;
+    event.color = color;
 }

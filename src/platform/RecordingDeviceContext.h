@@ -12,15 +12,16 @@ class CRecordingDeviceContext : public CDeviceContext {
 public:
     enum class Call { SetMapMode, SelectPen, MoveTo, LineTo, TextOut, SetTransparentText, FillSolidRect };
 
+    // One call, with the state the device had after it.
     struct Event {
         Call call;
-        CPoint point;      // MoveTo, LineTo, TextOut
-        CPen pen;          // SelectPen: the pen selected
-        CRect rect;        // FillSolidRect
-        RgbColor color;    // FillSolidRect
-        MapMode mode;      // SetMapMode
-        bool flag;         // SetTransparentText
-        std::string text;  // TextOut (UTF-8)
+        CPoint point;        // the current position; TextOut: where the text goes
+        CPen pen;            // the selected pen
+        CRect rect{};        // FillSolidRect
+        RgbColor color = 0;  // FillSolidRect
+        MapMode mode = MapMode::Pixels;
+        bool flag = false;  // SetTransparentText
+        std::string text;   // TextOut (UTF-8)
     };
 
     explicit CRecordingDeviceContext(double pixelsPerInchX = 96.0, double pixelsPerInchY = 96.0);
@@ -42,7 +43,9 @@ public:
     CPoint CurrentPosition() const { return m_position; }
 
 private:
-    void Record(Event event) { m_aEvents.push_back(std::move(event)); }
+    Event& Record(Call call) {
+        return m_aEvents.emplace_back(Event{call, m_position, m_pen, {}, 0, m_mode, false, {}});
+    }
 
     double m_dPixelsPerInchX;
     double m_dPixelsPerInchY;

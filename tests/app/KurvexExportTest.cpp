@@ -257,6 +257,10 @@ struct UsageCase {
     const char* message;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KurvexUsage : public KurvexExport, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(KurvexUsage, RefusesBadArgumentsWithExitCodeTwo) {

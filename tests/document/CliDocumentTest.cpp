@@ -16,21 +16,12 @@
 
 #include "ByteText.h"
 #include "CommandRunner.h"
+#include "TestFolder.h"
 #include "document/KurvexDoc.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 std::string BytesOf(const CKurvexDoc& doc) {
     std::string bytes;
@@ -41,19 +32,7 @@ std::string BytesOf(const CKurvexDoc& doc) {
 
 class CliDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '-';
-            }
-        }
-        m_dir = fs::temp_directory_path() / ("kurvex-cli-" + std::to_string(getpid()) + "-" + name);
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
 
     CommandResult Run(const std::vector<std::string>& arguments) const {
         return RunCommand(KURVEX_CLI_PATH, arguments);
@@ -61,21 +40,22 @@ protected:
 
     // info, then build of what info printed; returns the bytes build wrote.
     std::string InfoThenBuild(const std::string& fileBytes) {
-        WriteFile(m_dir / "in.kvx", fileBytes);
+        WriteFileBytes(m_dir / "in.kvx", fileBytes);
         const CommandResult info = Run({"info", (m_dir / "in.kvx").string()});
         EXPECT_EQ(info.exitCode, 0) << info.err;
-        WriteFile(m_dir / "doc.json", info.out);
+        WriteFileBytes(m_dir / "doc.json", info.out);
         const CommandResult build =
             Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
         EXPECT_EQ(build.exitCode, 0) << build.err;
-        return ReadFile(m_dir / "out.kvx");
+        return ReadFileBytes(m_dir / "out.kvx");
     }
 
-    fs::path m_dir;
+    CTestFolder m_folder;
+    const fs::path m_dir = m_folder.Root();
 };
 
 TEST_F(CliDocumentTest, InfoPrintsANewDocument) {
-    WriteFile(m_dir / "new.kvx", BytesOf(CKurvexDoc{}));
+    WriteFileBytes(m_dir / "new.kvx", BytesOf(CKurvexDoc{}));
     const CommandResult result = Run({"info", (m_dir / "new.kvx").string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(
@@ -91,7 +71,7 @@ TEST_F(CliDocumentTest, InfoHasExactlyTheDocumentsKeysInOrder) {
     graph.m_strExpr = "sin(x)";
     graph.m_strVar = "\xF5";  // х
     doc.m_graphs.SetAtGrow(0, graph);
-    WriteFile(m_dir / "one.kvx", BytesOf(doc));
+    WriteFileBytes(m_dir / "one.kvx", BytesOf(doc));
     const CommandResult result = Run({"info", (m_dir / "one.kvx").string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const nlohmann::ordered_json json = nlohmann::ordered_json::parse(result.out, nullptr, false);
@@ -219,11 +199,11 @@ TEST_F(CliDocumentTest, BuildTakesNewAndDefaultValuesForMissingKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        WriteFile(m_dir / "doc.json", c.json);
+        WriteFileBytes(m_dir / "doc.json", c.json);
         const CommandResult result =
             Run({"build", (m_dir / "doc.json").string(), (m_dir / "out.kvx").string()});
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(ToHex(ReadFile(m_dir / "out.kvx")), ToHex(c.expected));
+        EXPECT_EQ(ToHex(ReadFileBytes(m_dir / "out.kvx")), ToHex(c.expected));
     }
 }
 
@@ -234,7 +214,7 @@ TEST_F(CliDocumentTest, BuildReadsStandardInputForADash) {
     CKurvexDoc doc;
     doc.m_dZoom = 200.0;
     doc.m_bShowAll = false;
-    EXPECT_EQ(ReadFile(m_dir / "out.kvx"), BytesOf(doc));
+    EXPECT_EQ(ReadFileBytes(m_dir / "out.kvx"), BytesOf(doc));
 }
 
 struct BadJsonCase {
@@ -251,17 +231,17 @@ class CliBadJsonTest : public CliDocumentTest, public ::testing::WithParamInterf
 
 TEST_P(CliBadJsonTest, IsRefusedNamingTheKeyAndWritesNothing) {
     const BadJsonCase& c = GetParam();
-    WriteFile(m_dir / "doc.json", c.json);
+    WriteFileBytes(m_dir / "doc.json", c.json);
     const fs::path out = m_dir / "out.kvx";
     const CommandResult missing = Run({"build", (m_dir / "doc.json").string(), out.string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find(c.errorPart), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(out));
     // An existing output file stays as it was.
-    WriteFile(out, "old");
+    WriteFileBytes(out, "old");
     const CommandResult existing = Run({"build", (m_dir / "doc.json").string(), out.string()});
     EXPECT_EQ(existing.exitCode, 1);
-    EXPECT_EQ(ReadFile(out), "old");
+    EXPECT_EQ(ReadFileBytes(out), "old");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CliDocumentTest, InfoRefusesFilesItCannotOpen) {
-    WriteFile(m_dir / "cut.kvx", BytesOf(CKurvexDoc{}).substr(0, 30));
-    WriteFile(m_dir / "empty.kvx", "");
+    WriteFileBytes(m_dir / "cut.kvx", BytesOf(CKurvexDoc{}).substr(0, 30));
+    WriteFileBytes(m_dir / "empty.kvx", "");
     for (const fs::path& path : {m_dir / "cut.kvx", m_dir / "empty.kvx", m_dir / "missing.kvx"}) {
         SCOPED_TRACE(path.string());
         const CommandResult result = Run({"info", path.string()});

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
 
@@ -28,16 +29,6 @@ public:
     std::vector<CScaleBarState> m_aStates;
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 std::string BytesOf(const CKurvexDoc& doc) {
     std::string bytes;
     std::string message;
@@ -48,20 +39,12 @@ std::string BytesOf(const CKurvexDoc& doc) {
 class DocumentFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("kurvex-doc-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        ASSERT_FALSE(m_dir.empty());
         m_doc.SetScaleBar(&m_scaleBar);
         m_graphDoc.m_dZoom = 150.0;
         CGraph graph;
         graph.m_strExpr = "x^2";
         m_graphDoc.m_graphs.SetAtGrow(0, graph);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(m_dir, ignored);
     }
     // Everything in the folder except the named files (left-over temporary files).
     std::vector<std::string> Leftovers(const fs::path& folder, std::vector<std::string> expected) const {
@@ -75,7 +58,8 @@ protected:
         return extra;
     }
 
-    fs::path m_dir;
+    CTestFolder m_folder;
+    const fs::path m_dir = m_folder.Root();
     CKurvexDoc m_doc;
     CKurvexDoc m_graphDoc;
     CRecordingScaleBar m_scaleBar;
@@ -103,7 +87,7 @@ TEST_F(DocumentFileTest, SaveThenOpenGivesTheSameDocumentPathAndScaleBar) {
     EXPECT_FALSE(m_graphDoc.IsModified());
     EXPECT_EQ(m_graphDoc.GetPathName(), path.string());
     EXPECT_EQ(m_graphDoc.GetTitle(), "graphs.kvx");
-    EXPECT_EQ(ReadFile(path), BytesOf(m_graphDoc));
+    EXPECT_EQ(ReadFileBytes(path), BytesOf(m_graphDoc));
     EXPECT_EQ(Leftovers(m_dir, {"graphs.kvx"}), std::vector<std::string>{});
 
     m_doc.SetModifiedFlag();
@@ -119,13 +103,13 @@ TEST_F(DocumentFileTest, SaveThenOpenGivesTheSameDocumentPathAndScaleBar) {
 
     // Save, Open, Save: the file does not change.
     ASSERT_TRUE(m_doc.OnSaveDocument(path.string(), m_messages));
-    EXPECT_EQ(ReadFile(path), BytesOf(m_graphDoc));
+    EXPECT_EQ(ReadFileBytes(path), BytesOf(m_graphDoc));
 }
 
 TEST_F(DocumentFileTest, ARefusedFileLeavesANewDocumentAndSaysSo) {
     const fs::path path = m_dir / "cut.kvx";
     const std::string bytes = BytesOf(m_graphDoc);
-    WriteFile(path, bytes.substr(0, bytes.size() - 3));
+    WriteFileBytes(path, bytes.substr(0, bytes.size() - 3));
     m_doc = m_graphDoc;
     m_doc.SetScaleBar(&m_scaleBar);
     EXPECT_FALSE(m_doc.OnOpenDocument(path.string(), m_messages));
@@ -178,7 +162,7 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
     }
     const fs::path target = c.prepare(m_dir);
     const bool hadOldFile = fs::is_regular_file(target);
-    const std::string oldBytes = hadOldFile ? ReadFile(target) : std::string();
+    const std::string oldBytes = hadOldFile ? ReadFileBytes(target) : std::string();
     std::vector<std::string> before;
     if (fs::is_directory(target.parent_path())) {
         for (const auto& entry : fs::directory_iterator(target.parent_path())) {
@@ -198,7 +182,7 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
     EXPECT_EQ(m_graphDoc.GetPathName(), "");
     EXPECT_EQ(BytesOf(m_graphDoc), documentBytes);
     if (hadOldFile) {
-        EXPECT_EQ(ReadFile(target), oldBytes);
+        EXPECT_EQ(ReadFileBytes(target), oldBytes);
     }
     if (std::string(c.name) == "TargetIsAPipe") {
         EXPECT_TRUE(fs::is_fifo(target));
@@ -213,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, SaveFailureTest,
     ::testing::Values(SaveFailureCase{"ParentIsAFile", false,
                                       [](const fs::path& dir) {
-                                          WriteFile(dir / "plain", "x");
+                                          WriteFileBytes(dir / "plain", "x");
                                           return dir / "plain" / "doc.kvx";
                                       },
                                       "не является папкой"},
@@ -234,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFailureCase{"ReadOnlyFolder", true,
                                       [](const fs::path& dir) {
                                           fs::create_directory(dir / "ro");
-                                          WriteFile(dir / "ro" / "doc.kvx", "old contents");
+                                          WriteFileBytes(dir / "ro" / "doc.kvx", "old contents");
                                           fs::permissions(dir / "ro",
                                                           fs::perms::owner_read | fs::perms::owner_exec);
                                           return dir / "ro" / "doc.kvx";
@@ -246,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 // which root cannot ignore either.
 TEST_F(DocumentFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     const fs::path path = m_dir / "big.kvx";
-    WriteFile(path, "old contents");
+    WriteFileBytes(path, "old contents");
     CGraph graph;
     graph.m_strExpr = std::string(100000, 'x');
     m_graphDoc.m_graphs.SetAtGrow(1, graph);
@@ -265,19 +249,19 @@ TEST_F(DocumentFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     EXPECT_FALSE(saved);
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_NE(m_messages.Messages()[0].find("слишком велик"), std::string::npos) << m_messages.Messages()[0];
-    EXPECT_EQ(ReadFile(path), "old contents");
+    EXPECT_EQ(ReadFileBytes(path), "old contents");
     EXPECT_TRUE(m_graphDoc.IsModified());
     EXPECT_EQ(Leftovers(m_dir, {"big.kvx"}), std::vector<std::string>{});
 }
 
 TEST_F(DocumentFileTest, SavingOverAFileKeepsItsPermissionsAndFollowsALink) {
     const fs::path path = m_dir / "shared.kvx";
-    WriteFile(path, "old");
+    WriteFileBytes(path, "old");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(path, m_dir / "link.kvx");
     ASSERT_TRUE(m_graphDoc.OnSaveDocument((m_dir / "link.kvx").string(), m_messages));
     EXPECT_TRUE(fs::is_symlink(m_dir / "link.kvx"));
-    EXPECT_EQ(ReadFile(path), BytesOf(m_graphDoc));
+    EXPECT_EQ(ReadFileBytes(path), BytesOf(m_graphDoc));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(m_graphDoc.GetTitle(), "link.kvx");
@@ -292,7 +276,7 @@ TEST_F(DocumentFileTest, SaveAsMovesThePathOnlyWhenItSucceeds) {
     EXPECT_TRUE(m_graphDoc.IsModified());
     ASSERT_TRUE(m_graphDoc.OnSaveDocument((m_dir / "second.kvx").string(), m_messages));
     EXPECT_EQ(m_graphDoc.GetTitle(), "second.kvx");
-    EXPECT_EQ(ReadFile(m_dir / "second.kvx"), ReadFile(first));
+    EXPECT_EQ(ReadFileBytes(m_dir / "second.kvx"), ReadFileBytes(first));
 }
 
 }  // namespace

@@ -64,6 +64,10 @@ struct TraceCase {
     std::function<void(const Polylines&)> check = nullptr;
 };
 
+void PrintTo(const TraceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CurveTracerTest : public ::testing::TestWithParam<TraceCase> {};
 
 TEST_P(CurveTracerTest, TracesAndSums) {

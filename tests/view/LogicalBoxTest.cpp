@@ -14,6 +14,10 @@ struct ClipCase {
     double cx0, cy0, cx1, cy1;  // the cut segment when visible
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LogicalBoxTest : public ::testing::TestWithParam<ClipCase> {};
 
 constexpr double M = CLogicalBox::MARGIN;

@@ -46,6 +46,10 @@ struct SheetCase {
     std::vector<std::string> yLabels;
 };
 
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SheetDrawingTest : public ::testing::TestWithParam<SheetCase> {};
 
 TEST_P(SheetDrawingTest, DrawsTheSheet) {

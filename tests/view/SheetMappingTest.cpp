@@ -27,6 +27,10 @@ struct MappingCase {
     double mappedY;
 };
 
+void PrintTo(const MappingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SheetMappingTest : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(SheetMappingTest, SheetOriginAndPoints) {

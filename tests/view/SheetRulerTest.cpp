@@ -21,6 +21,10 @@ struct RulerCase {
     std::int32_t offsetY;
 };
 
+void PrintTo(const RulerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // What a set of ticks shows: ticks on the same line at the same position cover each other, so only
 // the longest one at each position is seen.
 std::set<Segment> Visible(const std::vector<Segment>& ticks) {
@@ -89,6 +93,10 @@ struct TinyZoomCase {
     double zoom;
     std::vector<std::string> firstXLabels;  // the first three labels along x
 };
+
+void PrintTo(const TinyZoomCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TinyZoomTest : public ::testing::TestWithParam<TinyZoomCase> {};
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommandRunner.h"
+#include "TestFolder.h"
 #include "document/KurvexDoc.h"
 #include "view/CurveTracer.h"
 #include "view/SheetDrawing.h"
@@ -17,13 +18,7 @@ namespace {
 // Documents are written with "kurvex-cli build" from their JSON description.
 class TraceCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir =
-            std::filesystem::temp_directory_path() /
-            ("kurvex-trace-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
 
     std::string Document(const std::string& json) {
         const std::string path = (m_dir / "doc.kvx").string();
@@ -45,7 +40,8 @@ protected:
         return nlohmann::json::parse(result.out);
     }
 
-    std::filesystem::path m_dir;
+    CTestFolder m_folder;
+    const std::filesystem::path m_dir = m_folder.Root();
 };
 
 TEST_F(TraceCommandTest, DefaultSheetIs800By600At96Dpi) {
@@ -149,6 +145,10 @@ struct RefusalCase {
     int exitCode;
     std::string err;  // a part of standard error
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TraceRefusalTest : public TraceCommandTest, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -314,19 +314,9 @@ bool ReadInput(const std::string& path, std::string& text, std::string& message)
 }  // namespace
 
 int RunBuild(int argc, char** argv) {
-    static const option kOptions[] = {
-        {"help", no_argument, nullptr, 'h'},
-        {nullptr, 0, nullptr, 0},
-    };
-    opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'h':
-                std::cout << kHelp;
-                return EXIT_OK;
-            default:
-                return UsageError("build", std::string("неизвестный параметр ") + argv[optind - 1]);
-        }
+    int exitCode = EXIT_OK;
+    if (!ParseHelpOnly(argc, argv, "build", kHelp, exitCode)) {
+        return exitCode;
     }
     if (argc - optind != 2) {
         return UsageError("build", "нужны два файла: ФАЙЛ.json ВЫХОД.kvx");

@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include <getopt.h>
+
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -10,6 +12,24 @@ int UsageError(std::string_view command, std::string_view message) {
     std::cerr << "kurvex-cli " << command << ": " << message << "\n"
               << "Справка: kurvex-cli " << command << " --help\n";
     return EXIT_USAGE;
+}
+
+bool ParseHelpOnly(int argc, char** argv, std::string_view command, const char* help, int& exitCode) {
+    static const option kOptions[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    for (int c; (c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
+        if (c == 'h') {
+            std::cout << help;
+            exitCode = EXIT_OK;
+        } else {
+            exitCode = UsageError(command, std::string("неизвестный параметр ") + argv[optind - 1]);
+        }
+        return false;
+    }
+    return true;
 }
 
 bool ArgumentToCp1251(std::string_view argument, std::string& cp1251, std::string& message) {

@@ -16,6 +16,10 @@ int UsageError(std::string_view command, std::string_view message);
 // read or converted.
 bool ReadTextArgument(std::string_view argument, std::string& cp1251, std::string& message);
 
+// Options of a subcommand whose only option is --help: false when the command is done already
+// (its help printed, or an unknown option refused), with exitCode set; optind is then past the options.
+bool ParseHelpOnly(int argc, char** argv, std::string_view command, const char* help, int& exitCode);
+
 // Converts an argument from UTF-8 to Windows-1251; false with a message.
 bool ArgumentToCp1251(std::string_view argument, std::string& cp1251, std::string& message);
 

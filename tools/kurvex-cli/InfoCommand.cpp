@@ -134,19 +134,9 @@ std::string DocumentJson(const CKurvexDoc& doc) {
 }  // namespace
 
 int RunInfo(int argc, char** argv) {
-    static const option kOptions[] = {
-        {"help", no_argument, nullptr, 'h'},
-        {nullptr, 0, nullptr, 0},
-    };
-    opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'h':
-                std::cout << kHelp;
-                return EXIT_OK;
-            default:
-                return UsageError("info", std::string("неизвестный параметр ") + argv[optind - 1]);
-        }
+    int exitCode = EXIT_OK;
+    if (!ParseHelpOnly(argc, argv, "info", kHelp, exitCode)) {
+        return exitCode;
     }
     if (argc - optind != 1) {
         return UsageError("info", argc - optind == 0 ? "не задан ФАЙЛ" : "задано больше одного ФАЙЛА");
