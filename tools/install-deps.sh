@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev libmuparser-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core locales
+  poppler-utils
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(gnuplot-nox hyperfine)

@@ -174,16 +174,13 @@ TEST_F(KurvexExport, WritesAPdfPageOfTheClientSize) {
     ASSERT_TRUE(box.hasMatch());
     EXPECT_DOUBLE_EQ(box.captured(1).toDouble(), 600.0);
     EXPECT_DOUBLE_EQ(box.captured(2).toDouble(), 450.0);
+    // poppler-utils (tools/install-deps.sh) reads the page back: its text and its picture
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (!pdftotext.isEmpty()) {
-        const CommandResult text = RunCommand(pdftotext.toStdString(), {Path("sheet.pdf"), "-"});
-        ASSERT_EQ(text.exitCode, 0) << text.err;
-        EXPECT_NE(text.out.find("1 unit = 1.00 дюймов"), std::string::npos) << text.out;
-    }
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty()) {
-        return;  // the page cannot be looked at here; its header and size are checked
-    }
+    ASSERT_FALSE(pdftotext.isEmpty() || pdftoppm.isEmpty()) << "poppler-utils is not installed";
+    const CommandResult text = RunCommand(pdftotext.toStdString(), {Path("sheet.pdf"), "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("1 unit = 1.00 дюймов"), std::string::npos) << text.out;
     const CommandResult render = RunCommand(
         pdftoppm.toStdString(), {"-png", "-r", "96", "-singlefile", Path("sheet.pdf"), Path("page")});
     ASSERT_EQ(render.exitCode, 0) << render.err;
