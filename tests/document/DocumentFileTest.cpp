@@ -1,8 +1,10 @@
 // New, Open and Save through real files: the path, title and modified flag, the scale bar, the
 // refusals, and saves that fail without harming the file already on disk.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -144,10 +146,84 @@ TEST_F(DocumentFileTest, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
 // How a save is made to fail, and whether the target already holds an old file to protect.
 struct SaveFailureCase {
     const char* name;
-    bool needsNonRoot;  // permissions do not stop root
+    bool needsNonRoot;  // permissions do not stop root: saved as the user nobody then
     std::function<fs::path(const fs::path& dir)> prepare;
     const char* reasonPart;
 };
+
+// What a save left: its verdict, the document's state and the one message.
+struct SaveOutcome {
+    bool saved = true;
+    bool modified = false;
+    std::string path;
+    std::string documentBytes;
+    std::vector<std::string> messages;
+};
+
+SaveOutcome SaveHere(CKurvexDoc& doc, const fs::path& target) {
+    CCollectingMessageSink messages;
+    SaveOutcome outcome;
+    outcome.saved = doc.OnSaveDocument(target.string(), messages);
+    outcome.modified = doc.IsModified();
+    outcome.path = doc.GetPathName();
+    std::string writeMessage;
+    EXPECT_TRUE(doc.WriteToBytes(outcome.documentBytes, writeMessage)) << writeMessage;
+    outcome.messages = messages.Messages();
+    return outcome;
+}
+
+// Folder permissions do not stop root. Running as root, the save goes to a child process that
+// has given root up for the user nobody, and reports back through a pipe, each field as its
+// length, a colon and its bytes.
+SaveOutcome SaveAsNobody(CKurvexDoc& doc, const fs::path& target) {
+    int channel[2];
+    EXPECT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string report;
+        if (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0) {
+            const SaveOutcome outcome = SaveHere(doc, target);
+            for (const std::string& field :
+                 {std::string(outcome.saved ? "1" : "0"), std::string(outcome.modified ? "1" : "0"),
+                  outcome.path, outcome.documentBytes,
+                  outcome.messages.size() == 1 ? outcome.messages.front() : std::string("?")}) {
+                report += std::to_string(field.size()) + ":" + field;
+            }
+        }
+        const ssize_t written = write(channel[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<std::string> fields;
+    for (std::size_t pos = 0; pos < report.size();) {
+        const std::size_t colon = report.find(':', pos);
+        if (colon == std::string::npos) {
+            break;
+        }
+        const std::size_t length = std::stoul(report.substr(pos, colon - pos));
+        fields.push_back(report.substr(colon + 1, length));
+        pos = colon + 1 + length;
+    }
+    SaveOutcome outcome;
+    EXPECT_EQ(fields.size(), 5u) << "the child could not become nobody";
+    if (fields.size() == 5) {
+        outcome.saved = fields[0] == "1";
+        outcome.modified = fields[1] == "1";
+        outcome.path = fields[2];
+        outcome.documentBytes = fields[3];
+        outcome.messages = {fields[4]};
+    }
+    return outcome;
+}
 
 void PrintTo(const SaveFailureCase& row, std::ostream* out) {
     *out << row.name;
@@ -157,10 +233,14 @@ class SaveFailureTest : public DocumentFileTest, public ::testing::WithParamInte
 
 TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
     const SaveFailureCase& c = GetParam();
-    if (c.needsNonRoot && geteuid() == 0) {
-        GTEST_SKIP() << "running as root: folder permissions do not stop the write";
-    }
+    const bool asNobody = c.needsNonRoot && geteuid() == 0;
     const fs::path target = c.prepare(m_dir);
+    if (asNobody) {
+        // nobody may pass through the test's folder and read the one that stops the write
+        fs::permissions(m_dir, fs::perms::others_exec, fs::perm_options::add);
+        fs::permissions(target.parent_path(), fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    }
     const bool hadOldFile = fs::is_regular_file(target);
     const std::string oldBytes = hadOldFile ? ReadFileBytes(target) : std::string();
     std::vector<std::string> before;
@@ -172,15 +252,16 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
     m_graphDoc.SetModifiedFlag();
     const std::string documentBytes = BytesOf(m_graphDoc);
 
-    EXPECT_FALSE(m_graphDoc.OnSaveDocument(target.string(), m_messages));
+    const SaveOutcome outcome = asNobody ? SaveAsNobody(m_graphDoc, target) : SaveHere(m_graphDoc, target);
 
-    ASSERT_EQ(m_messages.Messages().size(), 1u);
-    const std::string& message = m_messages.Messages()[0];
+    EXPECT_FALSE(outcome.saved);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    const std::string& message = outcome.messages[0];
     EXPECT_NE(message.find("Документ не сохранён"), std::string::npos) << message;
     EXPECT_NE(message.find(c.reasonPart), std::string::npos) << message;
-    EXPECT_TRUE(m_graphDoc.IsModified());
-    EXPECT_EQ(m_graphDoc.GetPathName(), "");
-    EXPECT_EQ(BytesOf(m_graphDoc), documentBytes);
+    EXPECT_TRUE(outcome.modified);
+    EXPECT_EQ(outcome.path, "");
+    EXPECT_EQ(outcome.documentBytes, documentBytes);
     if (hadOldFile) {
         EXPECT_EQ(ReadFileBytes(target), oldBytes);
     }
