@@ -115,13 +115,7 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
 
     CSheetCanvas canvas(dc, mapping.Sheet());
     const double u = mapping.MarkUnit();
-    const auto w = static_cast<double>(mapping.Width());
-    const auto halfWidth = static_cast<double>(mapping.HalfWidth());
-    const auto halfHeight = static_cast<double>(mapping.HalfHeight());
-    const auto ox = static_cast<double>(mapping.Offset().x);
-    const auto oy = static_cast<double>(mapping.Offset().y);
-    const auto cx = static_cast<double>(mapping.OriginX());
-    const auto cy = static_cast<double>(mapping.OriginY());
+    const auto [w, h, halfWidth, halfHeight, ox, oy, cx, cy] = mapping.InDoubles();
 
     const std::string scale =
         "1 unit = " + FormatFixed(doc.m_dZoom / 100.0, 2) + " " + (doc.m_bInches ? "дюймов" : "сантиметров");
@@ -132,7 +126,7 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
         canvas.MoveTo(0.0, cy);
         canvas.LineTo(w, cy);
         canvas.MoveTo(cx, 0.0);
-        canvas.LineTo(cx, static_cast<double>(mapping.Height()));
+        canvas.LineTo(cx, h);
         canvas.Text(std::trunc(cx - 16.0 * u), std::trunc(-8.0 * u), "y");
         canvas.Text(std::trunc(w - 24.0 * u), std::trunc(cy + 20.0 * u), "x");
         canvas.MoveTo(std::trunc(halfWidth - 4.0 * u + ox), std::trunc(-4.0 * u));

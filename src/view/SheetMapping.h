@@ -36,6 +36,24 @@ public:
     std::int64_t OriginX() const { return HalfWidth() + m_offset.x; }
     std::int64_t OriginY() const { return HalfHeight() + m_offset.y; }
 
+    // The sheet's lengths and points as doubles, for drawing arithmetic done in double precision.
+    struct Lengths {
+        double width;       // W
+        double height;      // H (negative)
+        double halfWidth;   // W/2, truncated toward zero
+        double halfHeight;  // H/2, truncated toward zero
+        double ox;          // the converted drag offset
+        double oy;
+        double cx;  // the origin
+        double cy;
+    };
+    Lengths InDoubles() const {
+        return {static_cast<double>(Width()),     static_cast<double>(Height()),
+                static_cast<double>(HalfWidth()), static_cast<double>(HalfHeight()),
+                static_cast<double>(m_offset.x),  static_cast<double>(m_offset.y),
+                static_cast<double>(OriginX()),   static_cast<double>(OriginY())};
+    }
+
     // Graph coordinate to logical coordinate: the sum in double precision, truncated toward zero
     // (never rounded). The result is a whole number, or infinite, or NaN for a zoom that is not a
     // number; it may lie far beyond 32 bits, so it stays a double until it is known to be on the sheet.

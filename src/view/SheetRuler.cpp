@@ -61,12 +61,9 @@ void CSheetRuler::Draw(CSheetCanvas& canvas, const CSheetMapping& mapping) {
 void CSheetRuler::DrawAlongX(CSheetCanvas& canvas, const CSheetMapping& mapping, double spacing) {
     const double zoom = mapping.Zoom();
     const double u = mapping.MarkUnit();
-    const auto halfWidth = static_cast<double>(mapping.HalfWidth());
-    const auto halfHeight = static_cast<double>(mapping.HalfHeight());
-    const auto ox = static_cast<double>(mapping.Offset().x);
-    const auto oy = static_cast<double>(mapping.Offset().y);
-    const double first = -std::trunc(static_cast<double>(mapping.OriginX()) / zoom) - 2.0;
-    const double last = first + std::trunc(static_cast<double>(mapping.Width()) / zoom) + 3.0;
+    const auto [w, h, halfWidth, halfHeight, ox, oy, cx, cy] = mapping.InDoubles();
+    const double first = -std::trunc(cx / zoom) - 2.0;
+    const double last = first + std::trunc(w / zoom) + 3.0;
     if (!std::isfinite(first) || !std::isfinite(last)) {
         return;
     }
@@ -97,15 +94,10 @@ void CSheetRuler::DrawAlongX(CSheetCanvas& canvas, const CSheetMapping& mapping,
 void CSheetRuler::DrawAlongY(CSheetCanvas& canvas, const CSheetMapping& mapping, double spacing) {
     const double zoom = mapping.Zoom();
     const double u = mapping.MarkUnit();
-    const auto halfWidth = static_cast<double>(mapping.HalfWidth());
-    const auto halfHeight = static_cast<double>(mapping.HalfHeight());
-    const auto ox = static_cast<double>(mapping.Offset().x);
-    const auto oy = static_cast<double>(mapping.Offset().y);
-    const auto cx = static_cast<double>(mapping.OriginX());
-    const auto cy = static_cast<double>(mapping.OriginY());
-    const auto positiveHalfHeight = static_cast<double>((-mapping.Height()) / 2);
-    const double first = std::trunc((positiveHalfHeight - oy) / zoom) + 1.0;
-    const double last = first - std::trunc(static_cast<double>(-mapping.Height()) / zoom) - 2.0;
+    const auto [w, h, halfWidth, halfHeight, ox, oy, cx, cy] = mapping.InDoubles();
+    // (-H)/2, the positive half-height truncated toward zero, is -(H/2)
+    const double first = std::trunc((-halfHeight - oy) / zoom) + 1.0;
+    const double last = first - std::trunc(-h / zoom) - 2.0;
     if (!std::isfinite(first) || !std::isfinite(last)) {
         return;
     }
