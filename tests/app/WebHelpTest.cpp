@@ -3,39 +3,18 @@
 #include <string>
 #include <vector>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QObject>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include "UrlCatcher.h"
 #include "app/WebHelp.h"
 
 namespace {
-
-// Stands in for the web browser: keeps every URL it is asked to open.
-class CUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    CUrlCatcher() {
-        for (const char* pScheme : {"http", "https", "file"}) {
-            QDesktopServices::setUrlHandler(QLatin1String(pScheme), this, "Open");
-        }
-    }
-    ~CUrlCatcher() override {
-        for (const char* pScheme : {"http", "https", "file"}) {
-            QDesktopServices::unsetUrlHandler(QLatin1String(pScheme));
-        }
-    }
-    std::vector<QUrl> m_aOpened;
-
-public slots:
-    void Open(const QUrl& url) { m_aOpened.push_back(url); }
-};
 
 class WebHelp : public ::testing::Test {
 protected:
@@ -124,5 +103,3 @@ INSTANTIATE_TEST_SUITE_P(Settings, WebHelpSite, ::testing::ValuesIn(kSites),
                          });
 
 }  // namespace
-
-#include "WebHelpTest.moc"
