@@ -5,20 +5,11 @@
 
 #include "document/KurvexDoc.h"
 #include "engine/CompiledExpression.h"
+#include "platform/AsciiCase.h"
 #include "platform/NumberText.h"
 #include "view/ExpressionCache.h"
 
 namespace {
-
-// The letters A to Z in lower case, as the checker and the drawing read a variable.
-std::string LowerCase(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return s;
-}
 
 // "-0.00" and "-0" read as zero.
 std::string WithoutNegativeZero(std::string text) {
@@ -83,7 +74,7 @@ std::string CCoordinateReadout::Text(const CKurvexDoc& doc, CExpressionCache& ex
         return PointText(mapping, pixels, pixel);
     }
     const CGraph& graph = doc.m_graphs.ElementAt(doc.m_nCurrent);
-    const CCheckedExpression& checked = expressions.Get(graph.m_strExpr, LowerCase(graph.m_strVar));
+    const CCheckedExpression& checked = expressions.Get(graph.m_strExpr, LowerCaseAscii(graph.m_strVar));
     const double zoom = mapping.Zoom();
     return ValueText(checked.m_compiled, mapping.GraphX(pixels.LogicalX(pixel.x)), pixels.UnitsPerPixelX() / zoom,
                      pixels.UnitsPerPixelY() / zoom);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/KurvexDoc.h"
@@ -86,12 +87,22 @@ const StepCase STEP_CASES[] = {
      ZOOM_KEY},
 };
 
-class UndoStepTest : public testing::TestWithParam<StepCase> {};
+// A history reset on a New document; Start() begins on another one.
+class UndoHistoryTest : public testing::Test {
+protected:
+    UndoHistoryTest() { history.Reset(doc); }
+    void Start(CKurvexDoc start) {
+        doc = std::move(start);
+        history.Reset(doc);
+    }
+    CKurvexDoc doc;
+    CUndoHistory history;
+};
+
+class UndoStepTest : public UndoHistoryTest, public testing::WithParamInterface<StepCase> {};
 
 TEST_P(UndoStepTest, UndoAndRedoGiveTheFileBytesBack) {
-    CKurvexDoc doc = StartingDocument();
-    CUndoHistory history;
-    history.Reset(doc);
+    Start(StartingDocument());
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
 
@@ -125,10 +136,8 @@ TEST_P(UndoStepTest, UndoAndRedoGiveTheFileBytesBack) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, UndoStepTest, testing::ValuesIn(STEP_CASES),
                          [](const testing::TestParamInfo<StepCase>& row) { return std::string(row.param.name); });
 
-TEST(UndoHistoryTest, UndoKeepsPathTitleAndShellParts) {
-    CKurvexDoc doc = StartingDocument();
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, UndoKeepsPathTitleAndShellParts) {
+    Start(StartingDocument());
     doc.m_bAxes = false;
     doc.SetModifiedFlag();
     ASSERT_TRUE(history.Commit(doc, CUndoHistory::NO_MERGE, 0));
@@ -138,10 +147,8 @@ TEST(UndoHistoryTest, UndoKeepsPathTitleAndShellParts) {
     EXPECT_EQ(doc.GetPathName(), "");
 }
 
-TEST(UndoHistoryTest, NothingToUndoOrRedoLeavesTheDocument) {
-    CKurvexDoc doc = StartingDocument();
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, NothingToUndoOrRedoLeavesTheDocument) {
+    Start(StartingDocument());
     const std::string bytes = Bytes(doc);
     EXPECT_FALSE(history.Undo(doc));
     EXPECT_FALSE(history.Redo(doc));
@@ -172,12 +179,9 @@ const MergeCase MERGE_CASES[] = {
     {"ClockGoingBackSplits", {{ZOOM_KEY, 1000}, {ZOOM_KEY, 900}}, 2},
 };
 
-class UndoMergeTest : public testing::TestWithParam<MergeCase> {};
+class UndoMergeTest : public UndoHistoryTest, public testing::WithParamInterface<MergeCase> {};
 
 TEST_P(UndoMergeTest, StepsAreCountedByKeyAndPause) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
     const std::string opened = Bytes(doc);
     for (const auto& [key, time] : GetParam().commits) {
         doc.m_dZoom *= 2.0;
@@ -200,10 +204,7 @@ TEST_P(UndoMergeTest, StepsAreCountedByKeyAndPause) {
 INSTANTIATE_TEST_SUITE_P(Runs, UndoMergeTest, testing::ValuesIn(MERGE_CASES),
                          [](const testing::TestParamInfo<MergeCase>& row) { return std::string(row.param.name); });
 
-TEST(UndoHistoryTest, AnUndoEndsTheRun) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, AnUndoEndsTheRun) {
     doc.m_dZoom = 200.0;
     ASSERT_TRUE(history.Commit(doc, ZOOM_KEY, 0));
     doc.m_dZoom = 400.0;
@@ -219,10 +220,7 @@ TEST(UndoHistoryTest, AnUndoEndsTheRun) {
     EXPECT_EQ(doc.m_dZoom, 400.0);
 }
 
-TEST(UndoHistoryTest, ARunBackToItsStartLeavesNoStep) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, ARunBackToItsStartLeavesNoStep) {
     doc.m_dZoom = 200.0;
     ASSERT_TRUE(history.Commit(doc, ZOOM_KEY, 0));
     doc.m_dZoom = 100.0;
@@ -230,10 +228,8 @@ TEST(UndoHistoryTest, ARunBackToItsStartLeavesNoStep) {
     EXPECT_FALSE(history.CanUndo());
 }
 
-TEST(UndoHistoryTest, AChangeThatChangesNothingIsNoStep) {
-    CKurvexDoc doc = StartingDocument();
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, AChangeThatChangesNothingIsNoStep) {
+    Start(StartingDocument());
     doc.m_bAxes = false;
     ASSERT_TRUE(history.Commit(doc, CUndoHistory::NO_MERGE, 0));
     ASSERT_TRUE(history.Undo(doc));
@@ -243,10 +239,7 @@ TEST(UndoHistoryTest, AChangeThatChangesNothingIsNoStep) {
     EXPECT_FALSE(history.CanUndo());
 }
 
-TEST(UndoHistoryTest, ANewCommitClearsTheRedo) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, ANewCommitClearsTheRedo) {
     doc.m_bAxes = false;
     ASSERT_TRUE(history.Commit(doc, CUndoHistory::NO_MERGE, 0));
     doc.m_bRuler = false;
@@ -263,10 +256,7 @@ TEST(UndoHistoryTest, ANewCommitClearsTheRedo) {
     EXPECT_EQ(history.UndoCount(), 1U);
 }
 
-TEST(UndoHistoryTest, ResetEmptiesTheHistory) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, ResetEmptiesTheHistory) {
     doc.m_bAxes = false;
     ASSERT_TRUE(history.Commit(doc, CUndoHistory::NO_MERGE, 0));
     ASSERT_TRUE(history.Undo(doc));
@@ -278,10 +268,7 @@ TEST(UndoHistoryTest, ResetEmptiesTheHistory) {
 
 // The modified flag after each move through a history of three steps with a save after the second:
 // states 0 (opened), 1, 2 (saved), 3.
-TEST(UndoHistoryTest, TheModifiedFlagFollowsTheSavedState) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, TheModifiedFlagFollowsTheSavedState) {
     std::vector<std::string> states{Bytes(doc)};
     for (int i = 1; i <= 3; ++i) {
         doc.m_nOffsetX = i * 10;
@@ -308,10 +295,7 @@ TEST(UndoHistoryTest, TheModifiedFlagFollowsTheSavedState) {
     }
 }
 
-TEST(UndoHistoryTest, ASaveAfterUndoMovesTheSavedState) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, ASaveAfterUndoMovesTheSavedState) {
     doc.m_nOffsetX = 1;
     ASSERT_TRUE(history.Commit(doc, CUndoHistory::NO_MERGE, 0));
     ASSERT_TRUE(history.Undo(doc));
@@ -325,10 +309,7 @@ TEST(UndoHistoryTest, ASaveAfterUndoMovesTheSavedState) {
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST(UndoHistoryTest, ASaveInsideAZoomRunSplitsIt) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, ASaveInsideAZoomRunSplitsIt) {
     doc.m_dZoom = 200.0;
     ASSERT_TRUE(history.Commit(doc, ZOOM_KEY, 0));
     history.MarkSaved(doc);
@@ -339,10 +320,7 @@ TEST(UndoHistoryTest, ASaveInsideAZoomRunSplitsIt) {
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST(UndoHistoryTest, TheOldestStepsGoBeyondTheStepBound) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, TheOldestStepsGoBeyondTheStepBound) {
     const std::size_t commits = CUndoHistory::MAX_STEPS + 50;
     for (std::size_t i = 1; i <= commits; ++i) {
         doc.m_nOffsetX = static_cast<std::int32_t>(i);
@@ -356,14 +334,13 @@ TEST(UndoHistoryTest, TheOldestStepsGoBeyondTheStepBound) {
     EXPECT_TRUE(doc.IsModified()) << "the state opened was dropped, so this one differs from it";
 }
 
-TEST(UndoHistoryTest, TheOldestStepsGoBeyondTheMemoryBudget) {
+TEST_F(UndoHistoryTest, TheOldestStepsGoBeyondTheMemoryBudget) {
     // Each state about 3 MiB: a graph with a long expression.
-    CKurvexDoc doc;
+    CKurvexDoc large;
     CGraph graph;
     graph.m_strExpr = std::string(3 * 1024 * 1024, '1');
-    doc.m_graphs.SetAtGrow(0, graph);
-    CUndoHistory history;
-    history.Reset(doc);
+    large.m_graphs.SetAtGrow(0, graph);
+    Start(std::move(large));
     const std::size_t stateBytes = Bytes(doc).size();
     for (std::int32_t i = 1; i <= 40; ++i) {
         doc.m_nOffsetX = i;
@@ -378,10 +355,7 @@ TEST(UndoHistoryTest, TheOldestStepsGoBeyondTheMemoryBudget) {
     EXPECT_EQ(doc.m_nOffsetX, static_cast<std::int32_t>(40 - (held - 2)));
 }
 
-TEST(UndoHistoryTest, AStateLargerThanTheBudgetLeavesNothingToUndo) {
-    CKurvexDoc doc;
-    CUndoHistory history;
-    history.Reset(doc);
+TEST_F(UndoHistoryTest, AStateLargerThanTheBudgetLeavesNothingToUndo) {
     CGraph graph;
     graph.m_strExpr = std::string(CUndoHistory::MAX_BYTES, '1');
     doc.m_graphs.SetAtGrow(0, graph);
