@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class CKurvexDoc;
+
+// The undo and redo history of the document's stored fields. Every state is kept as the document's
+// file bytes, so an undo or redo gives back exactly what a file of that state would hold (path,
+// title and the shell's parts stay as they are). The time is always passed in, never read here.
+//
+// The history holds at most MAX_STEPS steps and MAX_BYTES of snapshots (the saved state's copy
+// included); the oldest steps go first. Undo and Redo set the modified flag to whether the state
+// reached differs from the one last saved or opened.
+class CUndoHistory {
+public:
+    static constexpr std::size_t MAX_STEPS = 200;
+    static constexpr std::size_t MAX_BYTES = std::size_t{64} * 1024 * 1024;
+    // Commits with the same merge key closer together than this are one step (a run of zoom changes).
+    static constexpr std::int64_t MERGE_PAUSE_MS = 500;
+    // The merge key of a change that is always a step of its own (a dialog's OK, a whole drag).
+    static constexpr std::uint32_t NO_MERGE = 0;
+
+    // New or Open: an empty history whose only state is doc's, which is also the saved state.
+    void Reset(const CKurvexDoc& doc);
+
+    // After every change that marked doc modified. A change with the merge key of the previous commit
+    // (not NO_MERGE), at most MERGE_PAUSE_MS after it and with no undo, redo or save in between,
+    // extends that step instead of making a new one. A new step drops whatever could be redone. A
+    // change that leaves the stored fields as they were is no step. False when nothing was recorded.
+    bool Commit(const CKurvexDoc& doc, std::uint32_t nMergeKey, std::int64_t nTimeMs);
+
+    bool CanUndo() const { return m_nCurrent > 0; }
+    bool CanRedo() const { return m_nCurrent + 1 < m_aStates.size(); }
+
+    // Give doc the stored fields of the state before (after) the current one and set its modified
+    // flag; false, with doc unchanged, when there is no such state.
+    bool Undo(CKurvexDoc& doc);
+    bool Redo(CKurvexDoc& doc);
+
+    // After a successful Save: doc's state is the saved one.
+    void MarkSaved(const CKurvexDoc& doc);
+
+    std::size_t UndoCount() const { return m_nCurrent; }
+    std::size_t RedoCount() const { return m_aStates.empty() ? 0 : m_aStates.size() - 1 - m_nCurrent; }
+    // The bytes the history holds now, the saved state's copy included.
+    std::size_t Bytes() const { return m_nBytes; }
+
+private:
+    bool MoveTo(std::size_t index, CKurvexDoc& doc);
+    void DropOldest();
+    void EndRun() { m_bRunOpen = false; }
+
+    std::deque<std::string> m_aStates;  // file bytes of each state, oldest first
+    std::size_t m_nCurrent = 0;         // index of the document's state in m_aStates
+    std::string m_strSaved;             // file bytes of the state last saved or opened
+    std::size_t m_nBytes = 0;
+    bool m_bRunOpen = false;  // the current state came from the last commit and may be extended
+    std::uint32_t m_nRunKey = NO_MERGE;
+    std::int64_t m_nRunTimeMs = 0;
+};
