@@ -31,6 +31,16 @@ enum ECommandId : int {
 
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
+
+    // The program's own commands beyond the resource ids above, from 33000 up, clear of both the
+    // menu ids near 32771 and the framework's from 57344.
+    ID_EDIT_UNDO = 33000,
+    ID_EDIT_REDO = 33001,
+    ID_EDIT_COPY_PICTURE = 33002,
+    ID_FILE_EXPORT_PICTURE = 33003,
+    ID_VIEW_ZOOM_IN = 33004,
+    ID_VIEW_ZOOM_OUT = 33005,
+    ID_VIEW_SMOOTH = 33006,
 };
 
 // How many recent files the File menu lists.

@@ -58,6 +58,7 @@ public:
     double DevicePixelsPerInchY() const;
 
     const CSheetDrawing& Drawing() const { return m_drawing; }
+    CSheetDrawing& Drawing() { return m_drawing; }
     bool IsMoveMode() const { return m_bMove; }
     bool IsDragging() const { return m_bDragging; }
 

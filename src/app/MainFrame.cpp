@@ -19,6 +19,7 @@
 #include "app/RecentFileList.h"
 #include "app/ScaleBar.h"
 #include "app/WebHelp.h"
+#include "app/WindowTools.h"
 #include "document/KurvexDoc.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
@@ -31,6 +32,7 @@ constexpr ECommandId kFileMenu[] = {
     ID_FILE_OPEN,
     ID_FILE_SAVE,
     ID_FILE_SAVE_AS,
+    ID_FILE_EXPORT_PICTURE,
     ID_SEPARATOR,
     ID_FILE_PRINT,
     ID_FILE_PRINT_PREVIEW,
@@ -43,6 +45,7 @@ constexpr ECommandId kFileMenu[] = {
     ID_SEPARATOR,
     ID_APP_EXIT,
 };
+constexpr ECommandId kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID_EDIT_COPY_PICTURE};
 constexpr ECommandId kGraphMenu[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
 constexpr ECommandId kViewMenu[] = {
     ID_VIEW_ALL,   ID_VIEW_ONE,        ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
@@ -56,6 +59,7 @@ struct CPopup {
 };
 const CPopup kMenuBar[] = {
     {"&Файл", kFileMenu},
+    {"&Правка", kEditMenu},
     {"&График", kGraphMenu},
     {"&Вид", kViewMenu},
     {"&Справка", kHelpMenu},
@@ -93,7 +97,10 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
     createStatusBar();
     m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, this);
     setCentralWidget(m_pView);
-    m_wndScaleBar = new CScaleBar(m_doc, this);
+    m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(),
+                                              [this] { UpdateCommands(); }, this);
+    m_wndScaleBar = new CScaleBar(m_pTools->ZoomTarget(), this);
+    m_pTools->SetScaleBar(m_wndScaleBar);
     createActions();
     createMenus();
     createToolBars();
@@ -105,6 +112,7 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
     m_doc.SetMainWindow(this);
     // The sheet first: its panes are written before the title and the commands follow.
     m_doc.AddView(m_pView);
+    m_pTools->Attach();
     m_doc.AddView(this);
     UpdateTitle();
     UpdateCommands();
@@ -112,6 +120,7 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
 
 CMainFrame::~CMainFrame() {
     m_doc.RemoveView(this);
+    m_pTools->Detach();
     m_doc.RemoveView(m_pView);
     m_doc.SetScaleBar(nullptr);
     m_doc.SetMainWindow(nullptr);
@@ -178,7 +187,13 @@ void CMainFrame::createActions() {
                         {}, "", false, [&file, i] { file.OnOpenRecentFile(i); },
                         [this, i] { return CCommandState{i < m_recent.GetSize(), false}; }});
     }
+    for (CCommand& row : m_pTools->Commands()) {
+        rows.push_back(std::move(row));
+    }
     m_commands.Add(std::move(rows), this);
+    // The keyboard's zoom has no menu item: its actions belong to the window, so their keys work.
+    addAction(m_commands.Action(ID_VIEW_ZOOM_IN));
+    addAction(m_commands.Action(ID_VIEW_ZOOM_OUT));
     connect(&m_commands, &CCommandTable::CommandDone, this, [this] { UpdateRecentFiles(); });
 }
 

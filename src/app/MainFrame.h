@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 #include <QString>
 
@@ -16,13 +18,14 @@ class CPrompter;
 class CRecentFileList;
 class CScaleBar;
 class CWebHelp;
+class CWindowTools;
 class QLabel;
 class QMenu;
 class QMimeData;
 class QToolBar;
 
 // The main window: the menu bar, the two toolbars and the scale bar along the top, the sheet in the
-// middle and the status bar with its three panes. It wires commands to the document, the sheet and
+// middle and the status bar with its panes (the fourth, the pointer's readout, is CWindowTools'). It wires commands to the document, the sheet and
 // the shell's pieces; the decisions are theirs. Its title, modified mark and command states follow
 // the document's update of its views.
 class CMainFrame : public QMainWindow, public CDocumentView, public CRedrawTarget, public CStatusPanes {
@@ -56,6 +59,7 @@ public:
     CDocumentFramework& Framework() { return m_framework; }
     CKurvexView& View() const { return *m_pView; }
     CScaleBar& ScaleBar() const { return *m_wndScaleBar; }
+    CWindowTools& Tools() const { return *m_pTools; }
     QToolBar& ToolBar() const { return *m_wndToolBar; }
     QToolBar& FunctionBar() const { return *m_wndFunctionBar; }
     QToolBar& ScaleBand() const { return *m_wndScaleBand; }
@@ -102,6 +106,7 @@ private:
     CDocumentFramework m_framework;
 
     CKurvexView* m_pView = nullptr;
+    std::unique_ptr<CWindowTools> m_pTools;  // undo, zoom, readout, picture
     CScaleBar* m_wndScaleBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndFunctionBar = nullptr;

@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "document/KurvexDoc.h"
+#include "app/ZoomTarget.h"
 #include "document/ScaleBarState.h"
 #include "platform/NumberText.h"
 #include "platform/qt/QtText.h"
@@ -18,7 +18,7 @@ constexpr std::int32_t kLast = 100;
 
 }  // namespace
 
-CScaleBar::CScaleBar(CKurvexDoc& doc, QWidget* pParent) : QWidget(pParent), m_doc(doc) {
+CScaleBar::CScaleBar(CZoomTarget& zoom, QWidget* pParent) : QWidget(pParent), m_zoom(zoom) {
     // The bar's layout in dialog units (a quarter of the average character width across, an
     // eighth of the font height down): "0" 8 wide, the slider 165, the factor 23; 15 high.
     const QFontMetrics metrics(font());
@@ -89,9 +89,7 @@ void CScaleBar::OnHScroll() {
         const QSignalBlocker blocker(m_wndSlider);
         m_wndSlider->setValue(step.m_nPosition);
     }
-    m_doc.m_dZoom = step.m_nPosition * m_dFactor;
-    m_doc.SetModifiedFlag();
-    m_doc.UpdateAllViews();
+    m_zoom.SetZoomFromScaleBar(step.m_nPosition * m_dFactor);
     s_nLastPos = step.m_nPosition;
 }
 

@@ -6,15 +6,15 @@
 
 #include "document/ScaleBarLink.h"
 
-class CKurvexDoc;
+class CZoomTarget;
 class QLabel;
 class QSlider;
 
 // The zoom control: a slider of positions 1 to 100 and a label with the factor. The zoom is the
 // position times the factor; pushing the thumb against an end changes the factor (a quarter at the
 // left, double at the right) and puts the thumb back into the middle of the range, so the zoom goes
-// on smoothly without a bound of its own. Every processed move writes the zoom into the document,
-// marks it modified and updates its views.
+// on smoothly without a bound of its own. Every processed move hands the zoom to the window's zoom
+// routine, which writes it into the document, marks it modified and updates its views.
 class CScaleBar : public QWidget, public CScaleBarLink {
     Q_OBJECT
 
@@ -31,7 +31,7 @@ public:
     // The slider position that was processed last, shared by the whole program.
     static inline std::int32_t s_nLastPos = 0;
 
-    CScaleBar(CKurvexDoc& doc, QWidget* pParent);
+    CScaleBar(CZoomTarget& zoom, QWidget* pParent);
 
     // The end rules for a position p reached with factor f. At 1 the factor is quartered and the
     // thumb goes to 4; at 100 it is doubled and the thumb goes to 50; between, nothing changes.
@@ -58,5 +58,5 @@ private:
     QLabel* m_wndFactor = nullptr;
     QSlider* m_wndSlider = nullptr;
     double m_dFactor = 2.0;
-    CKurvexDoc& m_doc;
+    CZoomTarget& m_zoom;
 };

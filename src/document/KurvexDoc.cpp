@@ -239,6 +239,7 @@ bool CKurvexDoc::OnNewDocument() {
     m_strPathName.clear();
     m_strTitle = kUntitled;
     m_bModified = false;
+    ++m_nLoadCount;
     ShowScaleBar(NewScaleBarState());
     return true;
 }
@@ -258,6 +259,7 @@ bool CKurvexDoc::OnOpenDocument(const std::string& path, CMessageSink& messages)
     m_strPathName = path;
     m_strTitle = TitleOf(path);
     m_bModified = false;
+    ++m_nLoadCount;
     ShowScaleBar(ScaleBarStateForZoom(m_dZoom));
     return true;
 }
@@ -272,6 +274,7 @@ bool CKurvexDoc::OnSaveDocument(const std::string& path, CMessageSink& messages)
     m_strPathName = path;
     m_strTitle = TitleOf(path);
     m_bModified = false;
+    ++m_nSaveCount;
     return true;
 }
 

@@ -79,6 +79,10 @@ public:
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     const std::string& GetPathName() const { return m_strPathName; }
     const std::string& GetTitle() const { return m_strTitle; }
+    // How often the document was replaced (New, Open, an Open that left a New document) and saved:
+    // a view told of a change can tell a replaced or saved document from an edit.
+    std::uint64_t LoadCount() const { return m_nLoadCount; }
+    std::uint64_t SaveCount() const { return m_nSaveCount; }
 
     // --- display commands: they redraw the main window at once and leave the modified flag ---
     // "В&се" and "&Один" both toggle between all graphs and the current one.
@@ -108,6 +112,8 @@ private:
     std::string m_strPathName;
     std::string m_strTitle{kUntitled};
     bool m_bModified = false;
+    std::uint64_t m_nLoadCount = 0;
+    std::uint64_t m_nSaveCount = 0;
     CScaleBarLink* m_pScaleBar = nullptr;
     CRedrawTarget* m_pMainWindow = nullptr;
     std::vector<CDocumentView*> m_aViews;

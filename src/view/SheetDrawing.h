@@ -50,6 +50,9 @@ public:
     // Forgets the messages already reported, so that they are reported again at the next drawing.
     void ResetReportedMessages();
 
+    // The checked and compiled expressions the drawing keeps, for whoever evaluates a graph as drawn.
+    CExpressionCache& Expressions() { return m_expressions; }
+
     // The sums of the graph traced last. m_bBroken is true until something was traced, and after a
     // trace whose pen was lifted after the first sample, or that could not cover its range.
     bool m_bBroken = true;

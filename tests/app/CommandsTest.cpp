@@ -77,6 +77,13 @@ const CMenuRow kMenuRows[] = {
     {32775, "Об&новления...\tCtrl+U", "Домашняя страница программы", "Обновления"},
     {57664, "&О программе", "Отображает информацию о программе, номер версии и авторские права", "О программе"},
     {57669, "Help", "Display help for clicked on buttons, menus and windows", "Help"},
+    // The program's own.
+    {ID_FILE_EXPORT_PICTURE, "&Экспорт рисунка...", "Сохраняет рисунок листа в файл PNG, SVG или PDF",
+     "Экспорт рисунка"},
+    {ID_EDIT_UNDO, "&Отменить\tCtrl+Z", "Отменяет последнее изменение", "Отменить"},
+    {ID_EDIT_REDO, "&Повторить\tCtrl+Y", "Повторяет отменённое изменение", "Повторить"},
+    {ID_EDIT_COPY_PICTURE, "&Копировать рисунок\tCtrl+C", "Копирует рисунок листа в буфер обмена",
+     "Копировать рисунок"},
 };
 
 class MenuTexts : public WindowTest, public ::testing::WithParamInterface<CMenuRow> {};
@@ -102,18 +109,23 @@ using MainMenu = WindowTest;
 TEST_F(MainMenu, HasItsFourPopupsWithTheirItemsInOrder) {
     ASSERT_TRUE(Start());
     const QList<QAction*> popups = Frame().menuBar()->actions();
-    ASSERT_EQ(popups.size(), 4);
+    // Menu 128 with the program's own additions: "&Правка" after "&Файл", the export after Save As.
+    ASSERT_EQ(popups.size(), 5);
     EXPECT_EQ(Text(popups[0]->text()), "&Файл");
-    EXPECT_EQ(Text(popups[1]->text()), "&График");
-    EXPECT_EQ(Text(popups[2]->text()), "&Вид");
-    EXPECT_EQ(Text(popups[3]->text()), "&Справка");
+    EXPECT_EQ(Text(popups[1]->text()), "&Правка");
+    EXPECT_EQ(Text(popups[2]->text()), "&График");
+    EXPECT_EQ(Text(popups[3]->text()), "&Вид");
+    EXPECT_EQ(Text(popups[4]->text()), "&Справка");
     Frame().UpdateCommands();
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(0).actions()),
-              (std::vector<int>{57600, 57601, 57603, 57604, 0, 57607, 57609, 57606, 0, 57616, 0, 57665}));
-    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(1).actions()), (std::vector<int>{32771, 32776, 32781, 32773}));
-    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(2).actions()),
+              (std::vector<int>{57600, 57601, 57603, 57604, ID_FILE_EXPORT_PICTURE, 0, 57607, 57609, 57606, 0, 57616,
+                                0, 57665}));
+    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(1).actions()),
+              (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_COPY_PICTURE}));
+    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(2).actions()), (std::vector<int>{32771, 32776, 32781, 32773}));
+    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(3).actions()),
               (std::vector<int>{32783, 32784, 0, 32785, 32786, 0, 59392, 59393, 32774}));
-    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(3).actions()), (std::vector<int>{57670, 0, 32775, 57664}));
+    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(4).actions()), (std::vector<int>{57670, 0, 32775, 57664}));
     // The recent files' placeholder is grey while the list is empty.
     EXPECT_FALSE(Action(57616).isEnabled());
 }
@@ -243,6 +255,11 @@ const CKeyCase kKeyCases[] = {
     {"CtrlP", Qt::CTRL | Qt::Key_P, 57607}, {"CtrlR", Qt::CTRL | Qt::Key_R, 32773},
     {"CtrlS", Qt::CTRL | Qt::Key_S, 57603}, {"CtrlU", Qt::CTRL | Qt::Key_U, 32775},
     {"F1", Qt::Key_F1 | Qt::NoModifier, 57670}, {"ShiftF1", Qt::SHIFT | Qt::Key_F1, 57669},
+    // The program's own: undo, redo, copy and the keyboard's zoom.
+    {"CtrlZ", Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO}, {"CtrlY", Qt::CTRL | Qt::Key_Y, ID_EDIT_REDO},
+    {"CtrlShiftZ", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, ID_EDIT_REDO}, {"CtrlC", Qt::CTRL | Qt::Key_C, ID_EDIT_COPY_PICTURE},
+    {"CtrlPlus", Qt::CTRL | Qt::Key_Plus, ID_VIEW_ZOOM_IN}, {"CtrlEqual", Qt::CTRL | Qt::Key_Equal, ID_VIEW_ZOOM_IN},
+    {"CtrlMinus", Qt::CTRL | Qt::Key_Minus, ID_VIEW_ZOOM_OUT},
 };
 
 class Accelerators : public WindowTest, public ::testing::WithParamInterface<CKeyCase> {};
