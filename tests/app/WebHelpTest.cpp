@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedEnv.h"
 #include "UrlCatcher.h"
 #include "app/WebHelp.h"
 
@@ -59,6 +60,24 @@ TEST_F(WebHelp, CompiledCopiesAreTheInstalledPages) {
         const QByteArray bytes = installed.readAll();
         EXPECT_GT(bytes.size(), 1000);
         EXPECT_EQ(bytes, compiled.readAll());
+    }
+}
+
+TEST_F(WebHelp, WithoutInstalledPagesTheCompiledOnesAreWrittenOut) {
+    QString strFolder;
+    {
+        const CScopedEnv cache("XDG_CACHE_HOME",
+                               QFile::encodeName(m_folder.filePath(QStringLiteral("cache"))));
+        strFolder = CWebHelp::CompiledPageFolder();
+    }
+    ASSERT_TRUE(strFolder.startsWith(m_folder.filePath(QStringLiteral("cache")))) << strFolder.toStdString();
+    for (const char* pPage : {"help.htm", "index.htm"}) {
+        SCOPED_TRACE(pPage);
+        QFile written(strFolder + QLatin1Char('/') + QLatin1String(pPage));
+        QFile compiled(QStringLiteral(":/help/") + QLatin1String(pPage));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(compiled.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), compiled.readAll());
     }
 }
 
