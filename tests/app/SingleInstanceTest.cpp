@@ -42,13 +42,17 @@ protected:
 
     // A socket file that nobody listens on, as a crashed instance leaves it; -1 when it fails.
     int LeaveSocketBehind(bool bListening) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(m_strName);
+        if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) {
+            return -1;
+        }
         std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-        if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            (bListening && ::listen(fd, 4) != 0)) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd >= 0 && (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                        (bListening && ::listen(fd, 4) != 0))) {
+            ::close(fd);
             return -1;
         }
         return fd;
