@@ -92,10 +92,11 @@ protected:
     }
 
     // Prints doc to a PDF file and reads its one page back at READ_DPI.
-    QImage PrintAndRead(const CKurvexDoc& doc) {
+    QImage PrintAndRead(const CKurvexDoc& doc, bool bFullPage = false) {
         QPrinter printer(QPrinter::HighResolution);
         const QString strPdf = FilePath("sheet.pdf");
         PdfPrinter(printer, strPdf);
+        printer.setFullPage(bFullPage);
         CCollectingMessageSink messages;
         EXPECT_TRUE(m_printer.Print(doc, printer, messages));
         EXPECT_TRUE(messages.Messages().empty());
@@ -116,13 +117,14 @@ struct CScaleCase {
     const char* pName;
     double dZoom;
     bool bInches;
+    bool bFullPage = false;  // the painter's origin at the paper's corner instead of the margins'
 };
 
 class SheetPrinterScale : public SheetPrinter, public ::testing::WithParamInterface<CScaleCase> {};
 
 TEST_P(SheetPrinterScale, OneGraphUnitIsZoomOverAHundredUnitsOfPaper) {
     const CScaleCase& row = GetParam();
-    const QImage page = PrintAndRead(LineDocument(row.dZoom, row.bInches));
+    const QImage page = PrintAndRead(LineDocument(row.dZoom, row.bInches), row.bFullPage);
     ASSERT_FALSE(page.isNull());
     // A4 at READ_DPI: 210 by 297 mm.
     EXPECT_NEAR(page.width(), 210.0 / 25.4 * READ_DPI, 2.0);
@@ -153,6 +155,7 @@ const CScaleCase kScales[] = {
     {"Inch200", 200.0, true},
     {"Centimetre100", 100.0, false},
     {"Centimetre250", 250.0, false},
+    {"Inch100FullPage", 100.0, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paper, SheetPrinterScale, ::testing::ValuesIn(kScales),
