@@ -20,16 +20,22 @@
 namespace {
 
 const char kUsage[] =
-    "Использование: kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] "
+    "Использование: kurvex [ФАЙЛ.kvx]\n"
+    "       kurvex --print ФАЙЛ.kvx | --print-to ПРИНТЕР|ЛИСТ.pdf ФАЙЛ.kvx\n"
+    "       kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] "
     "ФАЙЛ.kvx\n"
     "\n"
-    "Рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью заданного размера,\n"
+    "Без параметров открывает окно с новым документом, с файлом - окно с этим документом.\n"
+    "--print печатает документ на принтере по умолчанию, --print-to - на заданном принтере или в файл PDF.\n"
+    "\n"
+    "--export рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью заданного размера,\n"
     "и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
     "\n"
     "  --export ВЫХОД  файл рисунка\n"
     "  --width PX      ширина рабочей области в точках, по умолчанию 800\n"
     "  --height PX     высота рабочей области в точках, по умолчанию 600\n"
     "  --dpi N         разрешение, точек на дюйм, по умолчанию 96\n"
+    "  -v, --version   версия программы\n"
     "  -h, --help      эта справка\n";
 
 void PrintTo(std::FILE* stream, const QString& text) {
@@ -92,6 +98,9 @@ int CKurvexApp::InitInstance(const QStringList& arguments) {
     if (!line.strExport.isEmpty()) {
         return RunExport(line);
     }
+    if (line.bPrint) {
+        return CWindowApp::PrintAndEnd(line.strDocument, line.strPrinter);
+    }
     return RunMainWindow(line);
 }
 
@@ -103,7 +112,10 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
     const QCommandLineOption width(QStringLiteral("width"), QString(), QStringLiteral("PX"));
     const QCommandLineOption height(QStringLiteral("height"), QString(), QStringLiteral("PX"));
     const QCommandLineOption dpi(QStringLiteral("dpi"), QString(), QStringLiteral("N"));
-    parser.addOptions({help, exportTo, width, height, dpi});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption print(QStringLiteral("print"));
+    const QCommandLineOption printTo(QStringLiteral("print-to"), QString(), QStringLiteral("PRINTER"));
+    parser.addOptions({help, exportTo, width, height, dpi, version, print, printTo});
     parser.addPositionalArgument(QStringLiteral("file"), QString());
 
     if (!parser.parse(arguments)) {
@@ -118,7 +130,12 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
         exitCode = EXIT_OK;
         return false;
     }
-    for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi}) {
+    if (parser.isSet(version)) {
+        PrintTo(stdout, QStringLiteral("Kurvex %1\n").arg(QStringLiteral(KURVEX_VERSION)));
+        exitCode = EXIT_OK;
+        return false;
+    }
+    for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi, &printTo}) {
         if (parser.values(*option).size() > 1) {
             exitCode = UsageError(
                 QStringLiteral("параметр --%1 задан больше одного раза").arg(option->names().first()));
@@ -132,6 +149,14 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
     }
     line.strDocument = files.isEmpty() ? QString() : files.first();
     line.strExport = parser.value(exportTo);
+    line.bPrint = parser.isSet(print) || parser.isSet(printTo);
+    line.strPrinter = parser.value(printTo);
+    if (line.bPrint && (parser.isSet(exportTo) || line.strDocument.isEmpty())) {
+        exitCode = UsageError(parser.isSet(exportTo)
+                                  ? QStringLiteral("--print и --print-to не задаются вместе с --export")
+                                  : QStringLiteral("после --print или --print-to ПРИНТЕР укажите файл документа .kvx"));
+        return false;
+    }
     if (parser.isSet(exportTo) && line.strExport.isEmpty()) {
         exitCode = UsageError(QStringLiteral("после --export нужно имя файла рисунка"));
         return false;
@@ -222,7 +247,7 @@ int CKurvexApp::RunMainWindow(const CommandLine& line) {
     CQtPrompter prompter;
     CWindowApp window(prompter);
     if (!window.InitInstance(line.strDocument)) {
-        return EXIT_FAILED;
+        return window.HandedOver() ? EXIT_OK : EXIT_FAILED;
     }
     return QApplication::exec();
 }

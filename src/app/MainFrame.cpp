@@ -4,10 +4,15 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -91,7 +96,8 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
       m_help(help),
       m_messages(prompter, this, CAppSettings::Application()),
       m_commands(this),
-      m_framework(doc, prompter, recent, this) {
+      m_framework(doc, prompter, recent, this),
+      m_pPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kurvex.svg")));
     createStatusBar();
@@ -140,13 +146,12 @@ void CMainFrame::createActions() {
          "save", false, [&file] { file.OnFileSave(); }, always},
         {ID_FILE_SAVE_AS, "Сохранить &как...", "Сохраняет активный документ с новым именем\nСохранить как", {}, "",
          false, [&file] { file.OnFileSaveAs(); }, always},
-        // TODO(printing): Print, Print Preview and Print Setup go through the sheet printer.
         {ID_FILE_PRINT, "&Печать...\tCtrl+P", "Выводит активный документ на печать\nПечать",
-         {Key(Qt::CTRL | Qt::Key_P)}, "print", false, nullptr, [] { return CCommandState{false, false}; }},
+         {Key(Qt::CTRL | Qt::Key_P)}, "print", false, [this] { OnFilePrint(); }, always},
         {ID_FILE_PRINT_PREVIEW, "П&редварительный просмотр", "Отображает полные страницы\nПредварительный просмотр",
-         {}, "", false, nullptr, [] { return CCommandState{false, false}; }},
+         {}, "", false, [this] { OnFilePrintPreview(); }, always},
         {ID_FILE_PRINT_SETUP, "&Настройка печати...", "Задает принтер и параметры печати\nНастройка печати", {}, "",
-         false, nullptr, [] { return CCommandState{false, false}; }},
+         false, [this] { OnFilePrintSetup(); }, always},
         {ID_APP_EXIT, "Вы&ход", "Выход из программы\nВыход", {}, "", false, [this] { close(); }, always},
         {ID_FUNCTIONS, "Задание &функций...\tCtrl+F", "Показывает диалоговое окно Задание функций\nЗадание функций",
          {Key(Qt::CTRL | Qt::Key_F)}, "functions", false, [this] { OnFunctions(); }, always},
@@ -312,6 +317,32 @@ void CMainFrame::OnFunctions() {
 
 void CMainFrame::OnParameters() {
     // opens its dialog once the dialogs are merged
+}
+
+void CMainFrame::OnFilePrint() {
+    if (QPrinterInfo::availablePrinters().isEmpty() && m_pPrinter->outputFileName().isEmpty()) {
+        const QString document = m_doc.GetPathName().empty()
+                                     ? QDir::home().filePath(QStringFromUtf8(m_doc.GetTitle()))
+                                     : QFile::decodeName(QByteArray::fromStdString(m_doc.GetPathName()));
+        m_pPrinter->setOutputFormat(QPrinter::PdfFormat);
+        m_pPrinter->setOutputFileName(QFileInfo(document).path() + QLatin1Char('/') +
+                                      QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
+    }
+    QPrintDialog dialog(m_pPrinter.get(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (m_prompter.ExecDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    m_sheetPrinter.Print(m_doc, *m_pPrinter, m_messages);
+}
+
+void CMainFrame::OnFilePrintPreview() {
+    m_sheetPrinter.Preview(m_doc, m_prompter, this);
+}
+
+void CMainFrame::OnFilePrintSetup() {
+    m_sheetPrinter.PageSetup(*m_pPrinter, m_prompter, this);
 }
 
 void CMainFrame::OnHelpOnline() {

@@ -7,6 +7,7 @@
 
 #include "app/CommandTable.h"
 #include "app/DocumentFramework.h"
+#include "app/SheetPrinter.h"
 #include "app/StatusPanes.h"
 #include "document/DocumentView.h"
 #include "platform/RedrawTarget.h"
@@ -22,6 +23,7 @@ class CWindowTools;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QPrinter;
 class QToolBar;
 
 // The main window: the menu bar, the two toolbars and the scale bar along the top, the sheet in the
@@ -68,6 +70,13 @@ public:
     // "Задание &функций..." and "&Параметры...".
     void OnFunctions();
     void OnParameters();
+    // "&Печать...", "П&редварительный просмотр", "&Настройка печати...". Without any printer the
+    // print dialog offers a PDF file, named after the document, as where to print.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    QPrinter& Printer() const { return *m_pPrinter; }
+
     void OnHelpOnline();
     void OnUpdates();
     void OnContextHelp();
@@ -104,6 +113,8 @@ private:
     CPromptMessageSink m_messages;
     CCommandTable m_commands;
     CDocumentFramework m_framework;
+    CSheetPrinter m_sheetPrinter;
+    std::unique_ptr<QPrinter> m_pPrinter;  // the printer and page chosen last
 
     CKurvexView* m_pView = nullptr;
     std::unique_ptr<CWindowTools> m_pTools;  // undo, zoom, readout, picture

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QSlider>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -23,6 +26,8 @@
 #include "app/KurvexView.h"
 #include "app/MainFrame.h"
 #include "app/ScaleBar.h"
+#include "app/WindowTools.h"
+#include "app/SingleInstance.h"
 
 namespace {
 
@@ -277,20 +282,22 @@ TEST_P(Accelerators, TheTableHoldsTheKeyAndTheKeyIssuesTheCommand) {
     }
     EXPECT_EQ(nFound, 1U);
     EXPECT_EQ(table.size(), std::size(kKeyCases));
-    // Pressed on the sheet, the key reaches the command (Print is disabled until printing exists,
-    // so the key is checked to be bound to it only).
-    QAction& action = Action(row.nId);
-    if (!action.isEnabled()) {
-        EXPECT_TRUE(action.shortcuts().contains(QKeySequence(row.key)));
-        return;
+    // Pressed on the sheet, the key reaches the command. Undo needs a step to undo, redo one undone.
+    if (row.nId == ID_EDIT_UNDO || row.nId == ID_EDIT_REDO) {
+        Frame().Tools().Zoom().OnZoomIn();
+        if (row.nId == ID_EDIT_REDO) {
+            Frame().Tools().Undo().OnUndo();
+        }
+        Frame().UpdateCommands();
     }
+    QAction& action = Action(row.nId);
     QSignalSpy triggered(&action, &QAction::triggered);
-    // Handlers that open modal things are answered: New and Open of a fresh document need nothing
-    // but the chooser; the context help is left again at once.
-    if (row.nId == ID_FILE_OPEN) {
+    // What the commands bring up is answered: the choosers of Open and of Save (As) of a fresh
+    // document, the print dialog; the context help is left again at once.
+    if (row.nId == ID_FILE_OPEN || row.nId == ID_FILE_SAVE) {
         m_prompter.AnswerFile(QString());
-    } else if (row.nId == ID_FILE_SAVE) {
-        m_prompter.AnswerFile(QString());
+    } else if (row.nId == ID_FILE_PRINT) {
+        m_prompter.AnswerDialog([](QDialog& dialog) { dialog.reject(); });
     }
     Frame().activateWindow();
     QApplication::setActiveWindow(&Frame());
@@ -347,6 +354,50 @@ TEST_F(MainMenu, AboutRunsTheAboutBoxThroughThePrompter) {
     });
     Trigger(ID_APP_ABOUT);
     EXPECT_EQ(Text(title), "О программе Kurvex");
+}
+
+TEST_F(MainMenu, PrintGoesThroughThePrintDialogAndWritesThePage) {
+    ASSERT_TRUE(Start(WriteDocument("printed.kvx", 2)));
+    const QString pdf = Path("window.pdf");
+    Frame().Printer().setOutputFormat(QPrinter::PdfFormat);
+    Frame().Printer().setOutputFileName(pdf);
+    QString shownTitle;
+    m_prompter.AnswerDialog([&shownTitle](QDialog& dialog) {
+        shownTitle = dialog.metaObject()->className();
+        dialog.done(QDialog::Accepted);  // Print, with the printer as it was handed in
+    });
+    Trigger(ID_FILE_PRINT);
+    EXPECT_EQ(Text(shownTitle), "QPrintDialog");
+    const QFileInfo written(pdf);
+    EXPECT_TRUE(written.exists());
+    EXPECT_GT(written.size(), 1000);
+    // Cancelled, nothing is printed again.
+    QFile::remove(pdf);
+    m_prompter.AnswerDialog([](QDialog& dialog) { dialog.reject(); });
+    Trigger(ID_FILE_PRINT);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(MainMenu, PreviewAndPageSetupAreRunThroughThePrompter) {
+    ASSERT_TRUE(Start());
+    std::vector<std::string> classes;
+    for (int i = 0; i < 2; ++i) {
+        m_prompter.AnswerDialog([&classes](QDialog& dialog) {
+            classes.push_back(dialog.metaObject()->className());
+            dialog.reject();
+        });
+    }
+    Trigger(ID_FILE_PRINT_PREVIEW);
+    Trigger(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(classes, (std::vector<std::string>{"QPrintPreviewDialog", "QPageSetupDialog"}));
+}
+
+TEST_F(MainMenu, FilesHandedOverByALaterStartAreOpened) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteDocument("handed.kvx", 2);
+    emit m_pApp->SingleInstance().FilesReceived({path});
+    EXPECT_EQ(Doc().m_graphs.GetSize(), 2);
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), path);
 }
 
 using StatusPanes = WindowTest;
