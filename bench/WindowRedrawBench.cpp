@@ -1,0 +1,128 @@
+// Redraws of the sheet in the real window (CMainFrame on the offscreen platform, the sheet 1920 by
+// 1080 at 96 dpi): a wheel notch over the sheet, which goes through the window's zoom routine (the
+// document, the undo history, the scale bar, the views) and repaints at once, beside a mouse move
+// of a drag, which also repaints at once. "frames" is one redraw in 60 Hz frames (16.7 ms).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include <QApplication>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include "app/KurvexView.h"
+#include "app/MainFrame.h"
+#include "app/WindowApp.h"
+#include "platform/qt/QtPrompter.h"
+
+namespace {
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr int WIDTH = 1920;
+constexpr int HEIGHT = 1080;
+
+const char* const EXPRESSIONS[] = {"sin(x)*cos(x)+x^2", "x^3-2*x",   "sin(3*x)",     "exp(x/2)-2",
+                                   "cos(x)^2",          "x/(1+x^2)", "sqrt(abs(x))", "th(x)*2",
+                                   "lg(x^2+1)",         "sin(x^2)"};
+
+// The started window program with graphs graphs of samples samples each, from -3 to 3, drawn once.
+class CWindow {
+public:
+    CWindow(int graphs, int samples) : m_app(m_prompter) {
+        m_app.InitInstance({});
+        CKurvexDoc& doc = m_app.Document();
+        for (int i = 0; i < graphs; ++i) {
+            CGraph graph;
+            graph.m_strExpr = EXPRESSIONS[i % 10];
+            graph.m_dStep = 6.0 / samples;
+            graph.m_crColor = MakeRgb(static_cast<std::uint32_t>(25 * i), 0, 128);
+            doc.m_graphs.SetAtGrow(i, graph);
+        }
+        CMainFrame& frame = m_app.MainFrame();
+        for (int attempt = 0; attempt < 3 && frame.View().size() != QSize(WIDTH, HEIGHT); ++attempt) {
+            frame.resize(frame.size() + (QSize(WIDTH, HEIGHT) - frame.View().size()));
+            frame.layout()->activate();
+            QApplication::processEvents();
+        }
+        doc.SetModifiedFlag();
+        doc.UpdateAllViews();
+    }
+    ~CWindow() { m_app.Document().SetModifiedFlag(false); }
+
+    CKurvexView& View() const { return m_app.MainFrame().View(); }
+    bool IsFullHd() const { return View().size() == QSize(WIDTH, HEIGHT); }
+
+private:
+    CQtPrompter m_prompter;
+    CWindowApp m_app;
+};
+
+void SendWheel(CKurvexView& view, QPoint pt, int angleDelta) {
+    QWheelEvent event(QPointF(pt), QPointF(view.mapToGlobal(pt)), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &event);
+}
+
+void SendMouse(CKurvexView& view, QEvent::Type type, QPoint pt, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pt), QPointF(view.mapToGlobal(pt)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
+void Finish(benchmark::State& state, const CWindow& window) {
+    if (!window.IsFullHd()) {
+        state.SkipWithError("the sheet could not be made 1920 by 1080");
+    }
+    state.counters["frames"] = benchmark::Counter(
+        FRAME_SECONDS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One notch in, the next one out again, at a point off the centre.
+void WheelZoom(benchmark::State& state, int graphs, int samples) {
+    CWindow window(graphs, samples);
+    const QPoint pt(1300, 400);
+    std::int64_t iteration = 0;
+    for (auto _ : state) {
+        SendWheel(window.View(), pt, iteration++ % 2 == 0 ? 120 : -120);
+    }
+    Finish(state, window);
+}
+
+// A drag of a few pixels to and fro with the button held.
+void Drag(benchmark::State& state, int graphs, int samples) {
+    CWindow window(graphs, samples);
+    const QPoint start(900, 500);
+    SendMouse(window.View(), QEvent::MouseButtonPress, start, Qt::LeftButton);
+    std::int64_t iteration = 0;
+    for (auto _ : state) {
+        SendMouse(window.View(), QEvent::MouseMove, start + QPoint(iteration++ % 2 == 0 ? 3 : 0, 0), Qt::LeftButton);
+    }
+    SendMouse(window.View(), QEvent::MouseButtonRelease, start, Qt::NoButton);
+    Finish(state, window);
+}
+
+BENCHMARK_CAPTURE(WheelZoom, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Drag, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WheelZoom, FiveGraphsOf10k, 5, 10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Drag, FiveGraphsOf10k, 5, 10'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The settings of the run go to a folder of its own, never the user's.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
