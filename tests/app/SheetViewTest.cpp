@@ -232,11 +232,11 @@ TEST_F(SheetPixels, TheWindowShowsWhatTheExportDraws) {
 
     const QString picture = Path("export.png");
     QProcess kurvex;
-    kurvex.start(QString::fromUtf8(KURVEX),
-                 {QStringLiteral("--export"), picture, QStringLiteral("--width"),
-                  QString::number(view.DeviceWidth()), QStringLiteral("--height"),
-                  QString::number(view.DeviceHeight()), QStringLiteral("--dpi"),
-                  QString::number(static_cast<int>(view.DevicePixelsPerInchX())), document});
+    kurvex.start(
+        QString::fromUtf8(KURVEX),
+        {QStringLiteral("--export"), picture, QStringLiteral("--width"), QString::number(view.DeviceWidth()),
+         QStringLiteral("--height"), QString::number(view.DeviceHeight()), QStringLiteral("--dpi"),
+         QString::number(static_cast<int>(view.DevicePixelsPerInchX())), document});
     ASSERT_TRUE(kurvex.waitForFinished(60000));
     ASSERT_EQ(kurvex.exitCode(), 0) << kurvex.readAllStandardError().toStdString();
     const QImage exported = QImage(picture).convertToFormat(QImage::Format_RGB32);
