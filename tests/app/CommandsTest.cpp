@@ -199,6 +199,18 @@ INSTANTIATE_TEST_SUITE_P(Documents, CommandStates, ::testing::ValuesIn(kStateCas
                              return std::string(row.param.pszName);
                          });
 
+TEST_F(MainMenu, AMenuReadsTheStatesWhenItOpens) {
+    ASSERT_TRUE(Start(WriteDocument("three.kvx", 3)));
+    // Changed behind the window's back, without a notification.
+    Doc().m_bShowAll = false;
+    EXPECT_FALSE(Action(ID_NEXT_GRAPH).isEnabled());
+    QMenu& view = Frame().MenuBarPopup(2);
+    view.popup(QPoint(0, 0));
+    EXPECT_TRUE(Action(ID_NEXT_GRAPH).isEnabled());
+    EXPECT_TRUE(Action(ID_VIEW_ONE).isChecked());
+    view.close();
+}
+
 TEST_F(MainMenu, OneThenNextTwiceWalksToTheLastGraphWithoutMarkingTheDocument) {
     ASSERT_TRUE(Start(WriteDocument("three.kvx", 3)));
     Trigger(ID_VIEW_ONE);

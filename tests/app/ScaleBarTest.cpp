@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -79,6 +80,13 @@ TEST_F(ScaleBar, HasTheRangeOneToHundredAndStartsAtFiftyWithTwo) {
     EXPECT_EQ(Text(bar.FactorLabel().text()), "2.000");
     EXPECT_EQ(Text(bar.Slider().accessibleName()), "Масштаб");
     EXPECT_FALSE(bar.Slider().accessibleDescription().isEmpty());
+    QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(&bar.Slider());
+    ASSERT_NE(pAccessible, nullptr);
+    EXPECT_EQ(pAccessible->role(), QAccessible::Slider);
+    ASSERT_NE(pAccessible->valueInterface(), nullptr);
+    EXPECT_EQ(pAccessible->valueInterface()->currentValue().toInt(), 50);
+    bar.Slider().setValue(75);
+    EXPECT_EQ(pAccessible->valueInterface()->currentValue().toInt(), 75);
 }
 
 TEST_F(ScaleBar, TheKeyboardMovesTheThumbAndTheZoomFollows) {

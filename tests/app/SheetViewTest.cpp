@@ -17,6 +17,7 @@
 #include "app/CommandIds.h"
 #include "app/KurvexView.h"
 #include "app/MainFrame.h"
+#include "platform/CollectingMessageSink.h"
 
 namespace {
 
@@ -211,6 +212,27 @@ TEST_F(SheetContextMenu, TheSheetHasItsAccessibleNameAndDescription) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Text(Frame().View().accessibleName()), "Лист");
     EXPECT_FALSE(Frame().View().accessibleDescription().isEmpty());
+}
+
+TEST_F(SheetContextMenu, WhatTheDrawingHasToSayComesAfterThePaintInABoxWithTheProgramsTitle) {
+    CKurvexDoc doc;
+    CGraph graph;
+    graph.m_strExpr = "sin(x";
+    doc.m_graphs.SetAtGrow(0, graph);
+    CCollectingMessageSink messages;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("refused.kvx").toStdString(), messages));
+    ASSERT_TRUE(Start(Path("refused.kvx")));
+    Frame().View().repaint();
+    // Not during the paint itself: the box is posted and comes up from the event loop.
+    QApplication::processEvents();
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_EQ(Text(m_prompter.m_aShown[0].m_strCaption), "Kurvex");
+    EXPECT_EQ(m_prompter.m_aShown[0].m_nIcon, CPrompter::EIcon::EXCLAMATION);
+    EXPECT_FALSE(m_prompter.m_aShown[0].m_strText.isEmpty());
+    // Each message once: the next paints say nothing new.
+    Frame().View().repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(m_prompter.m_aShown.size(), 1U);
 }
 
 using SheetPixels = WindowTest;
