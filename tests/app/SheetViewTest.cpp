@@ -92,6 +92,22 @@ TEST_F(SheetDrag, WithMoveModeOffADragChangesNothing) {
     EXPECT_EQ(Doc().m_nOffsetY, 5 * ratio);
 }
 
+TEST_F(SheetDrag, TheSheetKeepsThePointerWhileTheButtonIsHeldEvenOutsideIt) {
+    ASSERT_TRUE(Start(WriteDocument("outside.kvx", 1)));
+    CKurvexView& view = Frame().View();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&view, QPoint(-30, -40));
+    const int ratio = static_cast<int>(view.devicePixelRatioF());
+    EXPECT_EQ(Doc().m_nOffsetX, -50 * ratio);
+    EXPECT_EQ(Doc().m_nOffsetY, -60 * ratio);
+    // The point lies over the toolbars; Qt still hands the moves and the release to the sheet.
+    // Released there, the drag ends.
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(-30, -40));
+    EXPECT_FALSE(view.IsDragging());
+    QTest::mouseMove(&view, QPoint(60, 60));
+    EXPECT_EQ(Doc().m_nOffsetX, -50 * ratio);
+}
+
 using MoveModeSetting = WindowTest;
 
 TEST_F(MoveModeSetting, IsOnAtFirstStartAndSurvivesARestart) {
