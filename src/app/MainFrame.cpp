@@ -381,7 +381,8 @@ void CMainFrame::createStatusBar() {
 
 void CMainFrame::SetPaneText(int nPane, const QString& strText) {
     QLabel* pPane = nPane == 1 ? m_wndScale : nPane == 2 ? m_wndUnits : nullptr;
-    if (pPane != nullptr) {
+    // A drag tells the views at every step; the panes then keep their text and need no paint.
+    if (pPane != nullptr && pPane->text() != strText) {
         pPane->setText(strText);
         pPane->repaint();
     }
