@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
-
-#include <QApplication>
 
 #include "app/SheetExporter.h"
 #include "app/WindowApp.h"
@@ -28,8 +27,8 @@ const char kUsage[] =
     "Без параметров открывает окно с новым документом, с файлом - окно с этим документом.\n"
     "--print печатает документ на принтере по умолчанию, --print-to - на заданном принтере или в файл PDF.\n"
     "\n"
-    "--export рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью заданного размера,\n"
-    "и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
+    "--export рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью\n"
+    "заданного размера, и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
     "\n"
     "  --export ВЫХОД  файл рисунка\n"
     "  --width PX      ширина рабочей области в точках, по умолчанию 800\n"
@@ -152,9 +151,10 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
     line.bPrint = parser.isSet(print) || parser.isSet(printTo);
     line.strPrinter = parser.value(printTo);
     if (line.bPrint && (parser.isSet(exportTo) || line.strDocument.isEmpty())) {
-        exitCode = UsageError(parser.isSet(exportTo)
-                                  ? QStringLiteral("--print и --print-to не задаются вместе с --export")
-                                  : QStringLiteral("после --print или --print-to ПРИНТЕР укажите файл документа .kvx"));
+        exitCode = UsageError(
+            parser.isSet(exportTo)
+                ? QStringLiteral("--print и --print-to не задаются вместе с --export")
+                : QStringLiteral("после --print или --print-to ПРИНТЕР укажите файл документа .kvx"));
         return false;
     }
     if (parser.isSet(exportTo) && line.strExport.isEmpty()) {
@@ -240,8 +240,9 @@ int CKurvexApp::RunExport(const CommandLine& line) {
 
 int CKurvexApp::RunMainWindow(const CommandLine& line) {
     if (s_bNoDisplay) {
-        PrintError(QStringLiteral("окну программы нужен графический сеанс (X11 или Wayland), а его нет; "
-                                  "лист документа без окна рисует kurvex --export ВЫХОД.png ФАЙЛ.kvx"));
+        PrintError(
+            QStringLiteral("окну программы нужен графический сеанс (X11 или Wayland), а его нет; "
+                           "лист документа без окна рисует kurvex --export ВЫХОД.png ФАЙЛ.kvx"));
         return EXIT_USAGE;
     }
     CQtPrompter prompter;

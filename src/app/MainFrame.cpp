@@ -2,9 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -53,8 +53,8 @@ constexpr ECommandId kFileMenu[] = {
 constexpr ECommandId kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID_EDIT_COPY_PICTURE};
 constexpr ECommandId kGraphMenu[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
 constexpr ECommandId kViewMenu[] = {
-    ID_VIEW_ALL,   ID_VIEW_ONE,        ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
-    ID_SEPARATOR,  ID_VIEW_TOOLBAR,    ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH,
+    ID_VIEW_ALL,  ID_VIEW_ONE,     ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
+    ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH,
 };
 constexpr ECommandId kHelpMenu[] = {ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT};
 
@@ -71,11 +71,10 @@ const CPopup kMenuBar[] = {
 };
 
 // Toolbars 128 and 134.
-constexpr ECommandId kToolBar[] = {ID_FILE_NEW,   ID_FILE_OPEN,    ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT,
-                                   ID_SEPARATOR,  ID_CONTEXT_HELP, ID_APP_ABOUT, ID_UPDATES};
-constexpr ECommandId kFunctionBar[] = {ID_FUNCTIONS,  ID_SEPARATOR,  ID_VIEW_ALL,   ID_VIEW_ONE,
-                                       ID_PREV_GRAPH, ID_NEXT_GRAPH, ID_SEPARATOR,  ID_PARAMETERS,
-                                       ID_INTEGRAL,   ID_AREA};
+constexpr ECommandId kToolBar[] = {ID_FILE_NEW,  ID_FILE_OPEN,    ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT,
+                                   ID_SEPARATOR, ID_CONTEXT_HELP, ID_APP_ABOUT, ID_UPDATES};
+constexpr ECommandId kFunctionBar[] = {ID_FUNCTIONS,  ID_SEPARATOR, ID_VIEW_ALL,   ID_VIEW_ONE, ID_PREV_GRAPH,
+                                       ID_NEXT_GRAPH, ID_SEPARATOR, ID_PARAMETERS, ID_INTEGRAL, ID_AREA};
 
 QKeySequence Key(QKeyCombination combination) {
     return QKeySequence(combination);
@@ -138,59 +137,199 @@ void CMainFrame::createActions() {
     CDocumentFramework& file = m_framework;
     const auto always = [] { return CCommandState{}; };
     std::vector<CCommand> rows = {
-        {ID_FILE_NEW, "&Создать\tCtrl+N", "Создает новый документ\nСоздать", {Key(Qt::CTRL | Qt::Key_N)}, "new",
-         false, [&file] { file.OnFileNew(); }, always},
-        {ID_FILE_OPEN, "&Открыть..\tCtrl+O", "Открывает уже существующий документ\nОткрыть",
-         {Key(Qt::CTRL | Qt::Key_O)}, "open", false, [&file] { file.OnFileOpen(); }, always},
-        {ID_FILE_SAVE, "&Сохранить\tCtrl+S", "Сохраняет активный документ\nСохранить", {Key(Qt::CTRL | Qt::Key_S)},
-         "save", false, [&file] { file.OnFileSave(); }, always},
-        {ID_FILE_SAVE_AS, "Сохранить &как...", "Сохраняет активный документ с новым именем\nСохранить как", {}, "",
-         false, [&file] { file.OnFileSaveAs(); }, always},
-        {ID_FILE_PRINT, "&Печать...\tCtrl+P", "Выводит активный документ на печать\nПечать",
-         {Key(Qt::CTRL | Qt::Key_P)}, "print", false, [this] { OnFilePrint(); }, always},
-        {ID_FILE_PRINT_PREVIEW, "П&редварительный просмотр", "Отображает полные страницы\nПредварительный просмотр",
-         {}, "", false, [this] { OnFilePrintPreview(); }, always},
-        {ID_FILE_PRINT_SETUP, "&Настройка печати...", "Задает принтер и параметры печати\nНастройка печати", {}, "",
-         false, [this] { OnFilePrintSetup(); }, always},
+        {ID_FILE_NEW,
+         "&Создать\tCtrl+N",
+         "Создает новый документ\nСоздать",
+         {Key(Qt::CTRL | Qt::Key_N)},
+         "new",
+         false,
+         [&file] { file.OnFileNew(); },
+         always},
+        {ID_FILE_OPEN,
+         "&Открыть..\tCtrl+O",
+         "Открывает уже существующий документ\nОткрыть",
+         {Key(Qt::CTRL | Qt::Key_O)},
+         "open",
+         false,
+         [&file] { file.OnFileOpen(); },
+         always},
+        {ID_FILE_SAVE,
+         "&Сохранить\tCtrl+S",
+         "Сохраняет активный документ\nСохранить",
+         {Key(Qt::CTRL | Qt::Key_S)},
+         "save",
+         false,
+         [&file] { file.OnFileSave(); },
+         always},
+        {ID_FILE_SAVE_AS,
+         "Сохранить &как...",
+         "Сохраняет активный документ с новым именем\nСохранить как",
+         {},
+         "",
+         false,
+         [&file] { file.OnFileSaveAs(); },
+         always},
+        {ID_FILE_PRINT,
+         "&Печать...\tCtrl+P",
+         "Выводит активный документ на печать\nПечать",
+         {Key(Qt::CTRL | Qt::Key_P)},
+         "print",
+         false,
+         [this] { OnFilePrint(); },
+         always},
+        {ID_FILE_PRINT_PREVIEW,
+         "П&редварительный просмотр",
+         "Отображает полные страницы\nПредварительный просмотр",
+         {},
+         "",
+         false,
+         [this] { OnFilePrintPreview(); },
+         always},
+        {ID_FILE_PRINT_SETUP,
+         "&Настройка печати...",
+         "Задает принтер и параметры печати\nНастройка печати",
+         {},
+         "",
+         false,
+         [this] { OnFilePrintSetup(); },
+         always},
         {ID_APP_EXIT, "Вы&ход", "Выход из программы\nВыход", {}, "", false, [this] { close(); }, always},
-        {ID_FUNCTIONS, "Задание &функций...\tCtrl+F", "Показывает диалоговое окно Задание функций\nЗадание функций",
-         {Key(Qt::CTRL | Qt::Key_F)}, "functions", false, [this] { OnFunctions(); }, always},
-        {ID_INTEGRAL, "&Интеграл", "Выводит интеграл активной функции\nИнтеграл", {}, "integral", false,
-         [&view] { view.OnIntegral(); }, [&doc] { return doc.OnUpdateIntegral(); }},
-        {ID_AREA, "П&лощадь", "Выводит площадь активной функции\nПлощадь", {}, "area", false,
-         [&view] { view.OnArea(); }, [&doc] { return doc.OnUpdateArea(); }},
-        {ID_PARAMETERS, "&Параметры...\tCtrl+R", "Показывает диалоговое окно Параметры\nПараметры",
-         {Key(Qt::CTRL | Qt::Key_R)}, "parameters", false, [this] { OnParameters(); }, always},
-        {ID_VIEW_ALL, "В&се", "Устанавливает показывать один или несколько графиков\nВсе графики", {}, "view-all",
-         true, [&doc] { doc.OnToggleShowAll(); }, [&doc] { return doc.OnUpdateViewAll(); }},
-        {ID_VIEW_ONE, "&Один", "Устанавливает показывать один или несколько графиков\nОдин график", {}, "view-one",
-         true, [&doc] { doc.OnToggleShowAll(); }, [&doc] { return doc.OnUpdateViewOne(); }},
-        {ID_PREV_GRAPH, "П&редыдущий", "Переход к предыдущему графику\nПредыдущий", {}, "previous", false,
-         [&doc] { doc.OnPrevGraph(); }, [&doc] { return doc.OnUpdatePrevGraph(); }},
-        {ID_NEXT_GRAPH, "С&ледующий", "Переход к следующему графику\nСледующий", {}, "next", false,
-         [&doc] { doc.OnNextGraph(); }, [&doc] { return doc.OnUpdateNextGraph(); }},
-        {ID_VIEW_TOOLBAR, "&Панель инструментов",
-         "Показывает или скрывает панель инструментов\nПереключение панели инструментов", {}, "", true,
+        {ID_FUNCTIONS,
+         "Задание &функций...\tCtrl+F",
+         "Показывает диалоговое окно Задание функций\nЗадание функций",
+         {Key(Qt::CTRL | Qt::Key_F)},
+         "functions",
+         false,
+         [this] { OnFunctions(); },
+         always},
+        {ID_INTEGRAL,
+         "&Интеграл",
+         "Выводит интеграл активной функции\nИнтеграл",
+         {},
+         "integral",
+         false,
+         [&view] { view.OnIntegral(); },
+         [&doc] { return doc.OnUpdateIntegral(); }},
+        {ID_AREA,
+         "П&лощадь",
+         "Выводит площадь активной функции\nПлощадь",
+         {},
+         "area",
+         false,
+         [&view] { view.OnArea(); },
+         [&doc] { return doc.OnUpdateArea(); }},
+        {ID_PARAMETERS,
+         "&Параметры...\tCtrl+R",
+         "Показывает диалоговое окно Параметры\nПараметры",
+         {Key(Qt::CTRL | Qt::Key_R)},
+         "parameters",
+         false,
+         [this] { OnParameters(); },
+         always},
+        {ID_VIEW_ALL,
+         "В&се",
+         "Устанавливает показывать один или несколько графиков\nВсе графики",
+         {},
+         "view-all",
+         true,
+         [&doc] { doc.OnToggleShowAll(); },
+         [&doc] { return doc.OnUpdateViewAll(); }},
+        {ID_VIEW_ONE,
+         "&Один",
+         "Устанавливает показывать один или несколько графиков\nОдин график",
+         {},
+         "view-one",
+         true,
+         [&doc] { doc.OnToggleShowAll(); },
+         [&doc] { return doc.OnUpdateViewOne(); }},
+        {ID_PREV_GRAPH,
+         "П&редыдущий",
+         "Переход к предыдущему графику\nПредыдущий",
+         {},
+         "previous",
+         false,
+         [&doc] { doc.OnPrevGraph(); },
+         [&doc] { return doc.OnUpdatePrevGraph(); }},
+        {ID_NEXT_GRAPH,
+         "С&ледующий",
+         "Переход к следующему графику\nСледующий",
+         {},
+         "next",
+         false,
+         [&doc] { doc.OnNextGraph(); },
+         [&doc] { return doc.OnUpdateNextGraph(); }},
+        {ID_VIEW_TOOLBAR,
+         "&Панель инструментов",
+         "Показывает или скрывает панель инструментов\nПереключение панели инструментов",
+         {},
+         "",
+         true,
          [this] { m_wndToolBar->setVisible(m_wndToolBar->isHidden()); },
-         [this] { return CCommandState{true, !m_wndToolBar->isHidden()}; }},
-        {ID_VIEW_STATUS_BAR, "&Строка состояния", "\nПереключение строки состояния", {}, "", true,
+         [this] {
+             return CCommandState{true, !m_wndToolBar->isHidden()};
+         }},
+        {ID_VIEW_STATUS_BAR,
+         "&Строка состояния",
+         "\nПереключение строки состояния",
+         {},
+         "",
+         true,
          [this] { statusBar()->setVisible(statusBar()->isHidden()); },
-         [this] { return CCommandState{true, !statusBar()->isHidden()}; }},
-        {ID_MOVE_GRAPH, "Пере&двигать график", "", {}, "", true, [&view] { view.OnMoveGraph(); },
+         [this] {
+             return CCommandState{true, !statusBar()->isHidden()};
+         }},
+        {ID_MOVE_GRAPH,
+         "Пере&двигать график",
+         "",
+         {},
+         "",
+         true,
+         [&view] { view.OnMoveGraph(); },
          [&view] { return view.OnUpdateMoveGraph(); }},
-        {ID_HELP_ONLINE, "Справка on&line\tCtrl+L", "Kurvex Online Help\nHelp",
-         {Key(Qt::CTRL | Qt::Key_L), Key(Qt::Key_F1)}, "", false, [this] { OnHelpOnline(); }, always},
-        {ID_UPDATES, "Об&новления...\tCtrl+U", "Домашняя страница программы\nОбновления",
-         {Key(Qt::CTRL | Qt::Key_U)}, "updates", false, [this] { OnUpdates(); }, always},
-        {ID_APP_ABOUT, "&О программе", "Отображает информацию о программе, номер версии и авторские права\nО программе",
-         {}, "about", false, [this] { OnAppAbout(); }, always},
-        {ID_CONTEXT_HELP, "Help", "Display help for clicked on buttons, menus and windows\nHelp",
-         {Key(Qt::SHIFT | Qt::Key_F1)}, "context-help", false, [this] { OnContextHelp(); }, always},
+        {ID_HELP_ONLINE,
+         "Справка on&line\tCtrl+L",
+         "Kurvex Online Help\nHelp",
+         {Key(Qt::CTRL | Qt::Key_L), Key(Qt::Key_F1)},
+         "",
+         false,
+         [this] { OnHelpOnline(); },
+         always},
+        {ID_UPDATES,
+         "Об&новления...\tCtrl+U",
+         "Домашняя страница программы\nОбновления",
+         {Key(Qt::CTRL | Qt::Key_U)},
+         "updates",
+         false,
+         [this] { OnUpdates(); },
+         always},
+        {ID_APP_ABOUT,
+         "&О программе",
+         "Отображает информацию о программе, номер версии и авторские права\nО программе",
+         {},
+         "about",
+         false,
+         [this] { OnAppAbout(); },
+         always},
+        {ID_CONTEXT_HELP,
+         "Help",
+         "Display help for clicked on buttons, menus and windows\nHelp",
+         {Key(Qt::SHIFT | Qt::Key_F1)},
+         "context-help",
+         false,
+         [this] { OnContextHelp(); },
+         always},
     };
     for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
-        rows.push_back({static_cast<ECommandId>(ID_FILE_MRU_FILE1 + i), "Последние файлы", "Open this document",
-                        {}, "", false, [&file, i] { file.OnOpenRecentFile(i); },
-                        [this, i] { return CCommandState{i < m_recent.GetSize(), false}; }});
+        rows.push_back({static_cast<ECommandId>(ID_FILE_MRU_FILE1 + i),
+                        "Последние файлы",
+                        "Open this document",
+                        {},
+                        "",
+                        false,
+                        [&file, i] { file.OnOpenRecentFile(i); },
+                        [this, i] {
+                            return CCommandState{i < m_recent.GetSize(), false};
+                        }});
     }
     for (CCommand& row : m_pTools->Commands()) {
         rows.push_back(std::move(row));
@@ -246,7 +385,8 @@ void CMainFrame::createStatusBar() {
         pPane->setObjectName(QString::fromUtf8(pszName));
         pPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pPane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        pPane->setMinimumWidth(pPane->fontMetrics().horizontalAdvance(strTemplate) + 2 * pPane->frameWidth() + 4);
+        pPane->setMinimumWidth(pPane->fontMetrics().horizontalAdvance(strTemplate) + 2 * pPane->frameWidth() +
+                               4);
         statusBar()->addPermanentWidget(pPane);
         return pPane;
     };
@@ -256,7 +396,8 @@ void CMainFrame::createStatusBar() {
 
 void CMainFrame::SetPaneText(int nPane, const QString& strText) {
     QLabel* pPane = nPane == 1 ? m_wndScale : nPane == 2 ? m_wndUnits : nullptr;
-    if (pPane != nullptr) {
+    // A drag tells the views at every step; the panes then keep their text and need no paint.
+    if (pPane != nullptr && pPane->text() != strText) {
         pPane->setText(strText);
         pPane->repaint();
     }
@@ -283,7 +424,8 @@ void CMainFrame::OnUpdate() {
 }
 
 void CMainFrame::UpdateTitle() {
-    setWindowTitle(QStringFromUtf8(m_doc.GetTitle()) + QStringLiteral("[*] - ") + CAppSettings::Application());
+    setWindowTitle(QStringFromUtf8(m_doc.GetTitle()) + QStringLiteral("[*] - ") +
+                   CAppSettings::Application());
     setWindowModified(m_doc.IsModified());
 }
 
@@ -404,7 +546,8 @@ QStringList CMainFrame::DocumentsOf(const QMimeData* pData) {
         return files;
     }
     for (const QUrl& url : pData->urls()) {
-        if (url.isLocalFile() && url.toLocalFile().endsWith(CDocumentFramework::Extension(), Qt::CaseInsensitive)) {
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(CDocumentFramework::Extension(), Qt::CaseInsensitive)) {
             files.append(url.toLocalFile());
         }
     }
@@ -424,15 +567,15 @@ void CMainFrame::dropEvent(QDropEvent* pEvent) {
     }
     pEvent->acceptProposedAction();
     // The save prompt is modal: it comes up after the drop has finished, not inside it.
-    QMetaObject::invokeMethod(this, [this, files] { OpenFiles(files); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, files] { OpenFiles(files); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::OpenFiles(const QStringList& files) {
-    if (files.isEmpty()) {
-        return;
+    // One document: the first file is the one opened. No file: the window only comes forward.
+    if (!files.isEmpty()) {
+        m_framework.OpenDocumentFile(files.first());
     }
-    // One document: the first file is the one opened.
-    m_framework.OpenDocumentFile(files.first());
     activateWindow();
     raise();
 }

@@ -39,9 +39,7 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
     }
     m_pInstance->Listen();
     QObject::connect(m_pInstance.get(), &CSingleInstance::FilesReceived, m_pFrame.get(),
-                     [this](const QStringList& files) {
-                         m_pFrame->OpenFiles(files);
-                     });
+                     [this](const QStringList& files) { m_pFrame->OpenFiles(files); });
     // The desktop entry, the MIME type and the icon of this user, at every start.
     CDesktopRegistration::EnsureUserRegistration();
     // The command line: a new document, or the file named.

@@ -94,10 +94,19 @@ TEST(KurvexPrintTo, AMissingDocumentIsReportedOnStandardErrorWithExitCodeOne) {
     EXPECT_TRUE(ReadFileBytes(pdf).empty());
 }
 
-TEST(KurvexPrintTo, NeedsADocument) {
-    const CommandResult result = RunCommand(KURVEX, {"--print-to", "page.pdf"});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("укажите файл документа"), std::string::npos) << result.err;
+TEST(KurvexPrintTo, NeedsADocumentAndGoesWithoutExport) {
+    const CommandResult alone = RunCommand(KURVEX, {"--print-to", "page.pdf"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_NE(alone.err.find("укажите файл документа"), std::string::npos) << alone.err;
+    const CommandResult both = RunCommand(KURVEX, {"--print", "--export", "out.png", "doc.kvx"});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.err.find("не задаются вместе с --export"), std::string::npos) << both.err;
+}
+
+TEST(KurvexVersion, PrintsTheVersion) {
+    const CommandResult result = RunCommand(KURVEX, {"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.rfind("Kurvex ", 0), 0U) << result.out;
 }
 
 }  // namespace

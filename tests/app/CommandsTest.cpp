@@ -5,18 +5,18 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSignalSpy>
-#include <QStatusBar>
-#include <QTest>
-#include <QToolBar>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -75,12 +75,14 @@ const CMenuRow kMenuRows[] = {
     {32784, "&Один", "Устанавливает показывать один или несколько графиков", "Один график"},
     {32785, "П&редыдущий", "Переход к предыдущему графику", "Предыдущий"},
     {32786, "С&ледующий", "Переход к следующему графику", "Следующий"},
-    {59392, "&Панель инструментов", "Показывает или скрывает панель инструментов", "Переключение панели инструментов"},
+    {59392, "&Панель инструментов", "Показывает или скрывает панель инструментов",
+     "Переключение панели инструментов"},
     {59393, "&Строка состояния", "", "Переключение строки состояния"},
     {32774, "Пере&двигать график", "", ""},
     {57670, "Справка on&line\tCtrl+L", "Kurvex Online Help", "Help"},
     {32775, "Об&новления...\tCtrl+U", "Домашняя страница программы", "Обновления"},
-    {57664, "&О программе", "Отображает информацию о программе, номер версии и авторские права", "О программе"},
+    {57664, "&О программе", "Отображает информацию о программе, номер версии и авторские права",
+     "О программе"},
     {57669, "Help", "Display help for clicked on buttons, menus and windows", "Help"},
     // The program's own.
     {ID_FILE_EXPORT_PICTURE, "&Экспорт рисунка...", "Сохраняет рисунок листа в файл PNG, SVG или PDF",
@@ -195,7 +197,8 @@ TEST_P(CommandStates, MenusAndButtonsFollowTheDocument) {
     EXPECT_EQ(Action(32781).isEnabled(), row.bArea);
     EXPECT_EQ(Action(32783).isChecked(), row.bAll);
     EXPECT_EQ(Action(32784).isChecked(), row.bOne);
-    for (const int nId : {57600, 57601, 57603, 57604, 32771, 32773, 32783, 32784, 32774, 57670, 32775, 57664}) {
+    for (const int nId :
+         {57600, 57601, 57603, 57604, 32771, 32773, 32783, 32784, 32774, 57670, 32775, 57664}) {
         EXPECT_TRUE(Action(nId).isEnabled()) << nId;
     }
     // A toolbar button is the same action: it shows the same state.
@@ -208,6 +211,18 @@ INSTANTIATE_TEST_SUITE_P(Documents, CommandStates, ::testing::ValuesIn(kStateCas
                          [](const ::testing::TestParamInfo<CStateCase>& row) {
                              return std::string(row.param.pszName);
                          });
+
+TEST_F(MainMenu, AMenuReadsTheStatesWhenItOpens) {
+    ASSERT_TRUE(Start(WriteDocument("three.kvx", 3)));
+    // Changed behind the window's back, without a notification.
+    Doc().m_bShowAll = false;
+    EXPECT_FALSE(Action(ID_NEXT_GRAPH).isEnabled());
+    QMenu& view = Frame().MenuBarPopup(2);
+    view.popup(QPoint(0, 0));
+    EXPECT_TRUE(Action(ID_NEXT_GRAPH).isEnabled());
+    EXPECT_TRUE(Action(ID_VIEW_ONE).isChecked());
+    view.close();
+}
 
 TEST_F(MainMenu, OneThenNextTwiceWalksToTheLastGraphWithoutMarkingTheDocument) {
     ASSERT_TRUE(Start(WriteDocument("three.kvx", 3)));
@@ -255,10 +270,10 @@ void PrintTo(const CKeyCase& row, std::ostream* os) {
 }
 
 const CKeyCase kKeyCases[] = {
-    {"CtrlF", Qt::CTRL | Qt::Key_F, 32771}, {"CtrlL", Qt::CTRL | Qt::Key_L, 57670},
-    {"CtrlN", Qt::CTRL | Qt::Key_N, 57600}, {"CtrlO", Qt::CTRL | Qt::Key_O, 57601},
-    {"CtrlP", Qt::CTRL | Qt::Key_P, 57607}, {"CtrlR", Qt::CTRL | Qt::Key_R, 32773},
-    {"CtrlS", Qt::CTRL | Qt::Key_S, 57603}, {"CtrlU", Qt::CTRL | Qt::Key_U, 32775},
+    {"CtrlF", Qt::CTRL | Qt::Key_F, 32771},     {"CtrlL", Qt::CTRL | Qt::Key_L, 57670},
+    {"CtrlN", Qt::CTRL | Qt::Key_N, 57600},     {"CtrlO", Qt::CTRL | Qt::Key_O, 57601},
+    {"CtrlP", Qt::CTRL | Qt::Key_P, 57607},     {"CtrlR", Qt::CTRL | Qt::Key_R, 32773},
+    {"CtrlS", Qt::CTRL | Qt::Key_S, 57603},     {"CtrlU", Qt::CTRL | Qt::Key_U, 32775},
     {"F1", Qt::Key_F1 | Qt::NoModifier, 57670}, {"ShiftF1", Qt::SHIFT | Qt::Key_F1, 57669},
     // The program's own: undo, redo, copy and the keyboard's zoom.
     {"CtrlZ", Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO}, {"CtrlY", Qt::CTRL | Qt::Key_Y, ID_EDIT_REDO},
