@@ -21,7 +21,7 @@ namespace {
 const char kUsage[] =
     "Использование: kurvex [ФАЙЛ.kvx]\n"
     "       kurvex --print ФАЙЛ.kvx | --print-to ПРИНТЕР|ЛИСТ.pdf ФАЙЛ.kvx\n"
-    "       kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] "
+    "       kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] [--aliased] "
     "ФАЙЛ.kvx\n"
     "\n"
     "Без параметров открывает окно с новым документом, с файлом - окно с этим документом.\n"
@@ -34,6 +34,7 @@ const char kUsage[] =
     "  --width PX      ширина рабочей области в точках, по умолчанию 800\n"
     "  --height PX     высота рабочей области в точках, по умолчанию 600\n"
     "  --dpi N         разрешение, точек на дюйм, по умолчанию 96\n"
+    "  --aliased       без сглаживания линий (по умолчанию линии сглаживаются)\n"
     "  -v, --version   версия программы\n"
     "  -h, --help      эта справка\n";
 
@@ -111,10 +112,11 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
     const QCommandLineOption width(QStringLiteral("width"), QString(), QStringLiteral("PX"));
     const QCommandLineOption height(QStringLiteral("height"), QString(), QStringLiteral("PX"));
     const QCommandLineOption dpi(QStringLiteral("dpi"), QString(), QStringLiteral("N"));
+    const QCommandLineOption aliased(QStringLiteral("aliased"));
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption print(QStringLiteral("print"));
     const QCommandLineOption printTo(QStringLiteral("print-to"), QString(), QStringLiteral("PRINTER"));
-    parser.addOptions({help, exportTo, width, height, dpi, version, print, printTo});
+    parser.addOptions({help, exportTo, width, height, dpi, aliased, version, print, printTo});
     parser.addPositionalArgument(QStringLiteral("file"), QString());
 
     if (!parser.parse(arguments)) {
@@ -162,13 +164,14 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
         return false;
     }
     if (line.strExport.isEmpty()) {
-        if (parser.isSet(width) || parser.isSet(height) || parser.isSet(dpi)) {
-            exitCode =
-                UsageError(QStringLiteral("--width, --height и --dpi задаются только вместе с --export"));
+        if (parser.isSet(width) || parser.isSet(height) || parser.isSet(dpi) || parser.isSet(aliased)) {
+            exitCode = UsageError(
+                QStringLiteral("--width, --height, --dpi и --aliased задаются только вместе с --export"));
             return false;
         }
         return true;
     }
+    line.bAliased = parser.isSet(aliased);
     CSheetExporter::Format format{};
     if (!CSheetExporter::FormatOfPath(line.strExport, format)) {
         exitCode = UsageError(QStringLiteral("формат рисунка задаётся расширением .png, .svg или .pdf: «%1»")
@@ -216,7 +219,9 @@ int CKurvexApp::RunExport(const CommandLine& line) {
         return EXIT_FAILED;
     }
     CSheetDrawing drawing;
-    const CSheetExporter exporter(line.nWidth, line.nHeight, line.nDpi);
+    // Smooth like the window by default, the exact aliased picture on request.
+    CSheetExporter exporter(line.nWidth, line.nHeight, line.nDpi);
+    exporter.SetSmooth(!line.bAliased);
     CSheetExporter::Format format{};
     CSheetExporter::FormatOfPath(line.strExport, format);
     QString failure;

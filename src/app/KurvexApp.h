@@ -35,6 +35,7 @@ private:
         std::int32_t nWidth = 800;
         std::int32_t nHeight = 600;
         std::int32_t nDpi = 96;
+        bool bAliased = false;  // --aliased: the exact picture without smoothing
     };
 
     // False with the exit code to end with (a usage error or the help).

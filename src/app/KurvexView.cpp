@@ -101,7 +101,9 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
     if (ratio != 1.0) {
         painter.scale(1.0 / ratio, 1.0 / ratio);
     }
-    CQtDeviceContext dc(painter, DevicePixelsPerInchX(), DevicePixelsPerInchY(), {});
+    CQtDeviceContext::Options options;
+    options.bAntialiasing = m_bSmooth;
+    CQtDeviceContext dc(painter, DevicePixelsPerInchX(), DevicePixelsPerInchY(), options);
     m_drawing.OnDraw(dc, m_doc, DeviceWidth(), DeviceHeight());
     dc.End();
     std::vector<std::string> messages = m_drawing.TakeMessages();

@@ -57,6 +57,10 @@ public:
     double DevicePixelsPerInchX() const;
     double DevicePixelsPerInchY() const;
 
+    // Antialiased curves and axes ("С&глаживание"); the next paint follows.
+    void SetSmooth(bool bSmooth) { m_bSmooth = bSmooth; }
+    bool IsSmooth() const { return m_bSmooth; }
+
     const CSheetDrawing& Drawing() const { return m_drawing; }
     CSheetDrawing& Drawing() { return m_drawing; }
     bool IsMoveMode() const { return m_bMove; }
@@ -82,6 +86,7 @@ private:
     CMessageSink& m_messages;
     CSheetDrawing m_drawing;
     bool m_bMove = true;
+    bool m_bSmooth = false;
     bool m_bDragging = false;
     QPoint m_ptLast;  // device pixels
     QMenu* m_pContextMenu = nullptr;

@@ -54,7 +54,7 @@ constexpr ECommandId kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID
 constexpr ECommandId kGraphMenu[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
 constexpr ECommandId kViewMenu[] = {
     ID_VIEW_ALL,  ID_VIEW_ONE,     ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
-    ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH,
+    ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH,
 };
 constexpr ECommandId kHelpMenu[] = {ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT};
 
@@ -106,6 +106,7 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
                                               [this] { UpdateCommands(); }, this);
     m_wndScaleBar = new CScaleBar(m_pTools->ZoomTarget(), this);
     m_pTools->SetScaleBar(m_wndScaleBar);
+    m_pTools->SetPrinter(&m_sheetPrinter);
     createActions();
     createMenus();
     createToolBars();

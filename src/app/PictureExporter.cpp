@@ -59,7 +59,8 @@ bool CPictureExporter::Export(const QString& strPath, QString& strMessage) {
         return false;
     }
     const auto dpi = static_cast<std::int32_t>(std::lround(m_view.DevicePixelsPerInchX()));
-    const CSheetExporter exporter(m_view.DeviceWidth(), m_view.DeviceHeight(), dpi);
+    CSheetExporter exporter(m_view.DeviceWidth(), m_view.DeviceHeight(), dpi);
+    exporter.SetSmooth(m_view.IsSmooth());
     CSheetDrawing& drawing = m_view.Drawing();
     const CKurvexDoc& doc = m_doc;
     // The window's own drawing: its compiled expressions and traced samples are reused, and what it

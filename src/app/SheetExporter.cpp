@@ -34,9 +34,11 @@ QString ReasonOf(const QSaveFile& file) {
 }
 
 // Draws on a painter of its own and reports whether painting worked at all.
-bool DrawOn(QPaintDevice& device, std::int32_t width, std::int32_t height, double dpi,
+bool DrawOn(QPaintDevice& device, std::int32_t width, std::int32_t height, double dpi, bool bSmooth,
             const CSheetExporter::DrawFunction& draw) {
-    CQtDeviceContext dc(device, dpi, dpi, {});
+    CQtDeviceContext::Options options;
+    options.bAntialiasing = bSmooth;
+    CQtDeviceContext dc(device, dpi, dpi, options);
     if (!dc.IsActive()) {
         return false;
     }
@@ -80,7 +82,7 @@ bool CSheetExporter::Export(const QString& path, Format format, const DrawFuncti
             const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
             image.setDotsPerMeterX(dotsPerMeter);
             image.setDotsPerMeterY(dotsPerMeter);
-            bDrawn = DrawOn(image, m_nWidth, m_nHeight, dpi, draw);
+            bDrawn = DrawOn(image, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
             QImageWriter writer(&file, "png");
             if (bDrawn && !writer.write(image)) {
                 message = WriteFailure(path, ReasonOf(file));
@@ -95,7 +97,7 @@ bool CSheetExporter::Export(const QString& path, Format format, const DrawFuncti
             generator.setViewBox(QRect(0, 0, m_nWidth, m_nHeight));
             generator.setResolution(m_nDotsPerInch);
             generator.setTitle(QStringLiteral("Kurvex"));
-            bDrawn = DrawOn(generator, m_nWidth, m_nHeight, dpi, draw);
+            bDrawn = DrawOn(generator, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
             break;
         }
         case Format::Pdf: {
@@ -105,7 +107,7 @@ bool CSheetExporter::Export(const QString& path, Format format, const DrawFuncti
             const QPageSize page(QSizeF(m_nWidth / dpi * 72.0, m_nHeight / dpi * 72.0), QPageSize::Point,
                                  QString(), QPageSize::ExactMatch);
             writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-            bDrawn = DrawOn(writer, m_nWidth, m_nHeight, dpi, draw);
+            bDrawn = DrawOn(writer, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
             break;
         }
     }

@@ -24,6 +24,9 @@ public:
     CSheetExporter(std::int32_t width, std::int32_t height, std::int32_t dotsPerInch)
         : m_nWidth(width), m_nHeight(height), m_nDotsPerInch(dotsPerInch) {}
 
+    // Antialiased curves and axes, as the window draws them while smoothing is on; off by default.
+    void SetSmooth(bool bSmooth) { m_bSmooth = bSmooth; }
+
     // The format a file name asks for by its extension (.png, .svg, .pdf, any case).
     static bool FormatOfPath(const QString& path, Format& format);
 
@@ -34,4 +37,5 @@ private:
     std::int32_t m_nWidth;
     std::int32_t m_nHeight;
     std::int32_t m_nDotsPerInch;
+    bool m_bSmooth = false;
 };

@@ -85,7 +85,9 @@ bool CSheetPrinter::Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink
 
     CSheetDrawing drawing;
     {
-        CQtDeviceContext dc(painter, printer.logicalDpiX(), printer.logicalDpiY(), {});
+        CQtDeviceContext::Options options;
+        options.bAntialiasing = m_bSmooth;
+        CQtDeviceContext dc(painter, printer.logicalDpiX(), printer.logicalDpiY(), options);
         drawing.OnDraw(dc, page, nWidth, nHeight);
         dc.End();
     }

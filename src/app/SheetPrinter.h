@@ -39,6 +39,10 @@ public:
     // its device pixel ratio: the window drags in device pixels).
     static double ScreenDpi();
 
+    // Antialiased curves and axes on the page (off until set).
+    void SetSmooth(bool bSmooth) { m_bSmooth = bSmooth; }
+
 private:
     std::optional<QPageLayout> m_pageLayout;  // chosen in the last accepted PageSetup
+    bool m_bSmooth = false;
 };

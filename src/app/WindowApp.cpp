@@ -15,6 +15,7 @@
 #include "app/SheetPrinter.h"
 #include "app/SingleInstance.h"
 #include "app/WebHelp.h"
+#include "app/WindowTools.h"
 #include "platform/StderrMessageSink.h"
 
 CWindowApp::CWindowApp(CPrompter& prompter, const QString& strServerName)
@@ -77,5 +78,6 @@ int CWindowApp::PrintAndEnd(const QString& strDocument, const QString& strPrinte
         return 1;
     }
     CSheetPrinter sheetPrinter;
+    sheetPrinter.SetSmooth(CWindowTools::ReadSmooth());
     return sheetPrinter.Print(doc, printer, messages) ? 0 : 1;
 }

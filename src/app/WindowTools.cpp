@@ -1,5 +1,8 @@
 #include "app/WindowTools.h"
 
+#include "app/AppSettings.h"
+#include "app/KurvexView.h"
+#include "app/SheetPrinter.h"
 #include "document/KurvexDoc.h"
 
 namespace {
@@ -13,10 +16,39 @@ QKeySequence Key(QKeyCombination combination) {
 CWindowTools::CWindowTools(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompter, QStatusBar& statusBar,
                            std::function<void()> refreshCommands, QWidget* pWindow)
     : m_doc(doc),
+      m_view(view),
+      m_bSmooth(ReadSmooth()),
       m_undo(doc, view, nullptr, std::move(refreshCommands)),
       m_zoom(doc, view, m_undo),
       m_readout(doc, view, statusBar),
-      m_picture(doc, view, prompter, pWindow) {}
+      m_picture(doc, view, prompter, pWindow) {
+    ApplySmooth();
+}
+
+bool CWindowTools::ReadSmooth() {
+    const auto settings = CAppSettings::Open();
+    return CAppSettings::ReadFlag(*settings, SmoothSection(), SmoothEntry(), true);
+}
+
+void CWindowTools::SetPrinter(CSheetPrinter* pPrinter) {
+    m_pPrinter = pPrinter;
+    ApplySmooth();
+}
+
+void CWindowTools::ApplySmooth() {
+    m_view.SetSmooth(m_bSmooth);
+    if (m_pPrinter != nullptr) {
+        m_pPrinter->SetSmooth(m_bSmooth);
+    }
+}
+
+void CWindowTools::OnSmooth() {
+    m_bSmooth = !m_bSmooth;
+    const auto settings = CAppSettings::Open();
+    CAppSettings::WriteFlag(*settings, SmoothSection(), SmoothEntry(), m_bSmooth);
+    ApplySmooth();
+    m_view.repaint();
+}
 
 void CWindowTools::SetScaleBar(CScaleBarLink* pScaleBar) {
     m_undo.SetScaleBar(pScaleBar);
@@ -45,6 +77,8 @@ std::vector<CCommand> CWindowTools::Commands() {
          always},
         {ID_VIEW_ZOOM_OUT, "Уменьшить\tCtrl+-", "Уменьшает масштаб листа\nУменьшить", {Key(Qt::CTRL | Qt::Key_Minus)},
          "", false, [&zoom] { zoom.OnZoomOut(); }, always},
+        {ID_VIEW_SMOOTH, "С&глаживание", "Рисует графики и оси со сглаживанием\nСглаживание", {}, "", true,
+         [this] { OnSmooth(); }, [this] { return OnUpdateSmooth(); }},
     };
 }
 

@@ -91,6 +91,7 @@ const CMenuRow kMenuRows[] = {
     {ID_EDIT_REDO, "&Повторить\tCtrl+Y", "Повторяет отменённое изменение", "Повторить"},
     {ID_EDIT_COPY_PICTURE, "&Копировать рисунок\tCtrl+C", "Копирует рисунок листа в буфер обмена",
      "Копировать рисунок"},
+    {ID_VIEW_SMOOTH, "С&глаживание", "Рисует графики и оси со сглаживанием", "Сглаживание"},
 };
 
 class MenuTexts : public WindowTest, public ::testing::WithParamInterface<CMenuRow> {};
@@ -131,7 +132,7 @@ TEST_F(MainMenu, HasItsFourPopupsWithTheirItemsInOrder) {
               (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_COPY_PICTURE}));
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(2).actions()), (std::vector<int>{32771, 32776, 32781, 32773}));
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(3).actions()),
-              (std::vector<int>{32783, 32784, 0, 32785, 32786, 0, 59392, 59393, 32774}));
+              (std::vector<int>{32783, 32784, 0, 32785, 32786, 0, 59392, 59393, 32774, ID_VIEW_SMOOTH}));
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(4).actions()), (std::vector<int>{57670, 0, 32775, 57664}));
     // The recent files' placeholder is grey while the list is empty.
     EXPECT_FALSE(Action(57616).isEnabled());
