@@ -72,9 +72,11 @@ TEST_F(PictureExport, ToSvgReadsBackAsAPictureOfTheSheetsSize) {
     const QString path = ExportFromTheMenu("sheet.svg");
     QSvgRenderer renderer(path);
     ASSERT_TRUE(renderer.isValid());
-    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 640, 480));
+    // In device pixels: twice the sheet's logical size at a device pixel ratio of 2.
+    const QSize size(Frame().View().DeviceWidth(), Frame().View().DeviceHeight());
+    EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), size));
     // Drawn at the size of its view box, one unit a pixel.
-    QImage drawn(640, 480, QImage::Format_RGB32);
+    QImage drawn(size, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     {
         QPainter painter(&drawn);
@@ -113,8 +115,8 @@ TEST_F(PictureExport, ToPdfIsOnePageOfTheSheetsSize) {
     ASSERT_EQ(process.exitCode(), 0);
     const QImage page(Path("page.png"));
     ASSERT_FALSE(page.isNull());
-    EXPECT_NEAR(page.width(), 640, 1);
-    EXPECT_NEAR(page.height(), 480, 1);
+    EXPECT_NEAR(page.width(), Frame().View().DeviceWidth(), 1);
+    EXPECT_NEAR(page.height(), Frame().View().DeviceHeight(), 1);
 }
 
 TEST_F(PictureExport, ANameWithoutAKnownExtensionBecomesAPng) {

@@ -51,7 +51,11 @@ TEST_P(WheelAnchors, TwentyNotchesInAndOutKeepThePointUnderThePointer) {
     Doc().m_bInches = GetParam().bInches;
     CKurvexView& view = Frame().View();
     const QPoint pt = GetParam().pt;
-    const CGraphPoint held = CPointerZoom::GraphPointAt(ViewOf(Doc(), view), PixelsOf(Doc(), view), pt.x(), pt.y());
+    // The pointer's device pixel (twice the logical one at a device pixel ratio of 2).
+    const double ratio = view.devicePixelRatioF();
+    const double ax = pt.x() * ratio;
+    const double ay = pt.y() * ratio;
+    const CGraphPoint held = CPointerZoom::GraphPointAt(ViewOf(Doc(), view), PixelsOf(Doc(), view), ax, ay);
     for (int notch = 0; notch < 40; ++notch) {
         SCOPED_TRACE(notch);
         const double dBefore = Doc().m_dZoom;
@@ -60,8 +64,8 @@ TEST_P(WheelAnchors, TwentyNotchesInAndOutKeepThePointUnderThePointer) {
         double px = 0.0;
         double py = 0.0;
         CPointerZoom::PixelOf(ViewOf(Doc(), view), PixelsOf(Doc(), view), held, px, py);
-        EXPECT_LE(std::fabs(px - pt.x()), 1.0);
-        EXPECT_LE(std::fabs(py - pt.y()), 1.0);
+        EXPECT_LE(std::fabs(px - ax), 1.0);
+        EXPECT_LE(std::fabs(py - ay), 1.0);
         ExpectBarAgrees(Frame().ScaleBar(), Doc().m_dZoom);
         EXPECT_TRUE(Doc().IsModified());
     }
