@@ -25,9 +25,8 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int WIDTH = 1920;
 constexpr int HEIGHT = 1080;
 
-const char* const EXPRESSIONS[] = {"sin(x)*cos(x)+x^2", "x^3-2*x",   "sin(3*x)",     "exp(x/2)-2",
-                                   "cos(x)^2",          "x/(1+x^2)", "sqrt(abs(x))", "th(x)*2",
-                                   "lg(x^2+1)",         "sin(x^2)"};
+const char* const EXPRESSIONS[] = {"sin(x)*cos(x)+x^2", "x^3-2*x",      "sin(3*x)", "exp(x/2)-2", "cos(x)^2",
+                                   "x/(1+x^2)",         "sqrt(abs(x))", "th(x)*2",  "lg(x^2+1)",  "sin(x^2)"};
 
 // The started window program with graphs graphs of samples samples each, from -3 to 3, drawn once.
 class CWindow {
@@ -62,8 +61,8 @@ private:
 };
 
 void SendWheel(CKurvexView& view, QPoint pt, int angleDelta) {
-    QWheelEvent event(QPointF(pt), QPointF(view.mapToGlobal(pt)), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(pt), QPointF(view.mapToGlobal(pt)), QPoint(), QPoint(0, angleDelta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &event);
 }
 
@@ -99,7 +98,8 @@ void Drag(benchmark::State& state, int graphs, int samples) {
     SendMouse(window.View(), QEvent::MouseButtonPress, start, Qt::LeftButton);
     std::int64_t iteration = 0;
     for (auto _ : state) {
-        SendMouse(window.View(), QEvent::MouseMove, start + QPoint(iteration++ % 2 == 0 ? 3 : 0, 0), Qt::LeftButton);
+        SendMouse(window.View(), QEvent::MouseMove, start + QPoint(iteration++ % 2 == 0 ? 3 : 0, 0),
+                  Qt::LeftButton);
     }
     SendMouse(window.View(), QEvent::MouseButtonRelease, start, Qt::NoButton);
     Finish(state, window);

@@ -85,7 +85,8 @@ QMimeData* CPictureExporter::MakeMimeData() {
     const QTemporaryDir folder;
     QString strMessage;
     if (!folder.isValid()) {
-        ShowFailure(QStringLiteral("Рисунок не скопирован: нет временной папки (%1).").arg(folder.errorString()));
+        ShowFailure(
+            QStringLiteral("Рисунок не скопирован: нет временной папки (%1).").arg(folder.errorString()));
         return nullptr;
     }
     const QString strPng = folder.filePath(QStringLiteral("sheet.png"));

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 
+#include "../platform/ImageDeviceContext.h"
 #include "SheetEvents.h"
 #include "WindowFixture.h"
 #include "app/KurvexView.h"
@@ -36,17 +37,6 @@ protected:
 
     QImage Shown() const { return Frame().View().grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    // The number of pixels where two pictures of one size differ.
-    static int Differing(const QImage& a, const QImage& b) {
-        int nDiffering = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                nDiffering += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-            }
-        }
-        return nDiffering;
-    }
-
     QString ExportFromTheMenu(const std::string& name) {
         const QString path = Path(name);
         m_prompter.AnswerFile(path);
@@ -63,7 +53,7 @@ TEST_F(PictureExport, ToPngIsTheSheetAsShown) {
     const QImage shown = Shown();
     ASSERT_EQ(exported.size(), QSize(Frame().View().DeviceWidth(), Frame().View().DeviceHeight()));
     ASSERT_EQ(exported.size(), shown.size());
-    EXPECT_EQ(Differing(exported, shown), 0);
+    EXPECT_EQ(DifferingPixels(exported, shown), 0);
     EXPECT_TRUE(m_prompter.m_aShown.empty());
 }
 
@@ -109,8 +99,8 @@ TEST_F(PictureExport, ToPdfIsOnePageOfTheSheetsSize) {
     ASSERT_FALSE(pdftoppm.isEmpty()) << "pdftoppm (poppler-utils) is needed to read the page back";
     QProcess process;
     const QString dpi = QString::number(static_cast<int>(Frame().View().DevicePixelsPerInchX()));
-    process.start(pdftoppm, {QStringLiteral("-r"), dpi, QStringLiteral("-png"), QStringLiteral("-singlefile"), path,
-                             Path("page")});
+    process.start(pdftoppm, {QStringLiteral("-r"), dpi, QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                             path, Path("page")});
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0);
     const QImage page(Path("page.png"));
@@ -154,7 +144,7 @@ TEST_F(PictureExport, CopyPutsTheSheetOnTheClipboardAsAnImageAndAsSvg) {
     const QImage image = qvariant_cast<QImage>(pData->imageData()).convertToFormat(QImage::Format_RGB32);
     const QImage shown = Shown();
     ASSERT_EQ(image.size(), shown.size());
-    EXPECT_EQ(Differing(image, shown), 0);
+    EXPECT_EQ(DifferingPixels(image, shown), 0);
     ASSERT_TRUE(pData->hasFormat(QStringLiteral("image/svg+xml")));
     QSvgRenderer renderer(pData->data(QStringLiteral("image/svg+xml")));
     EXPECT_TRUE(renderer.isValid());

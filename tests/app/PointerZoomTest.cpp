@@ -98,7 +98,8 @@ TEST_F(PointerZoom, TheKeysZoomAboutTheCentreOfTheSheet) {
     Doc().m_nOffsetX = 37;  // the centre of the sheet is not the graph's origin
     Doc().m_nOffsetY = -21;
     const CPoint centre = CPointerZoom::CentrePixel(view.DeviceWidth(), view.DeviceHeight());
-    const CGraphPoint held = CPointerZoom::GraphPointAt(ViewOf(Doc(), view), PixelsOf(Doc(), view), centre.x, centre.y);
+    const CGraphPoint held =
+        CPointerZoom::GraphPointAt(ViewOf(Doc(), view), PixelsOf(Doc(), view), centre.x, centre.y);
     Frame().activateWindow();
     QApplication::setActiveWindow(&Frame());
     const auto expectCentreKept = [&] {

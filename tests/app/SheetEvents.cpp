@@ -19,14 +19,14 @@ void SetSheetSize(CMainFrame& frame, int width, int height) {
 }
 
 void WheelAt(CKurvexView& view, QPoint pt, int angleDelta, int pixelDelta) {
-    QWheelEvent event(QPointF(pt), QPointF(view.mapToGlobal(pt)), QPoint(0, pixelDelta), QPoint(0, angleDelta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(pt), QPointF(view.mapToGlobal(pt)), QPoint(0, pixelDelta),
+                      QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &event);
 }
 
 void HoverAt(CKurvexView& view, QPoint pt) {
-    QMouseEvent event(QEvent::MouseMove, QPointF(pt), QPointF(view.mapToGlobal(pt)), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, QPointF(pt), QPointF(view.mapToGlobal(pt)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &event);
 }
 

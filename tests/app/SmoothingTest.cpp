@@ -129,7 +129,8 @@ TEST_F(Smoothing, TheCommandLinesExportSmoothsUnlessAliased) {
         return kurvex.exitCode();
     };
     ASSERT_EQ(run({QStringLiteral("--export"), Path("cli-smooth.png"), document}), 0);
-    ASSERT_EQ(run({QStringLiteral("--export"), Path("cli-aliased.png"), QStringLiteral("--aliased"), document}), 0);
+    ASSERT_EQ(
+        run({QStringLiteral("--export"), Path("cli-aliased.png"), QStringLiteral("--aliased"), document}), 0);
     EXPECT_GT(BlendedPixels(QImage(Path("cli-smooth.png"))), 500);
     EXPECT_EQ(BlendedPixels(QImage(Path("cli-aliased.png"))), 0);
     EXPECT_NE(run({QStringLiteral("--aliased"), document}), 0);
