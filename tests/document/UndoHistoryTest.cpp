@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::uint32_t ZOOM_KEY = 1;
-constexpr std::uint32_t OTHER_KEY = 2;
+constexpr std::uint32_t ZOOM_KEY = CUndoHistory::MERGE_ZOOM;
+constexpr std::uint32_t OTHER_KEY = CUndoHistory::MERGE_ZOOM + 1;
 
 std::string Bytes(const CKurvexDoc& doc) {
     std::string bytes;
