@@ -69,12 +69,16 @@ bool BestOffset(double anchorLogical, double g, double zoom, double half, double
 
 CZoomResult CPointerZoom::ZoomAbout(const CZoomView& view, const CSheetPixels& pixels, double factor, CPoint anchor,
                                     CGraphPoint point) {
-    CZoomResult unchanged{view.m_dZoom, view.m_ptOffset, false};
+    const CZoomResult unchanged{view.m_dZoom, view.m_ptOffset, false, true};
     if (!(view.m_dZoom > 0.0) || !std::isfinite(view.m_dZoom) || !(factor > 0.0) || !std::isfinite(point.x) ||
         !std::isfinite(point.y)) {
         return unchanged;
     }
     const double zoom = ClampZoom(view.m_dZoom * factor);
+    if (zoom == view.m_dZoom) {
+        // A factor of one, or the end of the range: the offset is not snapped anew either.
+        return unchanged;
+    }
     const CSheetMapping mapping = pixels.Mapping(view.m_nClientWidth, view.m_nClientHeight, zoom, view.m_ptOffset);
     const CSheetMapping::Lengths sheet = mapping.InDoubles();
     const double limitX = std::floor(std::min(MAX_LOGICAL_OFFSET / pixels.UnitsPerPixelX(), double{INT32_MAX}));
@@ -88,7 +92,7 @@ CZoomResult CPointerZoom::ZoomAbout(const CZoomView& view, const CSheetPixels& p
         BestOffset(pixels.LogicalY(anchor.y), point.y, zoom, sheet.halfHeight, -pixels.UnitsPerPixelY(), limitY,
                    [&](std::int32_t py) { return static_cast<double>(pixels.DeviceToLogical(CPoint{0, py}).y); }, result.m_ptOffset.y);
     result.m_bPointKept = placedX && placedY;
-    result.m_bChanged = result.m_dZoom != view.m_dZoom || !(result.m_ptOffset == view.m_ptOffset);
+    result.m_bChanged = true;
     return result;
 }
 

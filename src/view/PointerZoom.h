@@ -17,8 +17,9 @@ struct CZoomView {
     std::int32_t m_nClientHeight = 0;
 };
 
-// The zoom and drag offset after a step. m_bChanged is false when the step changes neither (the zoom
-// at the end of its range, or an input that is not a zoom or a factor). m_bPointKept is false when
+// The zoom and drag offset after a step. m_bChanged is false when the step changes neither (a factor
+// of one, the zoom at the end of its range, or an input that is not a zoom or a factor); the zoom
+// changes whenever anything does. m_bPointKept is false when
 // the offset that would keep the point is beyond MAX_LOGICAL_OFFSET: the step still zooms, with the
 // offset stopped at that limit, so the sheet slides instead of the offset wrapping.
 struct CZoomResult {

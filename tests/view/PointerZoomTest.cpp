@@ -262,6 +262,9 @@ TEST_P(PointerZoomBadInputTest, ChangesNothing) {
     const CZoomResult result = CPointerZoom::ZoomAt(view, pixels, GetParam().factor, CPoint{100, 200});
     EXPECT_FALSE(result.m_bChanged);
     EXPECT_EQ(result.m_ptOffset, (CPoint{3, 4}));
+    if (!std::isnan(GetParam().zoom)) {
+        EXPECT_EQ(result.m_dZoom, GetParam().zoom);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,7 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCase{"FactorNaN", 100.0, std::nan("")}, BadCase{"FactorZero", 100.0, 0.0},
                     BadCase{"FactorNegative", 100.0, -2.0}, BadCase{"ZoomNaN", std::nan(""), 2.0},
                     BadCase{"ZoomZero", 0.0, 2.0}, BadCase{"ZoomInfinite", HUGE_VAL, 2.0},
-                    BadCase{"AtTheTopAlready", CPointerZoom::MAX_ZOOM, 2.0}),
+                    BadCase{"AtTheTopAlready", CPointerZoom::MAX_ZOOM, 2.0},
+                    BadCase{"AtTheBottomAlready", CPointerZoom::MIN_ZOOM, 0.5},
+                    BadCase{"FactorOne", 100.0, 1.0}),
     [](const testing::TestParamInfo<BadCase>& row) { return std::string(row.param.name); });
 
 TEST(PointerZoomTest, AnInfiniteFactorStopsAtTheTop) {
