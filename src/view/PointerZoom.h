@@ -60,16 +60,18 @@ public:
 
     // The graph point drawn at a pixel position, and the pixel position where a graph point is drawn
     // (before the drawing's truncation to whole logical units).
-    static CGraphPoint GraphPointAt(const CZoomView& view, const CSheetPixels& pixels, double pixelX, double pixelY);
+    static CGraphPoint GraphPointAt(const CZoomView& view, const CSheetPixels& pixels, double pixelX,
+                                    double pixelY);
     static void PixelOf(const CZoomView& view, const CSheetPixels& pixels, CGraphPoint point, double& pixelX,
                         double& pixelY);
 
     // Multiplies the zoom by factor (kept in range) and chooses the whole-pixel offset that puts
     // point nearest to anchor.
-    static CZoomResult ZoomAbout(const CZoomView& view, const CSheetPixels& pixels, double factor, CPoint anchor,
-                                 CGraphPoint point);
+    static CZoomResult ZoomAbout(const CZoomView& view, const CSheetPixels& pixels, double factor,
+                                 CPoint anchor, CGraphPoint point);
     // The same for the graph point now under anchor.
-    static CZoomResult ZoomAt(const CZoomView& view, const CSheetPixels& pixels, double factor, CPoint anchor);
+    static CZoomResult ZoomAt(const CZoomView& view, const CSheetPixels& pixels, double factor,
+                              CPoint anchor);
 
     // A run of steps at one pointer position: each step keeps the graph point that was under the
     // pointer when the run began, so the whole-pixel offsets do not let it wander notch by notch.

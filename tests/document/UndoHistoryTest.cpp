@@ -134,7 +134,9 @@ TEST_P(UndoStepTest, UndoAndRedoGiveTheFileBytesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, UndoStepTest, testing::ValuesIn(STEP_CASES),
-                         [](const testing::TestParamInfo<StepCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<StepCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(UndoHistoryTest, UndoKeepsPathTitleAndShellParts) {
     Start(StartingDocument());
@@ -202,7 +204,9 @@ TEST_P(UndoMergeTest, StepsAreCountedByKeyAndPause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UndoMergeTest, testing::ValuesIn(MERGE_CASES),
-                         [](const testing::TestParamInfo<MergeCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<MergeCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(UndoHistoryTest, AnUndoEndsTheRun) {
     doc.m_dZoom = 200.0;
@@ -285,7 +289,7 @@ TEST_F(UndoHistoryTest, TheModifiedFlagFollowsTheSavedState) {
         std::size_t state;
         bool modified;
     };
-    const Move moves[] = {{true, 2, false}, {true, 1, true},  {true, 0, true},  {false, 1, true},
+    const Move moves[] = {{true, 2, false},  {true, 1, true},  {true, 0, true}, {false, 1, true},
                           {false, 2, false}, {false, 3, true}, {true, 2, false}};
     for (const Move& move : moves) {
         SCOPED_TRACE(testing::Message() << (move.undo ? "undo to " : "redo to ") << move.state);
