@@ -207,7 +207,8 @@ private:
         if (rightBegin == end && function) {
             return RefuseMissingArgument(name);
         }
-        if ((leftEmpty && index > 1 && !function) || rightBegin == end) {
+        // only "+" and "-" may stand without a left operand
+        if ((leftEmpty && index != OP_ADD && index != OP_SUBTRACT && !function) || rightBegin == end) {
             return RefuseBinary(name);
         }
         out += bracketed ? "(" : "";

@@ -6,19 +6,20 @@
 
 #include "engine/ExpressionTree.h"
 #include "engine/OperatorRows.h"
+#include "engine/Operators.h"
 
 namespace {
 
 // One table row over a block; a scalar operand is a constant read once.
-template <class Row, bool kScalarA, bool kScalarB, class Instruction>
+template <class Row, bool SCALAR_A, bool SCALAR_B, class Instruction>
 void RowKernel(const Instruction&, const double* a, const double* b, double* out, std::uint8_t* failed,
                std::size_t count) {
     const double a0 = a[0];
     const double b0 = b[0];
     for (std::size_t i = 0; i < count; ++i) {
         bool f = false;
-        out[i] = Row::Apply(kScalarA ? a0 : a[i], kScalarB ? b0 : b[i], f);
-        if constexpr (Row::kCanFail) {
+        out[i] = Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f);
+        if constexpr (Row::CAN_FAIL) {
             failed[i] |= static_cast<std::uint8_t>(f);
         }
     }
@@ -137,9 +138,9 @@ void CCompiledExpression::Compile() {
         Instruction instruction{nullptr, a, b, step.base, false};
         const bool sa = a.kind == Operand::Kind::Constant;
         const bool sb = b.kind == Operand::Kind::Constant;
-        if (node.kind == 4 && sb && b.constant == 2.0) {
+        if (node.kind == OP_POWER && sb && b.constant == 2.0) {
             instruction.kernel = &SquareKernel<Instruction>;
-        } else if (node.kind == 4 && sb) {
+        } else if (node.kind == OP_POWER && sb) {
             // the rule holds for every negative base exactly when it holds for -1
             instruction.evenRoot = rows::EvenRootOfNegative(-1.0, b.constant);
             instruction.kernel = &ConstantPowerKernel<Instruction>;
@@ -194,11 +195,11 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
 
 void CCompiledExpression::EvaluateBlock(const double* xs, std::size_t count, double* results,
                                         std::uint8_t* ok) const {
-    constexpr std::uint32_t kInlineSlots = 6;
-    std::array<double, kInlineSlots * BLOCK> inlineSlots;
+    constexpr std::uint32_t INLINE_SLOTS = 6;
+    std::array<double, INLINE_SLOTS * BLOCK> inlineSlots;
     std::vector<double> heapSlots;
     double* slots = inlineSlots.data();
-    if (m_nSlots > kInlineSlots) {
+    if (m_nSlots > INLINE_SLOTS) {
         heapSlots.resize(std::size_t{m_nSlots} * BLOCK);
         slots = heapSlots.data();
     }

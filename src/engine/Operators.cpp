@@ -41,8 +41,8 @@ std::ptrdiff_t FindTopLevelOperatorIn(std::string_view text, int& index) {
                 if (text.compare(pos, name.size(), name) == 0) {
                     best = i;
                     bestPosition = static_cast<std::ptrdiff_t>(pos);
-                    if (best == 0) {
-                        index = 0;
+                    if (best == OP_ADD) {
+                        index = OP_ADD;
                         return bestPosition;
                     }
                     break;
@@ -56,7 +56,7 @@ std::ptrdiff_t FindTopLevelOperatorIn(std::string_view text, int& index) {
     return bestPosition;
 }
 
-int FindTopLevelOperator(std::string text, int& index) {
+int FindTopLevelOperator(const std::string& text, int& index) {
     return static_cast<int>(FindTopLevelOperatorIn(text, index));
 }
 

@@ -136,13 +136,13 @@ TEST(ApplyOperator, RefusesIndexesOutsideTheTable) {
     EXPECT_FALSE(ApplyOperator(-1, 1, 1, result));
     EXPECT_FALSE(ApplyOperator(OPERATOR_COUNT, 1, 1, result));
     EXPECT_EQ(result, 123.0);
-    EXPECT_TRUE(ApplyOperator(0, 1, 2, result));
+    EXPECT_TRUE(ApplyOperator(OP_ADD, 1, 2, result));
     EXPECT_EQ(result, 3.0);
 }
 
 TEST(ApplyOperator, LeavesTheResultAloneOnFailure) {
     double result = 7.0;
-    EXPECT_FALSE(ApplyOperator(3, 1, 0, result));
+    EXPECT_FALSE(ApplyOperator(OP_DIVIDE, 1, 0, result));
     EXPECT_EQ(result, 7.0);
 }
 
@@ -152,8 +152,10 @@ TEST(FindTopLevelOperator, FindsTheLoosestNameOutsideBrackets) {
         int position;
         int index;
     } const cases[] = {
-        {"a-b+c", 3, 0}, {"(a+b)*c", 5, 2}, {"x", -1, -7},       {"arcsin(x)", 0, 12}, {"cosh", 2, 8},
-        {")(+", 2, 0},   {"(x)+(y)", 3, 0}, {"sin(x+1)", 0, 13}, {"", -1, -7},         {"2^3^2", 1, 4},
+        {"a-b+c", 3, OP_ADD},        {"(a+b)*c", 5, OP_MULTIPLY}, {"x", -1, -7},
+        {"arcsin(x)", 0, OP_ARCSIN}, {"cosh", 2, OP_SH},          {")(+", 2, OP_ADD},
+        {"(x)+(y)", 3, OP_ADD},      {"sin(x+1)", 0, OP_SIN},     {"", -1, -7},
+        {"2^3^2", 1, OP_POWER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -171,7 +173,7 @@ TEST(PowerRoutine, ShortCutsKeepEveryRuleOfPower) {
         for (const double a : bases) {
             SCOPED_TRACE(testing::Message() << a << "^" << b);
             double result = 0.0;
-            const bool ok = ApplyOperator(4, a, b, result);
+            const bool ok = ApplyOperator(OP_POWER, a, b, result);
             const bool evenRootOfNegative = b == 0.5 && !(a >= 0);
             ASSERT_EQ(ok, !evenRootOfNegative);
             if (ok) {
