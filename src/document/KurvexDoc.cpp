@@ -12,11 +12,6 @@ namespace {
 constexpr std::size_t kMinRecordBytes = 4 * 8 + 4 + 4 * 1 + 12 + 4 + 3 * 1;
 constexpr std::size_t kHeaderBytes = 56;
 
-std::size_t StoredStringSize(const std::string& text) {
-    const std::size_t prefix = text.size() < 0xFF ? 1 : text.size() < 0xFFFE ? 3 : 7;
-    return prefix + text.size();
-}
-
 std::string Number(long long value) {
     return FormatInt(value);
 }
@@ -64,7 +59,7 @@ std::size_t CKurvexDoc::StoredSize() const {
         for (const std::string* text :
              {&graph.m_strExpr, &graph.m_strExprX, &graph.m_strExprY, &graph.m_strExprR, &graph.m_strVar,
               &graph.m_strVarT, &graph.m_strVarA}) {
-            size += StoredStringSize(*text);
+            size += CArchive::StoredStringSize(text->size());
         }
     }
     return size;

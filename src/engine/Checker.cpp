@@ -6,6 +6,7 @@
 
 #include "engine/Operators.h"
 #include "engine/SplitIndex.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageSink.h"
 #include "platform/NumberText.h"
@@ -14,19 +15,6 @@ namespace {
 
 constexpr std::string_view kHead = "Ошибка вы выражении.\n\"";
 constexpr std::string_view kEmpty = "Ошибка.\nВыражение не задано.";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The case of the letters A to Z only, as the C locale knows it.
-void LowerCase(std::string& s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-}
 
 // s begins with "(" and the ")" that closes it is the last character.
 bool IsWrapped(std::string_view s) {
@@ -167,10 +155,10 @@ public:
 
 private:
     static void Trim(std::string_view text, std::size_t& begin, std::size_t& end) {
-        while (begin < end && IsBlank(text[begin])) {
+        while (begin < end && IsAsciiBlank(text[begin])) {
             ++begin;
         }
-        while (end > begin && IsBlank(text[end - 1])) {
+        while (end > begin && IsAsciiBlank(text[end - 1])) {
             --end;
         }
     }
@@ -271,7 +259,7 @@ private:
                 return TooDeep();
             }
             std::string_view left = s.substr(0, products.split);
-            while (!left.empty() && IsBlank(left.back())) {
+            while (!left.empty() && IsAsciiBlank(left.back())) {
                 left.remove_suffix(1);
             }
             return RefuseMalformed(left, products.stray);
@@ -350,8 +338,7 @@ bool CheckExpression(std::string& text, std::string variable, CMessageSink& mess
                              " символов.");
         return false;
     }
-    std::string lowered = text;
-    LowerCase(lowered);
+    const std::string lowered = AsciiLowerCase(text);
     std::string normalised;
     normalised.reserve(lowered.size() + lowered.size() / 4);
     const CSplitIndex index(lowered);

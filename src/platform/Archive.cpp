@@ -53,6 +53,11 @@ void CArchive::WriteString(std::string_view text) {
     m_out.append(text);
 }
 
+std::size_t CArchive::StoredStringSize(std::size_t length) {
+    const std::size_t prefix = length < kLongPrefix ? 1 : length < kWideMarker ? 1 + 2 : 1 + 2 + 4;
+    return prefix + length;
+}
+
 bool CArchive::ReadString(std::string& text) {
     text.clear();
     const std::size_t start = m_nPos;

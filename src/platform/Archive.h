@@ -57,6 +57,8 @@ public:
     }
     // Fails (and writes nothing) for a string of 2^32 bytes or more, which no prefix can announce.
     void WriteString(std::string_view text);
+    // The bytes WriteString stores for a string of length bytes: the shortest prefix, then the bytes.
+    static std::size_t StoredStringSize(std::size_t length);
 
     // --- loading ---
     std::size_t Position() const { return m_nPos; }

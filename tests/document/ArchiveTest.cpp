@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, StringPrefixTest,
                                            StringPrefixCase{"Len65534", 65534, "FF FF FF FE FF 00 00"},
                                            StringPrefixCase{"Len65535", 65535, "FF FF FF FF FF 00 00"},
                                            StringPrefixCase{"Len70000", 70000, "FF FF FF 70 11 01 00"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CCaseName{});
 
 TEST(ArchiveTest, ValueEncodingsAreLittleEndian) {
     CArchive out;
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Prefixes, BadStringTest,
                                            BadReadCase{"LongPrefixCut", "FF FF FF FF FF", "обрывается"},
                                            BadReadCase{"LongFFFFFFFF", "FF FF FF FF FF FF FF 61 62",
                                                        "объявлена длиной 4294967295"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CCaseName{});
 
 TEST(ArchiveTest, TheFirstErrorIsKept) {
     const std::string bytes = Hex("01 02");

@@ -15,20 +15,15 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "CaseName.h"
 #include "CommandRunner.h"
+#include "DocumentBytes.h"
 #include "TestFolder.h"
 #include "document/KurvexDoc.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string BytesOf(const CKurvexDoc& doc) {
-    std::string bytes;
-    std::string message;
-    EXPECT_TRUE(doc.WriteToBytes(bytes, message)) << message;
-    return bytes;
-}
 
 class CliDocumentTest : public ::testing::Test {
 protected:
@@ -268,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadJsonCase{"ColorComponent", "{\"graphs\": [{\"color\": [0, -1, 0]}]}", "\"graphs[0].color[1]\""},
         BadJsonCase{"UnknownKey", "{\"zom\": 100}", "\"zom\""},
         BadJsonCase{"RepeatedKey", "{\"zoom\": 100, \"zoom\": 200}", "\"zoom\""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CCaseName{});
 
 TEST_F(CliDocumentTest, InfoRefusesFilesItCannotOpen) {
     WriteFileBytes(m_dir / "cut.kvx", BytesOf(CKurvexDoc{}).substr(0, 30));

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "CaseName.h"
 #include "document/KurvexDoc.h"
 
 namespace {
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandStateTest,
                                            StateCase{"OneShownOnlyGraph", 1, 0, false, "+ +v- - + + "},
                                            StateCase{"OneShownCurrentPastTheEnd", 3, 3, false,
                                                      "+ +v+ - - - "}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CCaseName{});
 
 TEST(DocumentCommandsTest, ToggleSwitchesBetweenAllAndOneAndRedrawsEachTime) {
     CKurvexDoc doc;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
+#include "DocumentBytes.h"
 #include "TestFolder.h"
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
@@ -30,13 +32,6 @@ public:
     void SetScaleBarState(const CScaleBarState& state) override { m_aStates.push_back(state); }
     std::vector<CScaleBarState> m_aStates;
 };
-
-std::string BytesOf(const CKurvexDoc& doc) {
-    std::string bytes;
-    std::string message;
-    EXPECT_TRUE(doc.WriteToBytes(bytes, message)) << message;
-    return bytes;
-}
 
 class DocumentFileTest : public ::testing::Test {
 protected:
@@ -305,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           return dir / "ro" / "doc.kvx";
                                       },
                                       "нет прав доступа"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CCaseName{});
 
 // A write that fails half-way (as on a full disk): a file size limit makes write() fail with EFBIG,
 // which root cannot ignore either.

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "ByteText.h"
+#include "CaseName.h"
+#include "DocumentBytes.h"
 #include "document/KurvexDoc.h"
 
 namespace {
@@ -23,13 +25,6 @@ const char* const kNewHeader =
 const char* const kDefaultRecord =
     "00 00 00 00 00 00 08 C0  00 00 00 00 00 00 08 40  9A 99 99 99 99 99 B9 3F  00 00 00 00 00 00 24 40"
     "00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  02 00 00 00  01 78 01 74 01 61";
-
-std::string Write(const CKurvexDoc& doc) {
-    std::string bytes;
-    std::string message;
-    EXPECT_TRUE(doc.WriteToBytes(bytes, message)) << message;
-    return bytes;
-}
 
 // The header of a new document with N and the current index replaced.
 std::string Header(std::int32_t count, std::int32_t current = 0) {
@@ -95,7 +90,7 @@ CKurvexDoc RichDocument() {
 }
 
 TEST(DocumentFormatTest, ANewDocumentIsTheseFiftySixBytes) {
-    const std::string bytes = Write(CKurvexDoc{});
+    const std::string bytes = BytesOf(CKurvexDoc{});
     EXPECT_EQ(bytes.size(), 56u);
     EXPECT_EQ(ToHex(bytes), ToHex(Hex(kNewHeader)));
 }
@@ -103,7 +98,7 @@ TEST(DocumentFormatTest, ANewDocumentIsTheseFiftySixBytes) {
 TEST(DocumentFormatTest, ADefaultGraphIsTheseSixtyTwoBytes) {
     CKurvexDoc doc;
     doc.m_graphs.SetAtGrow(0, CGraph{});
-    const std::string bytes = Write(doc);
+    const std::string bytes = BytesOf(doc);
     ASSERT_EQ(bytes.size(), 56u + 62u);
     EXPECT_EQ(ToHex(bytes.substr(0, 56)), ToHex(Header(1)));
     EXPECT_EQ(ToHex(bytes.substr(56)), ToHex(Hex(kDefaultRecord)));
@@ -123,7 +118,7 @@ TEST(DocumentFormatTest, FlagsStoredAsSevenReadAsTrueAndAreWrittenAsOne) {
     EXPECT_TRUE(doc.m_bRuler);
     EXPECT_TRUE(doc.m_bInches);
     EXPECT_TRUE(doc.m_bShowAll);
-    EXPECT_EQ(ToHex(Write(doc)), ToHex(Header(1) + Hex(kDefaultRecord)));
+    EXPECT_EQ(ToHex(BytesOf(doc)), ToHex(Header(1) + Hex(kDefaultRecord)));
 }
 
 TEST(DocumentFormatTest, ColourComponentsStoredAs0x1FFReadAs255) {
@@ -135,17 +130,17 @@ TEST(DocumentFormatTest, ColourComponentsStoredAs0x1FFReadAs255) {
     ASSERT_TRUE(doc.ReadFromBytes(bytes, message)) << message;
     EXPECT_EQ(doc.m_crBack, MakeRgb(255, 0, 255));
     EXPECT_EQ(doc.m_graphs.GetAt(0).m_crColor, MakeRgb(255, 255, 255));
-    const std::string again = Write(doc);
+    const std::string again = BytesOf(doc);
     EXPECT_EQ(ToHex(again.substr(44, 12)), "FF 00 00 00 00 00 00 00 FF 00 00 00");
 }
 
 TEST(DocumentFormatTest, SaveOpenSaveGivesIdenticalBytesAndEveryValueBack) {
     const CKurvexDoc original = RichDocument();
-    const std::string first = Write(original);
+    const std::string first = BytesOf(original);
     CKurvexDoc reopened;
     std::string message;
     ASSERT_TRUE(reopened.ReadFromBytes(first, message)) << message;
-    const std::string second = Write(reopened);
+    const std::string second = BytesOf(reopened);
     EXPECT_EQ(first, second);
     ASSERT_EQ(reopened.m_graphs.GetSize(), 3);
     EXPECT_EQ(reopened.m_nCurrent, 2);
@@ -215,11 +210,11 @@ class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(BadFileTest, IsRefusedWithAReasonAndLeavesTheDocumentAsItWas) {
     const BadFileCase& c = GetParam();
     CKurvexDoc doc = RichDocument();
-    const std::string before = Write(doc);
+    const std::string before = BytesOf(doc);
     std::string message;
     EXPECT_FALSE(doc.ReadFromBytes(c.bytes(), message));
     EXPECT_NE(message.find(c.errorPart), std::string::npos) << message;
-    EXPECT_EQ(Write(doc), before);
+    EXPECT_EQ(BytesOf(doc), before);
 }
 
 const std::string kOneGraph = Header(1) + Hex(kDefaultRecord);
@@ -271,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"BytesAfterTheLastGraph", [] { return kOneGraph + Hex("00"); }, "остаются ещё 1 байт"},
         BadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(kDefaultRecord); },
                     "после заголовка"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CCaseName{});
 
 TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
     CKurvexDoc doc;
@@ -280,7 +275,7 @@ TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
     polar.m_nKind = GK_POLAR;
     polar.m_strExprR = std::string(300, 'a');
     doc.m_graphs.SetAtGrow(1, polar);
-    const std::string bytes = Write(doc);
+    const std::string bytes = BytesOf(doc);
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
         CKurvexDoc target;
@@ -295,7 +290,7 @@ TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
 // accepts a document that writes back to bytes that read back the same.
 TEST(DocumentFormatTest, RandomAndDamagedBytesNeverBreakTheReader) {
     std::mt19937 random(20240601);
-    const std::string valid = Write(RichDocument()).substr(0, 56) + Hex(kDefaultRecord);
+    const std::string valid = BytesOf(RichDocument()).substr(0, 56) + Hex(kDefaultRecord);
     std::string base = valid;
     base.replace(8, 4, Int32Bytes(1));
     int accepted = 0;
@@ -323,11 +318,11 @@ TEST(DocumentFormatTest, RandomAndDamagedBytesNeverBreakTheReader) {
             continue;
         }
         ++accepted;
-        const std::string written = Write(doc);
+        const std::string written = BytesOf(doc);
         EXPECT_LE(written.size(), bytes.size());
         CKurvexDoc again;
         ASSERT_TRUE(again.ReadFromBytes(written, message)) << message;
-        EXPECT_EQ(Write(again), written);
+        EXPECT_EQ(BytesOf(again), written);
     }
     // Both outcomes must have been exercised for the test to mean anything.
     EXPECT_GT(accepted, 0);

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "document/ScaleBarState.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{"Z50", 50, "1.000", 50}, ZoomCase{"Z30", 30, "1.000", 30},
                       ZoomCase{"Z20", 20, "0.500", 40}, ZoomCase{"Z1", 1, "0.031", 32},
                       ZoomCase{"Z0_5", 0.5, "0.016", 32}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CCaseName{});
 
 TEST(ScaleBarStateTest, ANewDocumentHasFactorTwoAtFifty) {
     const CScaleBarState state = NewScaleBarState();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "EvaluationCheck.h"
 #include "engine/Checker.h"
 #include "platform/CollectingMessageSink.h"
@@ -125,7 +126,6 @@ const CheckCase kCases[] = {
     {"CyrillicLetterShownInUtf8", "2\xFB", Malformed("2ы"), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, CheckerTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CheckCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, CheckerTable, testing::ValuesIn(kCases), CCaseName{});
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "CaseName.h"
 #include "EvaluationCheck.h"
 #include "engine/Operators.h"
 
@@ -128,8 +129,7 @@ const EvaluationCase kCases[] = {
     {"ShInsideCosh", "cosh(x)", 0, true, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, EvaluatorTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<EvaluationCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, EvaluatorTable, testing::ValuesIn(kCases), CCaseName{});
 
 TEST(ApplyOperator, RefusesIndexesOutsideTheTable) {
     double result = 123.0;

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "CaseName.h"
 #include "EvaluationCheck.h"
 #include "engine/Checker.h"
 #include "platform/CollectingMessageSink.h"
@@ -119,8 +120,7 @@ const LimitCase kLimitCases[] = {
     {"EarlierErrorWinsOverDepth", "y+" + Repeat("x+", 5000) + "x", false, "Ошибка вы выражении.\n\"y\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Limits, CheckerLimits, testing::ValuesIn(kLimitCases),
-                         [](const testing::TestParamInfo<LimitCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Limits, CheckerLimits, testing::ValuesIn(kLimitCases), CCaseName{});
 
 TEST(CheckerLimitsNormalForm, SumWithinTheDepthIsNormalisedExactly) {
     std::string text = "X" + Repeat(" + X", 1500);

@@ -21,7 +21,3 @@ inline std::ostream& operator<<(std::ostream& out, const DeviceContextMaker& mak
 }
 
 class DeviceContextContract : public ::testing::TestWithParam<DeviceContextMaker> {};
-
-inline std::string DeviceContextMakerName(const ::testing::TestParamInfo<DeviceContextMaker>& info) {
-    return info.param.name;
-}

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "platform/qt/QtDeviceContext.h"
 
 #include <QFontInfo>
@@ -21,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(QtImage, DeviceContextContract,
                              [](double dpiX, double dpiY) -> std::unique_ptr<CDeviceContext> {
                                  return std::make_unique<CImageDeviceContext>(320, 240, dpiX, dpiY);
                              }}),
-                         DeviceContextMakerName);
+                         CCaseName{});
 
 // A horizontal or vertical segment on a white image: which device pixels turn to the pen's colour.
 // A hairline paints from its first point up to, not including, its last; a wide pen's round ends

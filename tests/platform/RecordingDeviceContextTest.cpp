@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "platform/RecordingDeviceContext.h"
 
 #include "DeviceContextContract.h"
@@ -10,7 +11,7 @@ INSTANTIATE_TEST_SUITE_P(Recording, DeviceContextContract,
                              [](double dpiX, double dpiY) -> std::unique_ptr<CDeviceContext> {
                                  return std::make_unique<CRecordingDeviceContext>(dpiX, dpiY);
                              }}),
-                         DeviceContextMakerName);
+                         CCaseName{});
 
 TEST(RecordingDeviceContext, RecordsEverySegmentAsGiven) {
     CRecordingDeviceContext dc(96, 96);

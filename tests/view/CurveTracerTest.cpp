@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "TraceRecorder.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Evaluator.h"
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"InfiniteEndDrawsNothing", Explicit("x", 0.0, HUGE_VAL, 1.0), true, 0.0, 0.0, 0, 0},
         TraceCase{"UnknownKindDrawsNothing", WithKind(Explicit("x", 0.0, 1.0, 0.5), 3), true, 0.0, 0.0, 0, 0},
         TraceCase{"NegativeKindDrawsNothing", WithKind(Explicit("x", 0.0, 1.0, 0.5), -1), true, 0.0, 0.0, 0, 0}),
-    [](const ::testing::TestParamInfo<TraceCase>& row) { return row.param.name; });
+    CCaseName{});
 
 // A trace that only counts, for the long ranges.
 class CCountingSink : public CTraceSink {
