@@ -6,13 +6,13 @@ CRecordingDeviceContext::CRecordingDeviceContext(double pixelsPerInchX, double p
     : m_dPixelsPerInchX(pixelsPerInchX), m_dPixelsPerInchY(pixelsPerInchY) {}
 
 void CRecordingDeviceContext::SetMapMode(MapMode mode) {
-    m_mode = mode;
+    m_nMapMode = mode;
     Record(Call::SetMapMode);
 }
 
 void CRecordingDeviceContext::DPtoLP(CPoint* points, std::size_t count) const {
     for (std::size_t i = 0; i < count; ++i) {
-        points[i] = DeviceToLogical(points[i], m_mode, m_dPixelsPerInchX, m_dPixelsPerInchY);
+        points[i] = DeviceToLogical(points[i], m_nMapMode, m_dPixelsPerInchX, m_dPixelsPerInchY);
     }
 }
 
@@ -24,12 +24,12 @@ CPen CRecordingDeviceContext::SelectPen(const CPen& pen) {
 }
 
 void CRecordingDeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
-    m_position = {x, y};
+    m_ptPosition = {x, y};
     Record(Call::MoveTo);
 }
 
 void CRecordingDeviceContext::LineTo(std::int32_t x, std::int32_t y) {
-    m_position = {x, y};
+    m_ptPosition = {x, y};
     Record(Call::LineTo);
 }
 

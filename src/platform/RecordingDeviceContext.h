@@ -27,11 +27,11 @@ public:
     explicit CRecordingDeviceContext(double pixelsPerInchX = 96.0, double pixelsPerInchY = 96.0);
 
     void SetMapMode(MapMode mode) override;
-    MapMode GetMapMode() const override { return m_mode; }
+    MapMode GetMapMode() const override { return m_nMapMode; }
     void DPtoLP(CPoint* points, std::size_t count) const override;
     CPen SelectPen(const CPen& pen) override;
     void MoveTo(std::int32_t x, std::int32_t y) override;
-    CPoint GetCurrentPosition() const override { return m_position; }
+    CPoint GetCurrentPosition() const override { return m_ptPosition; }
     void LineTo(std::int32_t x, std::int32_t y) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
     void SetTransparentText(bool transparent) override;
@@ -40,17 +40,17 @@ public:
     const std::vector<Event>& Events() const { return m_aEvents; }
     void Clear() { m_aEvents.clear(); }
     CPen CurrentPen() const { return m_pen; }
-    CPoint CurrentPosition() const { return m_position; }
+    CPoint CurrentPosition() const { return m_ptPosition; }
 
 private:
     Event& Record(Call call) {
-        return m_aEvents.emplace_back(Event{call, m_position, m_pen, {}, 0, m_mode, false, {}});
+        return m_aEvents.emplace_back(Event{call, m_ptPosition, m_pen, {}, 0, m_nMapMode, false, {}});
     }
 
     double m_dPixelsPerInchX;
     double m_dPixelsPerInchY;
-    MapMode m_mode = MapMode::Pixels;
+    MapMode m_nMapMode = MapMode::Pixels;
     CPen m_pen{};
-    CPoint m_position{};
+    CPoint m_ptPosition{};
     std::vector<Event> m_aEvents;
 };

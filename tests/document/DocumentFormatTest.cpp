@@ -17,18 +17,18 @@
 
 namespace {
 
-const char* const kNewHeader =
+const char* const NEW_HEADER =
     "00 00 00 00 00 00 59 40  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00"
     "01 00 00 00  00 00 00 00  01 00 00 00  01 00 00 00  01 00 00 00"
     "FF 00 00 00  FF 00 00 00  FF 00 00 00";
 
-const char* const kDefaultRecord =
+const char* const DEFAULT_RECORD =
     "00 00 00 00 00 00 08 C0  00 00 00 00 00 00 08 40  9A 99 99 99 99 99 B9 3F  00 00 00 00 00 00 24 40"
     "00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  02 00 00 00  01 78 01 74 01 61";
 
 // The header of a new document with N and the current index replaced.
 std::string Header(std::int32_t count, std::int32_t current = 0) {
-    std::string header = Hex(kNewHeader);
+    std::string header = Hex(NEW_HEADER);
     header.replace(8, 4, Int32Bytes(count));
     header.replace(12, 4, Int32Bytes(current));
     return header;
@@ -92,7 +92,7 @@ CKurvexDoc RichDocument() {
 TEST(DocumentFormatTest, ANewDocumentIsTheseFiftySixBytes) {
     const std::string bytes = BytesOf(CKurvexDoc{});
     EXPECT_EQ(bytes.size(), 56u);
-    EXPECT_EQ(ToHex(bytes), ToHex(Hex(kNewHeader)));
+    EXPECT_EQ(ToHex(bytes), ToHex(Hex(NEW_HEADER)));
 }
 
 TEST(DocumentFormatTest, ADefaultGraphIsTheseSixtyTwoBytes) {
@@ -101,11 +101,11 @@ TEST(DocumentFormatTest, ADefaultGraphIsTheseSixtyTwoBytes) {
     const std::string bytes = BytesOf(doc);
     ASSERT_EQ(bytes.size(), 56u + 62u);
     EXPECT_EQ(ToHex(bytes.substr(0, 56)), ToHex(Header(1)));
-    EXPECT_EQ(ToHex(bytes.substr(56)), ToHex(Hex(kDefaultRecord)));
+    EXPECT_EQ(ToHex(bytes.substr(56)), ToHex(Hex(DEFAULT_RECORD)));
 }
 
 TEST(DocumentFormatTest, FlagsStoredAsSevenReadAsTrueAndAreWrittenAsOne) {
-    std::string bytes = Header(1) + Hex(kDefaultRecord);
+    std::string bytes = Header(1) + Hex(DEFAULT_RECORD);
     for (std::size_t at = 24; at < 44; at += 4) {
         bytes.replace(at, 4, Int32Bytes(7));
     }
@@ -118,11 +118,11 @@ TEST(DocumentFormatTest, FlagsStoredAsSevenReadAsTrueAndAreWrittenAsOne) {
     EXPECT_TRUE(doc.m_bRuler);
     EXPECT_TRUE(doc.m_bInches);
     EXPECT_TRUE(doc.m_bShowAll);
-    EXPECT_EQ(ToHex(BytesOf(doc)), ToHex(Header(1) + Hex(kDefaultRecord)));
+    EXPECT_EQ(ToHex(BytesOf(doc)), ToHex(Header(1) + Hex(DEFAULT_RECORD)));
 }
 
 TEST(DocumentFormatTest, ColourComponentsStoredAs0x1FFReadAs255) {
-    std::string bytes = Header(1) + Hex(kDefaultRecord);
+    std::string bytes = Header(1) + Hex(DEFAULT_RECORD);
     bytes.replace(44, 12, Int32Bytes(0x1FF) + Int32Bytes(0x100) + Int32Bytes(0x1FF));
     bytes.replace(56 + 40, 12, Int32Bytes(0x1FF) + Int32Bytes(0x12FF) + Int32Bytes(-1));
     CKurvexDoc doc;
@@ -183,7 +183,7 @@ TEST(DocumentFormatTest, ACountOfZeroOrBelowGivesNoGraphsAndKeepsTheCurrentIndex
 TEST(DocumentFormatTest, ANegativeCurrentIndexBecomesTheFirstGraph) {
     CKurvexDoc doc;
     std::string message;
-    ASSERT_TRUE(doc.ReadFromBytes(Header(1, -3) + Hex(kDefaultRecord), message)) << message;
+    ASSERT_TRUE(doc.ReadFromBytes(Header(1, -3) + Hex(DEFAULT_RECORD), message)) << message;
     EXPECT_EQ(doc.m_nCurrent, 0);
     EXPECT_EQ(doc.m_graphs.GetSize(), 1);
 }
@@ -191,7 +191,7 @@ TEST(DocumentFormatTest, ANegativeCurrentIndexBecomesTheFirstGraph) {
 TEST(DocumentFormatTest, ACurrentIndexPastTheLastGraphIsKept) {
     CKurvexDoc doc;
     std::string message;
-    ASSERT_TRUE(doc.ReadFromBytes(Header(1, 9) + Hex(kDefaultRecord), message)) << message;
+    ASSERT_TRUE(doc.ReadFromBytes(Header(1, 9) + Hex(DEFAULT_RECORD), message)) << message;
     EXPECT_EQ(doc.m_nCurrent, 9);
 }
 
@@ -217,29 +217,29 @@ TEST_P(BadFileTest, IsRefusedWithAReasonAndLeavesTheDocumentAsItWas) {
     EXPECT_EQ(BytesOf(doc), before);
 }
 
-const std::string kOneGraph = Header(1) + Hex(kDefaultRecord);
+const std::string ONE_GRAPH = Header(1) + Hex(DEFAULT_RECORD);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
     ::testing::Values(
         BadFileCase{"ZeroLength", [] { return std::string(); }, "пуст"},
-        BadFileCase{"HeaderCut", [] { return Hex(kNewHeader).substr(0, 55); }, "обрывается"},
-        BadFileCase{"RecordCut", [] { return kOneGraph.substr(0, kOneGraph.size() - 1); }, "осталось 0"},
-        BadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(kDefaultRecord); },
+        BadFileCase{"HeaderCut", [] { return Hex(NEW_HEADER).substr(0, 55); }, "обрывается"},
+        BadFileCase{"RecordCut", [] { return ONE_GRAPH.substr(0, ONE_GRAPH.size() - 1); }, "осталось 0"},
+        BadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(DEFAULT_RECORD); },
                     "объявлено графиков: 2"},
         BadFileCase{"HugeCount",
-                    [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(kDefaultRecord); },
+                    [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(DEFAULT_RECORD); },
                     "объявлено графиков: 2147483647"},
         BadFileCase{"StringLengthFFFFFFFF",
                     [] {
-                        return Header(1) + Hex(kDefaultRecord).substr(0, 36) + Hex("FF FF FF FF FF FF FF") +
-                               Hex(kDefaultRecord).substr(37);
+                        return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FF FF FF FF FF FF") +
+                               Hex(DEFAULT_RECORD).substr(37);
                     },
                     "4294967295"},
         BadFileCase{"WideMarker",
                     [] {
-                        return Header(1) + Hex(kDefaultRecord).substr(0, 36) + Hex("FF FE FF 01 61 00") +
-                               Hex(kDefaultRecord).substr(37);
+                        return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FE FF 01 61 00") +
+                               Hex(DEFAULT_RECORD).substr(37);
                     },
                     "Unicode"},
         BadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); }, "масштаб 0 "},
@@ -253,18 +253,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "масштаб"},
         BadFileCase{"KindMinusOne",
                     [] {
-                        std::string bytes = kOneGraph;
+                        std::string bytes = ONE_GRAPH;
                         return bytes.replace(56 + 32, 4, Int32Bytes(-1));
                     },
                     "способ задания -1"},
         BadFileCase{"KindThree",
                     [] {
-                        std::string bytes = kOneGraph;
+                        std::string bytes = ONE_GRAPH;
                         return bytes.replace(56 + 32, 4, Int32Bytes(3));
                     },
                     "способ задания 3"},
-        BadFileCase{"BytesAfterTheLastGraph", [] { return kOneGraph + Hex("00"); }, "остаются ещё 1 байт"},
-        BadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(kDefaultRecord); },
+        BadFileCase{"BytesAfterTheLastGraph", [] { return ONE_GRAPH + Hex("00"); }, "остаются ещё 1 байт"},
+        BadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(DEFAULT_RECORD); },
                     "после заголовка"}),
     CCaseName{});
 
@@ -290,7 +290,7 @@ TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
 // accepts a document that writes back to bytes that read back the same.
 TEST(DocumentFormatTest, RandomAndDamagedBytesNeverBreakTheReader) {
     std::mt19937 random(20240601);
-    const std::string valid = BytesOf(RichDocument()).substr(0, 56) + Hex(kDefaultRecord);
+    const std::string valid = BytesOf(RichDocument()).substr(0, 56) + Hex(DEFAULT_RECORD);
     std::string base = valid;
     base.replace(8, 4, Int32Bytes(1));
     int accepted = 0;

@@ -9,21 +9,21 @@
 
 namespace {
 
-const std::string kHead = "Ошибка вы выражении.\n\"";
-const std::string kEmpty = "Ошибка.\nВыражение не задано.";
+const std::string MESSAGE_HEAD = "Ошибка вы выражении.\n\"";
+const std::string MESSAGE_EMPTY = "Ошибка.\nВыражение не задано.";
 
 std::string Brackets(const std::string& shown, int missing) {
-    return kHead + shown + "\": ошибка расставления скобок. Добавть (удалите) " + std::to_string(missing) +
-           " скоб" + (missing == 1 ? "ок." : "ку.");
+    return MESSAGE_HEAD + shown + "\": ошибка расставления скобок. Добавть (удалите) " +
+           std::to_string(missing) + " скоб" + (missing == 1 ? "ок." : "ку.");
 }
 std::string MissingArgument(const std::string& name) {
-    return kHead + name + "\": у функции не задан аргумент.";
+    return MESSAGE_HEAD + name + "\": у функции не задан аргумент.";
 }
 std::string Binary(const std::string& name) {
-    return kHead + name + "\" - бинарный оператор.";
+    return MESSAGE_HEAD + name + "\" - бинарный оператор.";
 }
 std::string Malformed(const std::string& part) {
-    return kHead + part + "\"";
+    return MESSAGE_HEAD + part + "\"";
 }
 
 struct CheckCase {
@@ -61,7 +61,7 @@ TEST_P(CheckerTable, NormalisesOrShowsTheFirstError) {
     }
 }
 
-const CheckCase kCases[] = {
+const CheckCase CASES[] = {
     {"ImplicitProductNumberVariable", "2x", "2*x", true},
     {"ImplicitProductVariableNumber", "x2", "x*2", true},
     {"ImplicitProductVariableVariable", "xx", "x*x", true},
@@ -103,10 +103,10 @@ const CheckCase kCases[] = {
     {"TimesWithoutLeft", "*x", Binary("*"), false},
     {"LoneMinus", "-", Binary("-"), false},
     {"FunctionWithoutArgument", "sin", MissingArgument("sin"), false},
-    {"FunctionWithEmptyBrackets", "sin()", kEmpty, false},
-    {"EmptyText", "", kEmpty, false},
-    {"BlanksOnly", "   ", kEmpty, false},
-    {"EmptyBrackets", "()", kEmpty, false},
+    {"FunctionWithEmptyBrackets", "sin()", MESSAGE_EMPTY, false},
+    {"EmptyText", "", MESSAGE_EMPTY, false},
+    {"BlanksOnly", "   ", MESSAGE_EMPTY, false},
+    {"EmptyBrackets", "()", MESSAGE_EMPTY, false},
     {"OpenBracketMissing", "(x", Brackets("(x", 1), false},
     {"TwoCloseBracketsTooMany", "x))", Brackets("x))", 2), false},
     {"FunctionBracketOpen", "sin(x", Brackets("sin(x", 1), false},
@@ -126,6 +126,6 @@ const CheckCase kCases[] = {
     {"CyrillicLetterShownInUtf8", "2\xFB", Malformed("2ы"), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, CheckerTable, testing::ValuesIn(kCases), CCaseName{});
+INSTANTIATE_TEST_SUITE_P(Rules, CheckerTable, testing::ValuesIn(CASES), CCaseName{});
 
 }  // namespace

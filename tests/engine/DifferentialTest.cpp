@@ -17,43 +17,43 @@
 
 namespace {
 
-const double kPoints[] = {-2.5,
-                          -1.0,
-                          -0.5,
-                          -0.0,
-                          0.0,
-                          0.5,
-                          1.0,
-                          2.0,
-                          3.0,
-                          1e-300,
-                          1e300,
-                          std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN()};
+const double POINTS[] = {-2.5,
+                         -1.0,
+                         -0.5,
+                         -0.0,
+                         0.0,
+                         0.5,
+                         1.0,
+                         2.0,
+                         3.0,
+                         1e-300,
+                         1e300,
+                         std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()};
 
 // Every way of evaluating agrees with the evaluator written as its rules read, bit for bit.
 void ExpectAllAgree(const std::string& text, const std::string& variable) {
     SCOPED_TRACE(testing::Message() << "text \"" << text << "\"");
     const CCompiledExpression compiled(text, variable);
-    std::vector<double> values(std::size(kPoints));
-    std::vector<std::uint8_t> ok(std::size(kPoints));
-    compiled.EvaluateBlock(kPoints, std::size(kPoints), values.data(), ok.data());
-    for (std::size_t i = 0; i < std::size(kPoints); ++i) {
-        const double x = kPoints[i];
+    std::vector<double> values(std::size(POINTS));
+    std::vector<std::uint8_t> ok(std::size(POINTS));
+    compiled.EvaluateBlock(POINTS, std::size(POINTS), values.data(), ok.data());
+    for (std::size_t i = 0; i < std::size(POINTS); ++i) {
+        const double x = POINTS[i];
         double expected = 0.0;
         const bool expectedOk = ReferenceEvaluate(x, text, expected, variable);
-        const Evaluation actual = EvaluateEveryWay(text, variable, x);
-        ASSERT_EQ(actual.ok, expectedOk) << "at " << x;
+        const CEvaluation actual = EvaluateEveryWay(text, variable, x);
+        ASSERT_EQ(actual.m_bOk, expectedOk) << "at " << x;
         ASSERT_EQ(ok[i], expectedOk ? 1 : 0) << "block at " << x;
         if (expectedOk && std::isnan(expected)) {
             // NaN leaves the evaluator as the one quiet NaN, whatever sign the operations gave it
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.value),
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.m_dValue),
                       std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()));
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(actual.value));
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(actual.m_dValue));
         } else if (expectedOk) {
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.value), std::bit_cast<std::uint64_t>(expected))
-                << "at " << x << ": " << actual.value << " vs " << expected;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.m_dValue), std::bit_cast<std::uint64_t>(expected))
+                << "at " << x << ": " << actual.m_dValue << " vs " << expected;
             ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected))
                 << "block at " << x;
         }

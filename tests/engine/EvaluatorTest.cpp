@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double QUIET_NAN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr bool FAILS = false;
 
 struct EvaluationCase {
@@ -33,21 +33,21 @@ class EvaluatorTable : public testing::TestWithParam<EvaluationCase> {};
 
 TEST_P(EvaluatorTable, GivesTheValueOrFails) {
     const EvaluationCase& c = GetParam();
-    const Evaluation e = EvaluateEveryWay(c.text, c.variable, c.x);
-    ASSERT_EQ(e.ok, c.ok);
+    const CEvaluation e = EvaluateEveryWay(c.text, c.variable, c.x);
+    ASSERT_EQ(e.m_bOk, c.ok);
     if (!c.ok) {
         return;
     }
     if (std::isnan(c.expected)) {
-        EXPECT_TRUE(std::isnan(e.value)) << e.value;
+        EXPECT_TRUE(std::isnan(e.m_dValue)) << e.m_dValue;
     } else if (std::isinf(c.expected)) {
-        EXPECT_EQ(e.value, c.expected);
+        EXPECT_EQ(e.m_dValue, c.expected);
     } else {
-        EXPECT_DOUBLE_EQ(e.value, c.expected);
+        EXPECT_DOUBLE_EQ(e.m_dValue, c.expected);
     }
 }
 
-const EvaluationCase kCases[] = {
+const EvaluationCase CASES[] = {
     // chains group to the right; "+" splits before "-" although it stands further right
     {"SubtractionChainGroupsRight", "x-1-1", 5, true, 5},
     {"DivisionChainGroupsRight", "8/x/2", 2, true, 8},
@@ -76,7 +76,7 @@ const EvaluationCase kCases[] = {
     {"SqrtOfNegative", "sqrt(0-4)", 0, FAILS, 0},
     {"SqrtOfMinusZero", "sqrt((0-1)*0)", 0, true, 0},
     {"Exp1", "exp1", 0, true, std::numbers::e},
-    {"ExpOverflowIsInfinite", "exp1000", 0, true, kInf},
+    {"ExpOverflowIsInfinite", "exp1000", 0, true, INF},
     {"Abs", "abs(0-3)", 0, true, 3},
     {"Arcsin1", "arcsin1", 0, true, std::numbers::pi / 2},
     {"ArcsinOutside", "arcsin1.0000001", 0, FAILS, 0},
@@ -97,13 +97,13 @@ const EvaluationCase kCases[] = {
     {"DivisionByNaN", "1/(0-8)^(1/3)", 0, FAILS, 0},
     {"SquareRootOfNegative", "(0-8)^(1/2)", 0, FAILS, 0},
     {"CubeOfNegative", "(0-8)^3", 0, true, -512},
-    {"CubeRootOfNegativeIsNaN", "(0-8)^(1/3)", 0, true, kNaN},
+    {"CubeRootOfNegativeIsNaN", "(0-8)^(1/3)", 0, true, QUIET_NAN},
     {"NegativeIntegerPower", "(0-2)^(0-1)", 0, true, -0.5},
     {"EvenNegativeRoot", "(0-4)^(0-0.5)", 0, FAILS, 0},
     {"QuarterRootOfNegative", "(0-16)^0.25", 0, FAILS, 0},
     {"XToTheZeroAtZero", "x^0", 0, true, 1},
     {"XToTheZeroAtNegative", "x^0", -3, true, 1},
-    {"ZeroToMinusOneIsInfinite", "0^(0-1)", 0, true, kInf},
+    {"ZeroToMinusOneIsInfinite", "0^(0-1)", 0, true, INF},
     {"SquareOfNegative", "x^2", -3, true, 9},
     {"InfiniteExponentOfNegativeFails", "(0-2)^exp1000", 0, FAILS, 0},
     // leaves: the variable byte for byte, or the number the text begins with
@@ -129,7 +129,7 @@ const EvaluationCase kCases[] = {
     {"ShInsideCosh", "cosh(x)", 0, true, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, EvaluatorTable, testing::ValuesIn(kCases), CCaseName{});
+INSTANTIATE_TEST_SUITE_P(Rules, EvaluatorTable, testing::ValuesIn(CASES), CCaseName{});
 
 TEST(ApplyOperator, RefusesIndexesOutsideTheTable) {
     double result = 123.0;
@@ -167,7 +167,7 @@ TEST(FindTopLevelOperator, FindsTheLoosestNameOutsideBrackets) {
 
 TEST(PowerRoutine, ShortCutsKeepEveryRuleOfPower) {
     // x^2, x^0.5, x^-1, x^1, x^0 at signed zeros, infinities and NaN, against the library's pow
-    const double bases[] = {0.0, -0.0, 1.5, -1.5, kInf, -kInf, kNaN, 1e300, -1e-300};
+    const double bases[] = {0.0, -0.0, 1.5, -1.5, INF, -INF, QUIET_NAN, 1e300, -1e-300};
     const double exponents[] = {2.0, 0.5, -1.0, 1.0, 0.0};
     for (const double b : exponents) {
         for (const double a : bases) {
