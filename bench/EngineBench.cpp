@@ -23,12 +23,12 @@ namespace {
 
 constexpr std::size_t SAMPLES = 1'000'000;
 
-struct Formula {
+struct CFormula {
     const char* name;
     const char* text;
 };
 
-const Formula FORMULAS[] = {
+const CFormula FORMULAS[] = {
     {"x^2", "x^2"},
     {"sin(x)*cos(x)+x^2", "sin(x)*cos(x)+x^2"},
     {"2*sin(x)+3*cos(2*x)-x^3/7", "2*sin(x)+3*cos(2*x)-x^3/7"},
@@ -69,7 +69,7 @@ bool LiteralEvaluate(double x, std::string_view text, double& result, std::strin
     return ReferenceEvaluate(x, std::string(text), result, std::string(variable));
 }
 
-void TextEvaluation(benchmark::State& state, const Formula& formula, TextEvaluator evaluate) {
+void TextEvaluation(benchmark::State& state, const CFormula& formula, TextEvaluator evaluate) {
     const std::string text = Normalised(formula.text);
     const auto& xs = Samples();
     for (auto _ : state) {
@@ -85,7 +85,7 @@ void TextEvaluation(benchmark::State& state, const Formula& formula, TextEvaluat
     SetPerSample(state, xs.size());
 }
 
-void CompiledOneByOne(benchmark::State& state, const Formula& formula) {
+void CompiledOneByOne(benchmark::State& state, const CFormula& formula) {
     const CCompiledExpression compiled(Normalised(formula.text), "x");
     const auto& xs = Samples();
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void CompiledOneByOne(benchmark::State& state, const Formula& formula) {
     SetPerSample(state, xs.size());
 }
 
-void CompiledBlocks(benchmark::State& state, const Formula& formula) {
+void CompiledBlocks(benchmark::State& state, const CFormula& formula) {
     const CCompiledExpression compiled(Normalised(formula.text), "x");
     const auto& xs = Samples();
     std::vector<double> ys(xs.size());
@@ -125,7 +125,7 @@ void HandWritten(benchmark::State& state, std::size_t formula) {
     SetPerSample(state, xs.size());
 }
 
-void MuParserBulk(benchmark::State& state, const Formula& formula) {
+void MuParserBulk(benchmark::State& state, const CFormula& formula) {
     std::vector<double> xs = Samples();
     std::vector<double> ys(xs.size());
     mu::Parser parser;
@@ -164,7 +164,7 @@ std::string Repeat(std::string_view piece, std::size_t times) {
 
 void RegisterAll() {
     for (std::size_t i = 0; i < std::size(FORMULAS); ++i) {
-        const Formula& f = FORMULAS[i];
+        const CFormula& f = FORMULAS[i];
         const std::string suffix = std::string("/") + f.name;
         benchmark::RegisterBenchmark(("Engine/reference" + suffix).c_str(), TextEvaluation, f,
                                      EvaluateExpression)

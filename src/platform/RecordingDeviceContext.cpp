@@ -34,7 +34,7 @@ void CRecordingDeviceContext::LineTo(std::int32_t x, std::int32_t y) {
 }
 
 void CRecordingDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
-    Event& event = Record(Call::TextOut);
+    CEvent& event = Record(Call::TextOut);
     event.point = {x, y};
     event.text = std::string(utf8);
 }
@@ -44,7 +44,7 @@ void CRecordingDeviceContext::SetTransparentText(bool transparent) {
 }
 
 void CRecordingDeviceContext::FillSolidRect(const CRect& rect, RgbColor color) {
-    Event& event = Record(Call::FillSolidRect);
+    CEvent& event = Record(Call::FillSolidRect);
     event.rect = rect;
     event.color = color;
 }

@@ -13,7 +13,7 @@ public:
     enum class Call { SetMapMode, SelectPen, MoveTo, LineTo, TextOut, SetTransparentText, FillSolidRect };
 
     // One call, with the state the device had after it.
-    struct Event {
+    struct CEvent {
         Call call;
         CPoint point;        // the current position; TextOut: where the text goes
         CPen pen;            // the selected pen
@@ -37,14 +37,14 @@ public:
     void SetTransparentText(bool transparent) override;
     void FillSolidRect(const CRect& rect, RgbColor color) override;
 
-    const std::vector<Event>& Events() const { return m_aEvents; }
+    const std::vector<CEvent>& Events() const { return m_aEvents; }
     void Clear() { m_aEvents.clear(); }
     CPen CurrentPen() const { return m_pen; }
     CPoint CurrentPosition() const { return m_ptPosition; }
 
 private:
-    Event& Record(Call call) {
-        return m_aEvents.emplace_back(Event{call, m_ptPosition, m_pen, {}, 0, m_nMapMode, false, {}});
+    CEvent& Record(Call call) {
+        return m_aEvents.emplace_back(CEvent{call, m_ptPosition, m_pen, {}, 0, m_nMapMode, false, {}});
     }
 
     double m_dPixelsPerInchX;
@@ -52,5 +52,5 @@ private:
     MapMode m_nMapMode = MapMode::Pixels;
     CPen m_pen{};
     CPoint m_ptPosition{};
-    std::vector<Event> m_aEvents;
+    std::vector<CEvent> m_aEvents;
 };

@@ -195,20 +195,20 @@ TEST(DocumentFormatTest, ACurrentIndexPastTheLastGraphIsKept) {
     EXPECT_EQ(doc.m_nCurrent, 9);
 }
 
-struct BadFileCase {
+struct CBadFileCase {
     const char* name;
     std::function<std::string()> bytes;
     const char* errorPart;
 };
 
-void PrintTo(const BadFileCase& row, std::ostream* out) {
+void PrintTo(const CBadFileCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
+class BadFileTest : public ::testing::TestWithParam<CBadFileCase> {};
 
 TEST_P(BadFileTest, IsRefusedWithAReasonAndLeavesTheDocumentAsItWas) {
-    const BadFileCase& c = GetParam();
+    const CBadFileCase& c = GetParam();
     CKurvexDoc doc = RichDocument();
     const std::string before = BytesOf(doc);
     std::string message;
@@ -222,50 +222,50 @@ const std::string ONE_GRAPH = Header(1) + Hex(DEFAULT_RECORD);
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
     ::testing::Values(
-        BadFileCase{"ZeroLength", [] { return std::string(); }, "пуст"},
-        BadFileCase{"HeaderCut", [] { return Hex(NEW_HEADER).substr(0, 55); }, "обрывается"},
-        BadFileCase{"RecordCut", [] { return ONE_GRAPH.substr(0, ONE_GRAPH.size() - 1); }, "осталось 0"},
-        BadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(DEFAULT_RECORD); },
-                    "объявлено графиков: 2"},
-        BadFileCase{"HugeCount",
-                    [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(DEFAULT_RECORD); },
-                    "объявлено графиков: 2147483647"},
-        BadFileCase{"StringLengthFFFFFFFF",
-                    [] {
-                        return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FF FF FF FF FF FF") +
-                               Hex(DEFAULT_RECORD).substr(37);
-                    },
-                    "4294967295"},
-        BadFileCase{"WideMarker",
-                    [] {
-                        return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FE FF 01 61 00") +
-                               Hex(DEFAULT_RECORD).substr(37);
-                    },
-                    "Unicode"},
-        BadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); }, "масштаб 0 "},
-        BadFileCase{"ZoomNegative", [] { return WithDouble(Header(0), 0, -100.0); }, "масштаб -100"},
-        BadFileCase{"ZoomInfinite",
-                    [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::infinity()); },
-                    "масштаб inf"},
-        BadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); }, "масштаб nan"},
-        BadFileCase{"ZoomSubnormal",
-                    [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::denorm_min()); },
-                    "масштаб"},
-        BadFileCase{"KindMinusOne",
-                    [] {
-                        std::string bytes = ONE_GRAPH;
-                        return bytes.replace(56 + 32, 4, Int32Bytes(-1));
-                    },
-                    "способ задания -1"},
-        BadFileCase{"KindThree",
-                    [] {
-                        std::string bytes = ONE_GRAPH;
-                        return bytes.replace(56 + 32, 4, Int32Bytes(3));
-                    },
-                    "способ задания 3"},
-        BadFileCase{"BytesAfterTheLastGraph", [] { return ONE_GRAPH + Hex("00"); }, "остаются ещё 1 байт"},
-        BadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(DEFAULT_RECORD); },
-                    "после заголовка"}),
+        CBadFileCase{"ZeroLength", [] { return std::string(); }, "пуст"},
+        CBadFileCase{"HeaderCut", [] { return Hex(NEW_HEADER).substr(0, 55); }, "обрывается"},
+        CBadFileCase{"RecordCut", [] { return ONE_GRAPH.substr(0, ONE_GRAPH.size() - 1); }, "осталось 0"},
+        CBadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(DEFAULT_RECORD); },
+                     "объявлено графиков: 2"},
+        CBadFileCase{"HugeCount",
+                     [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(DEFAULT_RECORD); },
+                     "объявлено графиков: 2147483647"},
+        CBadFileCase{"StringLengthFFFFFFFF",
+                     [] {
+                         return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FF FF FF FF FF FF") +
+                                Hex(DEFAULT_RECORD).substr(37);
+                     },
+                     "4294967295"},
+        CBadFileCase{"WideMarker",
+                     [] {
+                         return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FE FF 01 61 00") +
+                                Hex(DEFAULT_RECORD).substr(37);
+                     },
+                     "Unicode"},
+        CBadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); }, "масштаб 0 "},
+        CBadFileCase{"ZoomNegative", [] { return WithDouble(Header(0), 0, -100.0); }, "масштаб -100"},
+        CBadFileCase{"ZoomInfinite",
+                     [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::infinity()); },
+                     "масштаб inf"},
+        CBadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); }, "масштаб nan"},
+        CBadFileCase{"ZoomSubnormal",
+                     [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::denorm_min()); },
+                     "масштаб"},
+        CBadFileCase{"KindMinusOne",
+                     [] {
+                         std::string bytes = ONE_GRAPH;
+                         return bytes.replace(56 + 32, 4, Int32Bytes(-1));
+                     },
+                     "способ задания -1"},
+        CBadFileCase{"KindThree",
+                     [] {
+                         std::string bytes = ONE_GRAPH;
+                         return bytes.replace(56 + 32, 4, Int32Bytes(3));
+                     },
+                     "способ задания 3"},
+        CBadFileCase{"BytesAfterTheLastGraph", [] { return ONE_GRAPH + Hex("00"); }, "остаются ещё 1 байт"},
+        CBadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(DEFAULT_RECORD); },
+                     "после заголовка"}),
     CCaseName{});
 
 TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {

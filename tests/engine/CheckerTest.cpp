@@ -26,7 +26,7 @@ std::string Malformed(const std::string& part) {
     return MESSAGE_HEAD + part + "\"";
 }
 
-struct CheckCase {
+struct CCheckCase {
     const char* name;
     std::string typed;
     std::string expected;  // the normalised text, or the message when the check fails
@@ -35,14 +35,14 @@ struct CheckCase {
 };
 
 // Test names carry the case's name; the parameter itself is not printed.
-void PrintTo(const CheckCase& c, std::ostream* os) {
+void PrintTo(const CCheckCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CheckerTable : public testing::TestWithParam<CheckCase> {};
+class CheckerTable : public testing::TestWithParam<CCheckCase> {};
 
 TEST_P(CheckerTable, NormalisesOrShowsTheFirstError) {
-    const CheckCase& c = GetParam();
+    const CCheckCase& c = GetParam();
     std::string text = c.typed;
     CCollectingMessageSink messages;
     const bool ok = CheckExpression(text, c.variable, messages);
@@ -61,7 +61,7 @@ TEST_P(CheckerTable, NormalisesOrShowsTheFirstError) {
     }
 }
 
-const CheckCase CASES[] = {
+const CCheckCase CASES[] = {
     {"ImplicitProductNumberVariable", "2x", "2*x", true},
     {"ImplicitProductVariableNumber", "x2", "x*2", true},
     {"ImplicitProductVariableVariable", "xx", "x*x", true},

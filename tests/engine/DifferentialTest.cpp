@@ -168,7 +168,7 @@ void ExpectSameCheckHere(const std::string& typed, const std::string& variable) 
 // (under AddressSanitizer more than the main thread has at the depth limit): run it on a thread
 // of its own with a large stack.
 void ExpectSameCheck(const std::string& typed, const std::string& variable) {
-    struct Job {
+    struct CJob {
         const std::string& typed;
         const std::string& variable;
     } job{typed, variable};
@@ -177,7 +177,7 @@ void ExpectSameCheck(const std::string& typed, const std::string& variable) {
     pthread_attr_setstacksize(&attributes, std::size_t{512} << 20);
     pthread_t thread;
     const auto run = [](void* argument) -> void* {
-        const Job& j = *static_cast<Job*>(argument);
+        const CJob& j = *static_cast<CJob*>(argument);
         ExpectSameCheckHere(j.typed, j.variable);
         return nullptr;
     };
@@ -208,12 +208,12 @@ TEST(DifferentialCheck, TextsAroundTheDepthLimit) {
         }
         return text;
     };
-    struct Shape {
+    struct CShape {
         const char* name;
         int limit;  // the repeat count at which the deepest level is exactly the limit
         std::string (*make)(decltype(repeat)&, int);
     };
-    const Shape shapes[] = {
+    const CShape shapes[] = {
         {"sum", MAX_CHECKED_DEPTH, [](decltype(repeat)& r, int n) { return "x" + r("+x", n); }},
         {"negated sum", MAX_CHECKED_DEPTH - 1, [](decltype(repeat)& r, int n) { return "-x" + r("-x", n); }},
         {"implicit products", MAX_CHECKED_DEPTH / 2 + 1,
@@ -223,7 +223,7 @@ TEST(DifferentialCheck, TextsAroundTheDepthLimit) {
          [](decltype(repeat)& r, int n) { return r(")x(", n) + "x2"; }},
         {"nested functions", MAX_CHECKED_DEPTH, [](decltype(repeat)& r, int n) { return r("sin", n) + "x"; }},
     };
-    for (const Shape& shape : shapes) {
+    for (const CShape& shape : shapes) {
         for (int n = shape.limit - 2; n <= shape.limit + 2; ++n) {
             SCOPED_TRACE(testing::Message() << shape.name << " x" << n);
             ExpectSameCheck(shape.make(repeat, n), "x");

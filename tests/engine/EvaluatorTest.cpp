@@ -15,7 +15,7 @@ constexpr double QUIET_NAN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr bool FAILS = false;
 
-struct EvaluationCase {
+struct CEvaluationCase {
     const char* name;
     const char* text;
     double x;
@@ -25,14 +25,14 @@ struct EvaluationCase {
 };
 
 // Test names carry the case's name; the parameter itself is not printed.
-void PrintTo(const EvaluationCase& c, std::ostream* os) {
+void PrintTo(const CEvaluationCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class EvaluatorTable : public testing::TestWithParam<EvaluationCase> {};
+class EvaluatorTable : public testing::TestWithParam<CEvaluationCase> {};
 
 TEST_P(EvaluatorTable, GivesTheValueOrFails) {
-    const EvaluationCase& c = GetParam();
+    const CEvaluationCase& c = GetParam();
     const CEvaluation e = EvaluateEveryWay(c.text, c.variable, c.x);
     ASSERT_EQ(e.m_bOk, c.ok);
     if (!c.ok) {
@@ -47,7 +47,7 @@ TEST_P(EvaluatorTable, GivesTheValueOrFails) {
     }
 }
 
-const EvaluationCase CASES[] = {
+const CEvaluationCase CASES[] = {
     // chains group to the right; "+" splits before "-" although it stands further right
     {"SubtractionChainGroupsRight", "x-1-1", 5, true, 5},
     {"DivisionChainGroupsRight", "8/x/2", 2, true, 8},
@@ -147,7 +147,7 @@ TEST(ApplyOperator, LeavesTheResultAloneOnFailure) {
 }
 
 TEST(FindTopLevelOperator, FindsTheLoosestNameOutsideBrackets) {
-    struct Case {
+    struct CCase {
         const char* text;
         int position;
         int index;
@@ -157,7 +157,7 @@ TEST(FindTopLevelOperator, FindsTheLoosestNameOutsideBrackets) {
         {"(x)+(y)", 3, OP_ADD},      {"sin(x+1)", 0, OP_SIN},     {"", -1, -7},
         {"2^3^2", 1, OP_POWER},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         SCOPED_TRACE(c.text);
         int index = -7;
         EXPECT_EQ(FindTopLevelOperator(c.text, index), c.position);

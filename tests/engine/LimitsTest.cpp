@@ -75,7 +75,7 @@ TEST(LongTexts, EvaluatorAnswersRandomBytes) {
     EvaluateEveryWay(text, "x", 1.0);
 }
 
-struct LimitCase {
+struct CLimitCase {
     const char* name;
     std::string text;
     bool ok;
@@ -83,17 +83,17 @@ struct LimitCase {
 };
 
 // Test names carry the case's name; the parameter itself is not printed.
-void PrintTo(const LimitCase& c, std::ostream* os) {
+void PrintTo(const CLimitCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CheckerLimits : public testing::TestWithParam<LimitCase> {};
+class CheckerLimits : public testing::TestWithParam<CLimitCase> {};
 
 const std::string TOO_LONG = "Ошибка.\nВыражение слишком длинное: больше 65536 символов.";
 const std::string TOO_DEEP = "Ошибка.\nВыражение слишком сложное: больше 2000 уровней вложенности.";
 
 TEST_P(CheckerLimits, RefusesWithAMessageOrChecksExactly) {
-    const LimitCase& c = GetParam();
+    const CLimitCase& c = GetParam();
     std::string text = c.text;
     CCollectingMessageSink messages;
     ASSERT_EQ(CheckExpression(text, "x", messages), c.ok);
@@ -106,7 +106,7 @@ TEST_P(CheckerLimits, RefusesWithAMessageOrChecksExactly) {
     }
 }
 
-const LimitCase LIMIT_CASES[] = {
+const CLimitCase LIMIT_CASES[] = {
     {"MebibyteOfTermsIsTooLong", "x" + Repeat("+x", MIB / 2), false, TOO_LONG},
     {"MebibyteOfRandomBytesIsTooLong", std::string(MIB, '\0'), false, TOO_LONG},
     {"LongestAcceptedLength", "(" + Repeat("1", MAX_CHECKED_LENGTH - 2) + ")", true, ""},

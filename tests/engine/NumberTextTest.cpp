@@ -11,14 +11,14 @@
 
 namespace {
 
-struct ReadCase {
+struct CReadCase {
     const char* text;
     double value;
     std::size_t length;
 };
 
 TEST(NumberText, ReadsTheLeadingNumber) {
-    const ReadCase cases[] = {
+    const CReadCase cases[] = {
         {"1.5", 1.5, 3},
         {"  -2.25x", -2.25, 7},
         {"+3", 3, 2},
@@ -43,7 +43,7 @@ TEST(NumberText, ReadsTheLeadingNumber) {
         {"1,5", 1, 1},
         {"sin", 0, 0},
     };
-    for (const ReadCase& c : cases) {
+    for (const CReadCase& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ReadLeadingNumber(c.text), c.value);
         EXPECT_EQ(LeadingNumberLength(c.text), c.length);

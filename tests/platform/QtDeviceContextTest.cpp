@@ -17,7 +17,7 @@ const RgbColor kRed = MakeRgb(255, 0, 0);
 const RgbColor kBlue = MakeRgb(0, 0, 255);
 
 INSTANTIATE_TEST_SUITE_P(QtImage, DeviceContextContract,
-                         ::testing::Values(DeviceContextMaker{
+                         ::testing::Values(CDeviceContextMaker{
                              "QtImage",
                              [](double dpiX, double dpiY) -> std::unique_ptr<CDeviceContext> {
                                  return std::make_unique<CImageDeviceContext>(320, 240, dpiX, dpiY);

@@ -6,7 +6,7 @@
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(Recording, DeviceContextContract,
-                         ::testing::Values(DeviceContextMaker{
+                         ::testing::Values(CDeviceContextMaker{
                              "Recording",
                              [](double dpiX, double dpiY) -> std::unique_ptr<CDeviceContext> {
                                  return std::make_unique<CRecordingDeviceContext>(dpiX, dpiY);
