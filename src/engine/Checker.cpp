@@ -13,6 +13,8 @@
 
 namespace {
 
+// The messages are the program's texts exactly as the user has always seen them, slips included
+// ("вы выражении", "Добавть", "1 скобок", "2 скобку"): they are not to be corrected.
 constexpr std::string_view MESSAGE_HEAD = "Ошибка вы выражении.\n\"";
 constexpr std::string_view MESSAGE_EMPTY = "Ошибка.\nВыражение не задано.";
 

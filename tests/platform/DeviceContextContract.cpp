@@ -66,6 +66,8 @@ TEST_P(DeviceContextContract, ConvertsDevicePixelsToLogicalUnits) {
     }
 }
 
+// The example sheets: 800 by 600 pixels at 100 dpi on the inch and the centimetre sheet, and a
+// 1920 by 1080 screen at 96 dpi on the inch sheet.
 TEST_P(DeviceContextContract, ConvertsTheClientRectangleOfEachExampleSheet) {
     struct CSheet {
         double dpi;

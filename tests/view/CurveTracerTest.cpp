@@ -59,7 +59,8 @@ struct TraceCase {
     double area;
     std::size_t polylines;  // pen moves
     std::size_t points;     // moves and segment ends
-    // Exact points where the example fixes them; empty to skip.
+    // Every point, where the case is small enough to work out by hand on the 800 by 600 sheet at
+    // zoom 100 (YEqualsX: (400, -300), (450, -250), (500, -200)); empty to skip.
     Polylines exact = {};
     // Further checks on the recorded polylines.
     std::function<void(const Polylines&)> check = nullptr;

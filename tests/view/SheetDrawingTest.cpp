@@ -43,7 +43,7 @@ struct SheetCase {
     std::vector<Text> fixedTexts;      // scale text and letters, in drawing order
     std::vector<Segment> axes;         // axes and arrowheads, in drawing order; empty when hidden
     bool ruler;                        // the ruler follows the axes
-    std::vector<std::string> xLabels;  // where the example lists them; empty to skip
+    std::vector<std::string> xLabels;  // the ruler labels worked out by hand for the case; empty to skip
     std::vector<std::string> yLabels;
 };
 
