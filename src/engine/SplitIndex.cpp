@@ -4,7 +4,7 @@
 
 CSplitIndex::CSplitIndex(std::string_view text) : m_strText(text), m_aBalance(text.size() + 1, 0) {
     // Which table entries begin with a given byte.
-    static const auto byFirstByte = [] {
+    static const auto s_aByFirstByte = [] {
         std::array<std::vector<int>, 256> table;
         for (int i = 0; i < OPERATOR_COUNT; ++i) {
             table[static_cast<unsigned char>(g_aOperators[static_cast<std::size_t>(i)].front())].push_back(i);
@@ -15,7 +15,7 @@ CSplitIndex::CSplitIndex(std::string_view text) : m_strText(text), m_aBalance(te
     std::int64_t balance = 0;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         const char c = text[pos];
-        for (const int i : byFirstByte[static_cast<unsigned char>(c)]) {
+        for (const int i : s_aByFirstByte[static_cast<unsigned char>(c)]) {
             const std::string_view name = g_aOperators[static_cast<std::size_t>(i)];
             if (text.compare(pos, name.size(), name) == 0) {
                 m_aNames[static_cast<std::size_t>(i)].push_back({balance, pos});

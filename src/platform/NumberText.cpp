@@ -24,8 +24,8 @@ std::string NonFinite(double value) {
 
 // The C locale, for the rare conversions that std::from_chars leaves to strtod.
 locale_t CLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
+    static const locale_t s_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return s_locale;
 }
 
 }  // namespace
