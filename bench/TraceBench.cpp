@@ -77,10 +77,10 @@ std::string Normalised(const std::string& text) {
     return normalised;
 }
 
-using TextEvaluator = bool (*)(double, std::string, double&, std::string);
+using TextEvaluator = bool (*)(double, std::string_view, double&, std::string_view);
 
-bool LiteralEvaluate(double x, std::string text, double& result, std::string variable) {
-    return ReferenceEvaluate(x, std::move(text), result, variable);
+bool LiteralEvaluate(double x, std::string_view text, double& result, std::string_view variable) {
+    return ReferenceEvaluate(x, std::string(text), result, std::string(variable));
 }
 
 // The trace as it reads when every sample goes through a text evaluator with fresh copies of the

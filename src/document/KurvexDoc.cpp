@@ -9,13 +9,8 @@ namespace {
 
 // The smallest graph record a file can hold: four doubles, the kind, four empty expressions, the
 // colour, the width and three empty variable names.
-constexpr std::size_t kMinRecordBytes = 4 * 8 + 4 + 4 * 1 + 12 + 4 + 3 * 1;
-constexpr std::size_t kHeaderBytes = 56;
-
-std::size_t StoredStringSize(const std::string& text) {
-    const std::size_t prefix = text.size() < 0xFF ? 1 : text.size() < 0xFFFE ? 3 : 7;
-    return prefix + text.size();
-}
+constexpr std::size_t MIN_RECORD_BYTES = 4 * 8 + 4 + 4 * 1 + 12 + 4 + 3 * 1;
+constexpr std::size_t HEADER_BYTES = 56;
 
 std::string Number(long long value) {
     return FormatInt(value);
@@ -57,14 +52,14 @@ void CKurvexDoc::RedrawMainWindow() {
 // --- the file ---
 
 std::size_t CKurvexDoc::StoredSize() const {
-    std::size_t size = kHeaderBytes;
+    std::size_t size = HEADER_BYTES;
     for (std::int32_t i = 0; i < m_graphs.GetSize(); ++i) {
         const CGraph& graph = m_graphs.ElementAt(i);
         size += 4 * 8 + 4 + 12 + 4;
         for (const std::string* text :
              {&graph.m_strExpr, &graph.m_strExprX, &graph.m_strExprY, &graph.m_strExprR, &graph.m_strVar,
               &graph.m_strVarT, &graph.m_strVarA}) {
-            size += StoredStringSize(*text);
+            size += CArchive::StoredStringSize(text->size());
         }
     }
     return size;
@@ -129,10 +124,10 @@ bool CKurvexDoc::Load(CArchive& ar) {
         return false;
     }
     // Refused before anything is allocated: the remaining bytes bound the number of records.
-    if (count > 0 && static_cast<std::size_t>(count) > ar.Remaining() / kMinRecordBytes) {
+    if (count > 0 && static_cast<std::size_t>(count) > ar.Remaining() / MIN_RECORD_BYTES) {
         ar.SetError("в файле объявлено графиков: " + Number(count) + ", а оставшиеся " +
                     Number(static_cast<long long>(ar.Remaining())) + " байт вмещают не больше " +
-                    Number(static_cast<long long>(ar.Remaining() / kMinRecordBytes)));
+                    Number(static_cast<long long>(ar.Remaining() / MIN_RECORD_BYTES)));
         return false;
     }
     CGraph graph;
@@ -214,7 +209,7 @@ bool CKurvexDoc::ReadFromBytes(std::string_view bytes, std::string& message) {
 bool CKurvexDoc::OnNewDocument() {
     TakeFields(CKurvexDoc{});
     m_strPathName.clear();
-    m_strTitle = kUntitled;
+    m_strTitle = UNTITLED;
     m_bModified = false;
     ShowScaleBar(NewScaleBarState());
     return true;

@@ -34,7 +34,7 @@ public:
     CGraphArray m_graphs;
 
     // The title of a document that has no file yet.
-    static constexpr std::string_view kUntitled = "Безымянный";
+    static constexpr std::string_view UNTITLED = "Безымянный";
 
     // --- the shell's parts; either may be null ---
     void SetScaleBar(CScaleBarLink* pScaleBar) { m_pScaleBar = pScaleBar; }
@@ -99,7 +99,7 @@ private:
     void RedrawMainWindow();
 
     std::string m_strPathName;
-    std::string m_strTitle{kUntitled};
+    std::string m_strTitle{UNTITLED};
     bool m_bModified = false;
     CScaleBarLink* m_pScaleBar = nullptr;
     CRedrawTarget* m_pMainWindow = nullptr;

@@ -8,12 +8,12 @@
 // systems); messages are Russian UTF-8, lower case, without a final stop, ready to follow a colon.
 
 // The largest file ReadWholeFile takes; a document anywhere near it is not one a person made.
-inline constexpr std::size_t kMaxReadFileBytes = std::size_t{1} << 30;
+inline constexpr std::size_t MAX_READ_FILE_BYTES = std::size_t{1} << 30;
 
 // Reads the whole regular file at path into bytes. False with a message when it cannot be opened or
 // read, is not a regular file, or is larger than maxBytes (nothing beyond maxBytes + 1 is read).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& message,
-                   std::size_t maxBytes = kMaxReadFileBytes);
+                   std::size_t maxBytes = MAX_READ_FILE_BYTES);
 
 // Replaces the file at path with bytes so that the old file survives every failure: the bytes go to
 // a new temporary file in the same folder, which is flushed to the disk and only then renamed over

@@ -5,7 +5,7 @@
 
 #include "document/KurvexDoc.h"
 #include "engine/CompiledExpression.h"
-#include "platform/AsciiCase.h"
+#include "platform/AsciiText.h"
 #include "platform/NumberText.h"
 #include "view/ExpressionCache.h"
 
@@ -76,7 +76,7 @@ std::string CCoordinateReadout::Text(const CKurvexDoc& doc, CExpressionCache& ex
         return PointText(mapping, pixels, pixel);
     }
     const CGraph& graph = doc.m_graphs.ElementAt(doc.m_nCurrent);
-    const CCheckedExpression& checked = expressions.Get(graph.m_strExpr, LowerCaseAscii(graph.m_strVar));
+    const CCheckedExpression& checked = expressions.Get(graph.m_strExpr, AsciiLowerCase(graph.m_strVar));
     const double zoom = mapping.Zoom();
     return ValueText(checked.m_compiled, mapping.GraphX(pixels.LogicalX(pixel.x)),
                      pixels.UnitsPerPixelX() / zoom, pixels.UnitsPerPixelY() / zoom);

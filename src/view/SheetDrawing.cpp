@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/KurvexDoc.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/DeviceContext.h"
 #include "platform/NumberText.h"
@@ -12,16 +13,6 @@
 namespace {
 
 constexpr RgbColor BLACK = 0;
-
-// The letters A to Z in lower case, as the checker reads a variable.
-std::string LowerCase(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return s;
-}
 
 // The expressions a graph's kind draws, each with its variable, in the order they are checked: y
 // before x for a parametric graph.
@@ -33,12 +24,12 @@ struct UsedExpression {
 std::vector<UsedExpression> UsedExpressions(const CGraph& graph) {
     switch (graph.m_nKind) {
         case GK_EXPLICIT:
-            return {{&graph.m_strExpr, LowerCase(graph.m_strVar)}};
+            return {{&graph.m_strExpr, AsciiLowerCase(graph.m_strVar)}};
         case GK_PARAMETRIC:
-            return {{&graph.m_strExprY, LowerCase(graph.m_strVarT)},
-                    {&graph.m_strExprX, LowerCase(graph.m_strVarT)}};
+            return {{&graph.m_strExprY, AsciiLowerCase(graph.m_strVarT)},
+                    {&graph.m_strExprX, AsciiLowerCase(graph.m_strVarT)}};
         case GK_POLAR:
-            return {{&graph.m_strExprR, LowerCase(graph.m_strVarA)}};
+            return {{&graph.m_strExprR, AsciiLowerCase(graph.m_strVarA)}};
         default:
             return {};
     }
@@ -117,6 +108,7 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
     const double u = mapping.MarkUnit();
     const auto [w, h, halfWidth, halfHeight, ox, oy, cx, cy] = mapping.InDoubles();
 
+    // The scale text as the program has always shown it, English "1 unit =" before a Russian unit.
     const std::string scale =
         "1 unit = " + FormatFixed(doc.m_dZoom / 100.0, 2) + " " + (doc.m_bInches ? "дюймов" : "сантиметров");
     if (doc.m_bScale) {

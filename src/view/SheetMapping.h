@@ -13,6 +13,7 @@ class CSheetMapping {
 public:
     // The mark unit: hundredths of an inch per logical unit of the inch and the centimetre sheet.
     static constexpr double INCH_MARK_UNIT = 1.0;
+    // 2.51, not 2.54, is the design's own value: every mark of the centimetre sheet depends on it.
     static constexpr double CENTIMETRE_MARK_UNIT = 2.51;
 
     CSheetMapping() = default;

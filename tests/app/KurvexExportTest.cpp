@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "CommandRunner.h"
+#include "ImagePixels.h"
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
 
@@ -25,12 +27,6 @@ namespace {
 
 const RgbColor kSheet = MakeRgb(255, 255, 200);
 const RgbColor kGraph = MakeRgb(255, 0, 0);
-
-RgbColor PixelAt(const QImage& image, int x, int y) {
-    const QRgb rgb = image.pixel(x, y);
-    return MakeRgb(static_cast<std::uint32_t>(qRed(rgb)), static_cast<std::uint32_t>(qGreen(rgb)),
-                   static_cast<std::uint32_t>(qBlue(rgb)));
-}
 
 // Black, or the grey a vector renderer makes of a one-pixel line between two pixel rows.
 bool IsDark(RgbColor c) {
@@ -287,10 +283,7 @@ const UsageCase kUsageCases[] = {
     {"ExportTwice", {"--export", "OUT", "--export", "OUT", "DOC"}, "больше одного раза"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Arguments, KurvexUsage, ::testing::ValuesIn(kUsageCases),
-                         [](const ::testing::TestParamInfo<UsageCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Arguments, KurvexUsage, ::testing::ValuesIn(kUsageCases), CCaseName{});
 
 TEST(KurvexCommandLine, WithoutExportNotesThatThereIsNoWindowYet) {
     for (const std::vector<std::string>& arguments :

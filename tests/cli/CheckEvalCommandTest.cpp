@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "CommandRunner.h"
 
 namespace {
@@ -127,8 +128,7 @@ const CliCase kCases[] = {
     {"UnknownCommand", {"plot"}, "", 2, "", "неизвестная команда", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cli, CheckAndEval, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CliCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cli, CheckAndEval, testing::ValuesIn(kCases), CCaseName{});
 
 TEST(CliHelp, EverySubcommandDescribesItself) {
     for (const std::string command : {"check", "eval"}) {

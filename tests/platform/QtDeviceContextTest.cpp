@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "platform/qt/QtDeviceContext.h"
 
 #include <QFontInfo>
@@ -16,12 +17,12 @@ const RgbColor kRed = MakeRgb(255, 0, 0);
 const RgbColor kBlue = MakeRgb(0, 0, 255);
 
 INSTANTIATE_TEST_SUITE_P(QtImage, DeviceContextContract,
-                         ::testing::Values(DeviceContextMaker{
+                         ::testing::Values(CDeviceContextMaker{
                              "QtImage",
                              [](double dpiX, double dpiY) -> std::unique_ptr<CDeviceContext> {
                                  return std::make_unique<CImageDeviceContext>(320, 240, dpiX, dpiY);
                              }}),
-                         DeviceContextMakerName);
+                         CCaseName{});
 
 // A horizontal or vertical segment on a white image: which device pixels turn to the pen's colour.
 // A hairline paints from its first point up to, not including, its last; a wide pen's round ends

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "ImageDeviceContext.h"
 
 namespace {
@@ -219,11 +220,7 @@ std::vector<EquivalenceCase> Cases() {
     return cases;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<EquivalenceCase>& row) {
-    return row.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Streams, PolylineEquivalence, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, PolylineEquivalence, ::testing::ValuesIn(Cases()), CCaseName{});
 
 TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
     CImageDeviceContext dc(kWidth, kHeight, 96, 96);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "TraceRecorder.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Evaluator.h"
@@ -58,7 +59,8 @@ struct TraceCase {
     double area;
     std::size_t polylines;  // pen moves
     std::size_t points;     // moves and segment ends
-    // Exact points where the example fixes them; empty to skip.
+    // Every point, where the case is small enough to work out by hand on the 800 by 600 sheet at
+    // zoom 100 (YEqualsX: (400, -300), (450, -250), (500, -200)); empty to skip.
     Polylines exact = {};
     // Further checks on the recorded polylines.
     std::function<void(const Polylines&)> check = nullptr;
@@ -161,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"InfiniteEndDrawsNothing", Explicit("x", 0.0, HUGE_VAL, 1.0), true, 0.0, 0.0, 0, 0},
         TraceCase{"UnknownKindDrawsNothing", WithKind(Explicit("x", 0.0, 1.0, 0.5), 3), true, 0.0, 0.0, 0, 0},
         TraceCase{"NegativeKindDrawsNothing", WithKind(Explicit("x", 0.0, 1.0, 0.5), -1), true, 0.0, 0.0, 0, 0}),
-    [](const ::testing::TestParamInfo<TraceCase>& row) { return row.param.name; });
+    CCaseName{});
 
 // A trace that only counts, for the long ranges.
 class CCountingSink : public CTraceSink {

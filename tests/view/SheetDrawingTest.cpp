@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "PictureOf.h"
 #include "document/KurvexDoc.h"
 #include "platform/RecordingDeviceContext.h"
@@ -42,7 +43,7 @@ struct SheetCase {
     std::vector<Text> fixedTexts;      // scale text and letters, in drawing order
     std::vector<Segment> axes;         // axes and arrowheads, in drawing order; empty when hidden
     bool ruler;                        // the ruler follows the axes
-    std::vector<std::string> xLabels;  // where the example lists them; empty to skip
+    std::vector<std::string> xLabels;  // the ruler labels worked out by hand for the case; empty to skip
     std::vector<std::string> yLabels;
 };
 
@@ -208,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         SheetCase{"ColouredSheet", [](CKurvexDoc& d) { d.m_crBack = MakeRgb(10, 200, 30); }, 100, 800, 600,
                   {0, 0, 800, -600}, {{384, -8, "y"}, {776, -280, "x"}}, InchAxes(0, 0), true, {}, {}}),
-    [](const ::testing::TestParamInfo<SheetCase>& row) { return row.param.name; });
+    CCaseName{});
 
 TEST(SheetDrawing, ShowAllTracesEveryGraphInListOrder) {
     CKurvexDoc doc;
