@@ -239,12 +239,12 @@ TEST_F(KurvexExport, AnUnwritableOutputEndsWithAMessageAndKeepsWhatWasThere) {
     const std::string document = WriteDocument("sheet.kvx");
     const CommandResult missingFolder = Kurvex({"--export", Path("no/such/folder/out.png"), document});
     EXPECT_EQ(missingFolder.exitCode, 1);
-    EXPECT_NE(missingFolder.err.find("Не удалось записать файл"), std::string::npos) << missingFolder.err;
+    EXPECT_NE(missingFolder.err.find("Рисунок не записан"), std::string::npos) << missingFolder.err;
     // A folder where the file should be: nothing can replace it.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("taken.svg")));
     const CommandResult folder = Kurvex({"--export", Path("taken.svg"), document});
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_NE(folder.err.find("Не удалось записать файл"), std::string::npos) << folder.err;
+    EXPECT_NE(folder.err.find("Рисунок не записан"), std::string::npos) << folder.err;
     EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("taken.svg"))).isDir());
 }
 
@@ -279,10 +279,10 @@ const UsageCase kUsageCases[] = {
     {"TwoDocuments", {"--export", "OUT", "DOC", "DOC"}, "укажите один файл"},
     {"ZeroWidth", {"--export", "OUT", "--width", "0", "DOC"}, "ширина должна быть целым числом"},
     {"WordForHeight", {"--export", "OUT", "--height", "много", "DOC"}, "высота должна быть целым числом"},
-    {"FractionalDpi", {"--export", "OUT", "--dpi", "96.5", "DOC"}, "разрешение должна быть целым числом"},
+    {"FractionalDpi", {"--export", "OUT", "--dpi", "96.5", "DOC"}, "разрешение должно быть целым числом"},
     {"HugeWidth", {"--export", "OUT", "--width", "100000", "DOC"}, "от 1 до 16384"},
-    {"UnknownOption", {"--export", "OUT", "--colour", "DOC"}, "неизвестный параметр «colour»"},
-    {"MissingValue", {"DOC", "--export"}, "неверная командная строка"},
+    {"UnknownOption", {"--export", "OUT", "--colour", "DOC"}, "неизвестный параметр «--colour»"},
+    {"MissingValue", {"DOC", "--export"}, "у параметра «--export» нет значения"},
     {"SizeWithoutExport", {"--width", "300", "DOC"}, "только вместе с --export"},
     {"ExportTwice", {"--export", "OUT", "--export", "OUT", "DOC"}, "больше одного раза"},
 };
