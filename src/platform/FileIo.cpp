@@ -44,6 +44,8 @@ std::string DescribeError(int error) {
             return "слишком много символических ссылок";
         case EIO:
             return "ошибка ввода-вывода";
+        case EBADF:
+            return "поток не открыт";
         case EBUSY:
             return "файл занят";
         case EXDEV:
