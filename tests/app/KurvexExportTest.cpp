@@ -285,6 +285,13 @@ const UsageCase kUsageCases[] = {
     {"MissingValue", {"DOC", "--export"}, "у параметра «--export» нет значения"},
     {"SizeWithoutExport", {"--width", "300", "DOC"}, "только вместе с --export"},
     {"ExportTwice", {"--export", "OUT", "--export", "OUT", "DOC"}, "больше одного раза"},
+    {"Version", {"--version"}, "неизвестный параметр «--version»"},
+    {"PictureWithoutExport", {"OUT", "DOC"}, "это рисунок для --export?"},
+    {"MissingValueAsTyped", {"DOC", "-export"}, "у параметра «-export» нет значения: нужно имя файла рисунка"},
+    {"StandardOutput", {"--export", "-", "DOC"}, "рисунок не выводится в стандартный вывод"},
+    {"WidthWithExponent", {"--export", "OUT", "--width", "1e3", "DOC"}, "ширина должна быть целым числом от 1 до 16384: «1e3»"},
+    {"HeightWithPoint", {"--export", "OUT", "--height", "600.0", "DOC"}, "высота должна быть целым числом"},
+    {"DpiAboveTheLimit", {"--export", "OUT", "--dpi", "9601", "DOC"}, "разрешение должно быть целым числом от 1 до 9600"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arguments, KurvexUsage, ::testing::ValuesIn(kUsageCases),

@@ -43,6 +43,14 @@ const CBrokenStdin BROKEN_STDINS[] = {
     {"Closed", "не удалось прочитать стандартный ввод", [](const fs::path&) { close(STDIN_FILENO); }},
 };
 
+void PrintTo(const CStdinCommand& command, std::ostream* out) {
+    *out << command.m_strName;
+}
+
+void PrintTo(const CBrokenStdin& broken, std::ostream* out) {
+    *out << broken.m_strName;
+}
+
 class BrokenStdinTest : public ::testing::TestWithParam<std::tuple<CStdinCommand, CBrokenStdin>> {
 protected:
     CTestFolder m_folder;

@@ -20,6 +20,10 @@ struct COptionCase {
     bool m_bFileFirst = false;  // the document before the options
 };
 
+void PrintTo(const COptionCase& row, std::ostream* out) {
+    *out << row.m_strName;
+}
+
 class TraceOptionTest : public ::testing::TestWithParam<COptionCase> {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct CRefusedTarget {
     // Whether the target is still what Make made.
     bool (*m_pfnIntact)(const std::filesystem::path& path);
 };
+
+// Its name in gtest's messages.
+inline void PrintTo(const CRefusedTarget& target, std::ostream* out) {
+    *out << target.m_strName;
+}
 
 // A named pipe, a device node (a copy of /dev/null's numbers, made with mknod), links to both, a
 // folder, and a dangling link into a missing folder.

@@ -1,0 +1,190 @@
+// kurvex --export writes its picture through the one writer of the program: targets that are not
+// regular files, a full disk, a file-size limit, a read-only picture and the document itself are
+// refused with a message and exit 1, and nothing is left behind. It needs no display, whatever the
+// environment names.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "CommandRunner.h"
+#include "TestFolder.h"
+#include "WriteTargets.h"
+#include "document/KurvexDoc.h"
+#include "platform/CollectingMessageSink.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ExportOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.empty());
+        CKurvexDoc doc;
+        doc.OnNewDocument();
+        CGraph graph;
+        graph.m_strExpr = "sin(x)";
+        doc.m_graphs.SetAtGrow(0, graph);
+        CCollectingMessageSink messages;
+        ASSERT_TRUE(doc.OnSaveDocument(m_strDocument, messages));
+    }
+
+    CommandResult Export(const fs::path& picture, const std::function<void()>& inChild = {},
+                         const std::vector<std::string>& size = {}) const {
+        std::vector<std::string> arguments{"--export", picture.string()};
+        arguments.insert(arguments.end(), size.begin(), size.end());
+        arguments.push_back(m_strDocument);
+        return RunCommand(KURVEX, arguments, {}, inChild);
+    }
+
+    CTestFolder m_folder;
+    const fs::path m_dir = m_folder.Root();
+    const std::string m_strDocument = (m_dir / "sheet.kvx").string();
+};
+
+class ExportTargetTest : public ExportOutputTest, public ::testing::WithParamInterface<CRefusedTarget> {};
+
+TEST_P(ExportTargetTest, IsRefusedAndStaysAsItWas) {
+    const fs::path target = m_dir / "out.png";
+    std::string skip;
+    if (!GetParam().m_pfnMake(target, skip)) {
+        GTEST_SKIP() << skip;
+    }
+    const std::vector<std::string> before = Names(m_dir);
+    const CommandResult result = Export(target);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Рисунок не записан"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(GetParam().m_strReason), std::string::npos) << result.err;
+    EXPECT_TRUE(GetParam().m_pfnIntact(target));
+    EXPECT_EQ(Names(m_dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ExportTargetTest, ::testing::ValuesIn(RefusedTargets()),
+                         [](const auto& row) { return row.param.m_strName; });
+
+TEST_F(ExportOutputTest, AFileSizeLimitIsAReportedFailureThatKeepsTheOldPicture) {
+    for (const char* name : {"old.png", "old.svg", "old.pdf"}) {
+        SCOPED_TRACE(name);
+        WriteFileBytes(m_dir / name, "old picture");
+        const CommandResult result = Export(m_dir / name, [] {
+            std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
+            const rlimit small{2048, 2048};
+            setrlimit(RLIMIT_FSIZE, &small);
+        });
+        EXPECT_EQ(result.exitCode, 1) << "-1: killed by SIGXFSZ; " << result.err;
+        EXPECT_NE(result.err.find("слишком велик"), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFileBytes(m_dir / name), "old picture");
+    }
+    EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"old.pdf", "old.png", "old.svg", "sheet.kvx"}));
+}
+
+TEST_F(ExportOutputTest, AFullFileSystemIsAReportedFailureThatKeepsTheOldPicture) {
+    const CFullFileSystem full(m_dir / "full");
+    if (!full.Mounted()) {
+        GTEST_SKIP() << full.Skip();
+    }
+    const fs::path picture = m_dir / "full" / "old.svg";
+    fs::rename(full.OldFile(), picture);
+    const std::vector<std::string> before = Names(m_dir / "full");
+    const CommandResult result = Export(picture);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("нет места"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadFileBytes(picture), CFullFileSystem::OLD_BYTES);
+    EXPECT_EQ(Names(m_dir / "full"), before);
+}
+
+TEST_F(ExportOutputTest, AReadOnlyPictureIsLeftAloneInAWritableFolder) {
+    const fs::path shared = m_dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    fs::permissions(m_dir, fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(m_strDocument, fs::perms::others_read, fs::perm_options::add);
+    WriteFileBytes(shared / "out.png", "old picture");
+    fs::permissions(shared / "out.png", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (geteuid() == 0 && !NobodyIds(uid, gid)) {
+        GTEST_SKIP() << "running as root and there is no user nobody";
+    }
+    const std::string runtime = (shared / "runtime").string();
+    const CommandResult result = Export(shared / "out.png", [=] {
+        if (geteuid() == 0 && (setgid(gid) != 0 || setuid(uid) != 0)) {
+            _exit(99);
+        }
+        setenv("HOME", runtime.c_str(), 1);
+    });
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("только для чтения"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadFileBytes(shared / "out.png"), "old picture");
+}
+
+TEST_F(ExportOutputTest, ThePictureCannotBeTheDocumentItself) {
+    fs::create_symlink("sheet.kvx", m_dir / "link.png");
+    const std::string before = ReadFileBytes(m_strDocument);
+    const CommandResult result = Export(m_dir / "link.png");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("файл самого документа"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadFileBytes(m_strDocument), before);
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.png"));
+}
+
+struct CDisplayCase {
+    std::string m_strName;
+    std::vector<std::pair<std::string, std::string>> m_aEnvironment;  // an empty value unsets
+};
+
+void PrintTo(const CDisplayCase& row, std::ostream* out) {
+    *out << row.m_strName;
+}
+
+class ExportDisplayTest : public ExportOutputTest, public ::testing::WithParamInterface<CDisplayCase> {};
+
+TEST_P(ExportDisplayTest, NeedsNoneAndSaysNothingOfIt) {
+    const auto environment = GetParam().m_aEnvironment;
+    const CommandResult result = Export(m_dir / "sheet.png", [&] {
+        for (const auto& [name, value] : environment) {
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
+    });
+    EXPECT_EQ(result.exitCode, 0) << "-1: aborted; " << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(QImage(QString::fromStdString((m_dir / "sheet.png").string())).size(), QSize(800, 600));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, ExportDisplayTest,
+    ::testing::Values(
+        CDisplayCase{"DisplayWithoutAServer",
+                     {{"QT_QPA_PLATFORM", ""}, {"WAYLAND_DISPLAY", ""}, {"DISPLAY", ":8765"}}},
+        CDisplayCase{"BadWaylandDisplay",
+                     {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", "kurvex-no-such-display"}}},
+        CDisplayCase{"UnknownPlatform", {{"QT_QPA_PLATFORM", "kurvex-no-such-platform"}, {"DISPLAY", ":8765"}}},
+        CDisplayCase{"XcbAskedForWithoutAServer", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":8765"}}}),
+    [](const auto& row) { return row.param.m_strName; });
+
+}  // namespace
