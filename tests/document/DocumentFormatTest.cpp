@@ -247,15 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
                                Hex(kDefaultRecord).substr(37);
                     },
                     "Unicode"},
-        BadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); }, "масштаб 0 "},
+        BadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); },
+                    "масштаб 0 не является положительным числом"},
         BadFileCase{"ZoomNegative", [] { return WithDouble(Header(0), 0, -100.0); }, "масштаб -100"},
         BadFileCase{"ZoomInfinite",
                     [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::infinity()); },
-                    "масштаб inf"},
-        BadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); }, "масштаб nan"},
+                    "масштаб inf не является конечным числом"},
+        BadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); },
+                    "масштаб nan не является конечным числом"},
         BadFileCase{"ZoomSubnormal",
                     [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::denorm_min()); },
-                    "масштаб"},
+                    "масштаб 5e-324 слишком мал: наименьший масштаб 2.2250738585072014e-308"},
         BadFileCase{"KindMinusOne",
                     [] {
                         std::string bytes = kOneGraph;
