@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ExportOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,13 +62,13 @@ TEST_P(ExportTargetTest, IsRefusedAndStaysAsItWas) {
     if (!GetParam().m_pfnMake(target, skip)) {
         GTEST_SKIP() << skip;
     }
-    const std::vector<std::string> before = Names(m_dir);
+    const std::vector<std::string> before = FolderNames(m_dir);
     const CommandResult result = Export(target);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Рисунок не записан"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(GetParam().m_strReason), std::string::npos) << result.err;
     EXPECT_TRUE(GetParam().m_pfnIntact(target));
-    EXPECT_EQ(Names(m_dir), before);
+    EXPECT_EQ(FolderNames(m_dir), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ExportTargetTest, ::testing::ValuesIn(RefusedTargets()),
@@ -96,7 +87,7 @@ TEST_F(ExportOutputTest, AFileSizeLimitIsAReportedFailureThatKeepsTheOldPicture)
         EXPECT_NE(result.err.find("слишком велик"), std::string::npos) << result.err;
         EXPECT_EQ(ReadFileBytes(m_dir / name), "old picture");
     }
-    EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"old.pdf", "old.png", "old.svg", "sheet.kvx"}));
+    EXPECT_EQ(FolderNames(m_dir), (std::vector<std::string>{"old.pdf", "old.png", "old.svg", "sheet.kvx"}));
 }
 
 TEST_F(ExportOutputTest, AFullFileSystemIsAReportedFailureThatKeepsTheOldPicture) {
@@ -106,12 +97,12 @@ TEST_F(ExportOutputTest, AFullFileSystemIsAReportedFailureThatKeepsTheOldPicture
     }
     const fs::path picture = m_dir / "full" / "old.svg";
     fs::rename(full.OldFile(), picture);
-    const std::vector<std::string> before = Names(m_dir / "full");
+    const std::vector<std::string> before = FolderNames(m_dir / "full");
     const CommandResult result = Export(picture);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("нет места"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFileBytes(picture), CFullFileSystem::OLD_BYTES);
-    EXPECT_EQ(Names(m_dir / "full"), before);
+    EXPECT_EQ(FolderNames(m_dir / "full"), before);
 }
 
 TEST_F(ExportOutputTest, AReadOnlyPictureIsLeftAloneInAWritableFolder) {

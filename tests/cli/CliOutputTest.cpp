@@ -25,15 +25,6 @@ namespace {
 const std::string DOCUMENT_JSON = R"json({"zoom": 50, "graphs": [{"expr": "sin(x)", "exprX": ")json" +
                                   std::string(20000, 'x') + R"json("}]})json";
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class BuildOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,12 +48,12 @@ TEST_P(BuildTargetTest, IsRefusedAndStaysAsItWas) {
     if (!GetParam().m_pfnMake(target, skip)) {
         GTEST_SKIP() << skip;
     }
-    const std::vector<std::string> before = Names(m_dir);
+    const std::vector<std::string> before = FolderNames(m_dir);
     const CommandResult result = Build(target);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find(GetParam().m_strReason), std::string::npos) << result.err;
     EXPECT_TRUE(GetParam().m_pfnIntact(target));
-    EXPECT_EQ(Names(m_dir), before);
+    EXPECT_EQ(FolderNames(m_dir), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BuildTargetTest, ::testing::ValuesIn(RefusedTargets()),
@@ -78,7 +69,7 @@ TEST_F(BuildOutputTest, AFileSizeLimitIsAReportedFailureThatLeavesNoTemporaryFil
     EXPECT_EQ(result.exitCode, 1) << "-1: killed by SIGXFSZ";
     EXPECT_NE(result.err.find("слишком велик"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFileBytes(m_dir / "out.kvx"), "old");
-    EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"doc.json", "out.kvx"}));
+    EXPECT_EQ(FolderNames(m_dir), (std::vector<std::string>{"doc.json", "out.kvx"}));
 }
 
 TEST_F(BuildOutputTest, AFullFileSystemIsAReportedFailure) {
@@ -86,12 +77,12 @@ TEST_F(BuildOutputTest, AFullFileSystemIsAReportedFailure) {
     if (!full.Mounted()) {
         GTEST_SKIP() << full.Skip();
     }
-    const std::vector<std::string> before = Names(m_dir / "full");
+    const std::vector<std::string> before = FolderNames(m_dir / "full");
     const CommandResult result = Build(full.OldFile());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("нет места"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFileBytes(full.OldFile()), CFullFileSystem::OLD_BYTES);
-    EXPECT_EQ(Names(m_dir / "full"), before);
+    EXPECT_EQ(FolderNames(m_dir / "full"), before);
 }
 
 TEST_F(BuildOutputTest, AReadOnlyFileIsLeftAloneInAWritableFolder) {
@@ -115,7 +106,7 @@ TEST_F(BuildOutputTest, AReadOnlyFileIsLeftAloneInAWritableFolder) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("только для чтения"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFileBytes(shared / "out.kvx"), "old");
-    EXPECT_EQ(Names(shared), std::vector<std::string>{"out.kvx"});
+    EXPECT_EQ(FolderNames(shared), std::vector<std::string>{"out.kvx"});
 }
 
 TEST_F(BuildOutputTest, RefusesToWriteOverItsOwnInput) {

@@ -21,15 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Runs body in a child process and returns its exit code (-1 when a signal ended it).
 template <typename Body>
 int InChild(Body body) {
@@ -54,13 +45,13 @@ TEST_P(WriteTargetTest, IsRefusedWithoutBeingOpenedAndStaysAsItWas) {
     if (!target.m_pfnMake(path, skip)) {
         GTEST_SKIP() << skip;
     }
-    const std::vector<std::string> before = Names(m_folder.Root());
+    const std::vector<std::string> before = FolderNames(m_folder.Root());
     std::string message;
     // A named pipe opened for writing would block this call until a reader came: it must not.
     EXPECT_FALSE(WriteFileAtomically(path.string(), "new bytes", message));
     EXPECT_NE(message.find(target.m_strReason), std::string::npos) << message;
     EXPECT_TRUE(target.m_pfnIntact(path));
-    EXPECT_EQ(Names(m_folder.Root()), before) << "a temporary file was left behind";
+    EXPECT_EQ(FolderNames(m_folder.Root()), before) << "a temporary file was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, WriteTargetTest, ::testing::ValuesIn(RefusedTargets()),
@@ -103,7 +94,7 @@ TEST(WriteFileAtomically, RefusesAFileTheUserMayNotWriteEvenInAWritableFolder) {
     });
     EXPECT_EQ(code, 0) << "1: replaced, 2: another message, 3: could not become nobody";
     EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(Names(shared), std::vector<std::string>{"doc.kvx"});
+    EXPECT_EQ(FolderNames(shared), std::vector<std::string>{"doc.kvx"});
 }
 
 TEST(WriteFileAtomically, AFileSizeLimitIsAReportedFailureNotASignal) {
@@ -123,7 +114,7 @@ TEST(WriteFileAtomically, AFileSizeLimitIsAReportedFailureNotASignal) {
     });
     EXPECT_EQ(code, 0) << "-1: killed by SIGXFSZ, 1: reported success, 2: another message";
     EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(Names(folder.Root()), std::vector<std::string>{"doc.kvx"});
+    EXPECT_EQ(FolderNames(folder.Root()), std::vector<std::string>{"doc.kvx"});
 }
 
 TEST(WriteFileAtomically, AFullFileSystemIsAReportedFailureAndKeepsTheOldFile) {
@@ -132,12 +123,12 @@ TEST(WriteFileAtomically, AFullFileSystemIsAReportedFailureAndKeepsTheOldFile) {
     if (!full.Mounted()) {
         GTEST_SKIP() << full.Skip();
     }
-    const std::vector<std::string> before = Names(folder.Root() / "full");
+    const std::vector<std::string> before = FolderNames(folder.Root() / "full");
     std::string message;
     EXPECT_FALSE(WriteFileAtomically(full.OldFile().string(), std::string(20000, 'n'), message));
     EXPECT_NE(message.find("нет места"), std::string::npos) << message;
     EXPECT_EQ(ReadFileBytes(full.OldFile()), CFullFileSystem::OLD_BYTES);
-    EXPECT_EQ(Names(folder.Root() / "full"), before);
+    EXPECT_EQ(FolderNames(folder.Root() / "full"), before);
 }
 
 TEST(WriteFileAtomically, KeepsTheModeOfTheFileItReplaces) {

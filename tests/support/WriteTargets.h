@@ -48,6 +48,9 @@ private:
     std::string m_strSkip;
 };
 
+// The names in a folder, sorted: what a failed write must leave as it found.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
+
 // The uid and gid of the user "nobody", for running a command as a user who may not write a file
 // that root may; false where there is no such user.
 bool NobodyIds(uid_t& uid, gid_t& gid);
