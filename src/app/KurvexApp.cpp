@@ -94,8 +94,9 @@ void CKurvexApp::ChooseHeadlessPlatform(int argc, char** argv) {
         argument.remove_prefix(argument.starts_with("--") ? 2 : argument.starts_with('-') ? 1 : 0);
         bExport = bExport || argument == "export" || argument.starts_with("export=");
     }
-    if (bExport || (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-                    qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
+    if (bExport ||
+        (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // Without a session there is no runtime folder either; Qt's note about it is no news to the user
@@ -151,8 +152,9 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& li
         // The parser's one other complaint: a value option at the end of the line without its value.
         const QString typed = arguments.isEmpty() ? QString() : arguments.last();
         const bool bExport = OptionName(typed) == QStringLiteral("export");
-        exitCode = UsageError(QStringLiteral("у параметра «%1» нет значения%2")
-                                  .arg(typed, bExport ? QStringLiteral(": нужно имя файла рисунка") : QString()));
+        exitCode =
+            UsageError(QStringLiteral("у параметра «%1» нет значения%2")
+                           .arg(typed, bExport ? QStringLiteral(": нужно имя файла рисунка") : QString()));
         return false;
     }
     if (parser.isSet(help)) {
@@ -177,17 +179,19 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& li
                 break;
             }
         }
-        exitCode = HasPictureSuffix(files[stray]) && !parser.isSet(exportTo)
-                       ? UsageError(QStringLiteral("лишний аргумент «%1»: это рисунок для --export?")
-                                        .arg(files[stray]))
-                       : UsageError(QStringLiteral("лишний аргумент «%1»: укажите один файл документа")
-                                        .arg(files[stray]));
+        exitCode =
+            HasPictureSuffix(files[stray]) && !parser.isSet(exportTo)
+                ? UsageError(
+                      QStringLiteral("лишний аргумент «%1»: это рисунок для --export?").arg(files[stray]))
+                : UsageError(
+                      QStringLiteral("лишний аргумент «%1»: укажите один файл документа").arg(files[stray]));
         return false;
     }
     line.m_strDocument = files.isEmpty() ? QString() : files.first();
     line.m_strExport = parser.value(exportTo);
     if (parser.isSet(exportTo) && line.m_strExport.isEmpty()) {
-        exitCode = UsageError(QStringLiteral("после %1 нужно имя файла рисунка").arg(TypedOption(arguments, QStringLiteral("export"))));
+        exitCode = UsageError(QStringLiteral("после %1 нужно имя файла рисунка")
+                                  .arg(TypedOption(arguments, QStringLiteral("export"))));
         return false;
     }
     if (line.m_strExport.isEmpty()) {
@@ -199,8 +203,9 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& li
         return true;
     }
     if (line.m_strExport == QStringLiteral("-")) {
-        exitCode = UsageError(QStringLiteral("рисунок не выводится в стандартный вывод: после --export нужно "
-                                             "имя файла .png, .svg или .pdf"));
+        exitCode =
+            UsageError(QStringLiteral("рисунок не выводится в стандартный вывод: после --export нужно "
+                                      "имя файла .png, .svg или .pdf"));
         return false;
     }
     if (!HasPictureSuffix(line.m_strExport)) {

@@ -1,5 +1,7 @@
 #include "app/SheetExporter.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -7,8 +9,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QBuffer>
-#include <QFile>
 #include <QSvgGenerator>
 
 #include "platform/FileIo.h"
@@ -70,7 +70,8 @@ bool CSheetExporter::Export(const QString& path, Format format, const DrawFuncti
             bDrawn = DrawOn(image, m_nWidth, m_nHeight, dpi, draw);
             QImageWriter writer(&file, "png");
             if (bDrawn && !writer.write(image)) {
-                message = WriteFailure(QStringLiteral("не удалось закодировать PNG (%1)").arg(writer.errorString()));
+                message = WriteFailure(
+                    QStringLiteral("не удалось закодировать PNG (%1)").arg(writer.errorString()));
                 return false;
             }
             break;
@@ -103,7 +104,8 @@ bool CSheetExporter::Export(const QString& path, Format format, const DrawFuncti
     file.close();
     std::string failure;
     if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), failure)) {
+                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                             failure)) {
         message = WriteFailure(QString::fromStdString(failure) + QStringLiteral(", прежний файл не изменён"));
         return false;
     }

@@ -31,8 +31,9 @@ void CArchive::FailAt(std::size_t offset, std::string text) {
 }
 
 void CArchive::FailShort(std::size_t count) {
-    FailAt(m_nPos, "файл обрывается: с байта " + Count(m_nPos) + " нужно прочитать " + ByteCount(static_cast<long long>(count)) +
-                       ", а в файле осталось " + Count(Remaining()));
+    FailAt(m_nPos, "файл обрывается: с байта " + Count(m_nPos) + " нужно прочитать " +
+                       ByteCount(static_cast<long long>(count)) + ", а в файле осталось " +
+                       Count(Remaining()));
 }
 
 void CArchive::WriteString(std::string_view text) {
@@ -83,8 +84,9 @@ bool CArchive::ReadString(std::string& text) {
         }
     }
     if (length > Remaining()) {
-        FailAt(start, "строка с байта " + Count(start) + " объявлена длиной " + ByteCount(static_cast<long long>(length)) +
-                          ", а в файле осталось " + Count(Remaining()));
+        FailAt(start, "строка с байта " + Count(start) + " объявлена длиной " +
+                          ByteCount(static_cast<long long>(length)) + ", а в файле осталось " +
+                          Count(Remaining()));
         return false;
     }
     text.assign(m_in.data() + m_nPos, length);

@@ -112,7 +112,8 @@ TEST_F(ExportOutputTest, AReadOnlyPictureIsLeftAloneInAWritableFolder) {
     fs::permissions(m_dir, fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(m_strDocument, fs::perms::others_read, fs::perm_options::add);
     WriteFileBytes(shared / "out.png", "old picture");
-    fs::permissions(shared / "out.png", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(shared / "out.png",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     uid_t uid = 0;
     gid_t gid = 0;
     if (geteuid() == 0 && !NobodyIds(uid, gid)) {
@@ -172,9 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CDisplayCase{"DisplayWithoutAServer",
                      {{"QT_QPA_PLATFORM", ""}, {"WAYLAND_DISPLAY", ""}, {"DISPLAY", ":8765"}}},
-        CDisplayCase{"BadWaylandDisplay",
-                     {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", "kurvex-no-such-display"}}},
-        CDisplayCase{"UnknownPlatform", {{"QT_QPA_PLATFORM", "kurvex-no-such-platform"}, {"DISPLAY", ":8765"}}},
+        CDisplayCase{
+            "BadWaylandDisplay",
+            {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", "kurvex-no-such-display"}}},
+        CDisplayCase{"UnknownPlatform",
+                     {{"QT_QPA_PLATFORM", "kurvex-no-such-platform"}, {"DISPLAY", ":8765"}}},
         CDisplayCase{"XcbAskedForWithoutAServer", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":8765"}}}),
     [](const auto& row) { return row.param.m_strName; });
 

@@ -30,8 +30,8 @@ struct CBrokenStdin {
 };
 
 const CStdinCommand STDIN_COMMANDS[] = {
-    {"Check", {"check", "-"}},      {"Eval", {"eval", "-"}},      {"EvalChecked", {"eval", "--checked", "-"}},
-    {"Info", {"info", "-"}},        {"Build", {"build", "-", "OUT"}}, {"Trace", {"trace", "-"}},
+    {"Check", {"check", "-"}}, {"Eval", {"eval", "-"}},          {"EvalChecked", {"eval", "--checked", "-"}},
+    {"Info", {"info", "-"}},   {"Build", {"build", "-", "OUT"}}, {"Trace", {"trace", "-"}},
 };
 
 const CBrokenStdin BROKEN_STDINS[] = {
@@ -63,8 +63,7 @@ TEST_P(BrokenStdinTest, IsAnErrorWithAMessageAndExitCodeOne) {
         arguments.push_back(argument == "OUT" ? (m_folder.Root() / "out.kvx").string() : argument);
     }
     const fs::path folder = m_folder.Root();
-    const CommandResult result =
-        RunCommand(KURVEX_CLI, arguments, {}, [&] { broken.m_pfnConnect(folder); });
+    const CommandResult result = RunCommand(KURVEX_CLI, arguments, {}, [&] { broken.m_pfnConnect(folder); });
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(broken.m_strReason), std::string::npos) << result.err;
@@ -72,9 +71,11 @@ TEST_P(BrokenStdinTest, IsAnErrorWithAMessageAndExitCodeOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, BrokenStdinTest,
-                         ::testing::Combine(::testing::ValuesIn(STDIN_COMMANDS), ::testing::ValuesIn(BROKEN_STDINS)),
+                         ::testing::Combine(::testing::ValuesIn(STDIN_COMMANDS),
+                                            ::testing::ValuesIn(BROKEN_STDINS)),
                          [](const auto& row) {
-                             return std::get<0>(row.param).m_strName + "From" + std::get<1>(row.param).m_strName;
+                             return std::get<0>(row.param).m_strName + "From" +
+                                    std::get<1>(row.param).m_strName;
                          });
 
 // An endless standard input (/dev/zero) ends the command as soon as the text is known to be too
@@ -87,14 +88,16 @@ void EndlessStdin() {
 TEST(BoundedStdin, CheckReadsNoFurtherThanTheLongestTextItChecks) {
     const CommandResult result = RunCommand(KURVEX_CLI, {"check", "-"}, {}, &EndlessStdin);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("Выражение слишком длинное: больше 65536 символов."), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Выражение слишком длинное: больше 65536 символов."), std::string::npos)
+        << result.err;
 }
 
 TEST(BoundedStdin, EvalReadsNoFurtherThanItsStatedCap) {
     const CommandResult result = RunCommand(KURVEX_CLI, {"eval", "-"}, {}, &EndlessStdin);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("ТЕКСТ длиннее 4194304 символов не вычисляется"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ТЕКСТ длиннее 4194304 символов не вычисляется"), std::string::npos)
+        << result.err;
     const CommandResult help = RunCommand(KURVEX_CLI, {"eval", "--help"});
     EXPECT_NE(help.out.find("4194304 символов"), std::string::npos) << help.out;
 }
@@ -115,7 +118,9 @@ TEST(BoundedStdin, EvalTakesTheLongestTextItStates) {
 TEST(DocumentsFromStdin, InfoAndTraceReadADashAsBuildDoes) {
     CTestFolder folder;
     const std::string path = (folder.Root() / "doc.kvx").string();
-    ASSERT_EQ(RunCommand(KURVEX_CLI, {"build", "-", path}, R"({"zoom": 50, "graphs": [{"expr": "x"}]})").exitCode, 0);
+    ASSERT_EQ(
+        RunCommand(KURVEX_CLI, {"build", "-", path}, R"({"zoom": 50, "graphs": [{"expr": "x"}]})").exitCode,
+        0);
     const std::string bytes = ReadFileBytes(path);
     const CommandResult fromFile = RunCommand(KURVEX_CLI, {"info", path});
     const CommandResult fromStdin = RunCommand(KURVEX_CLI, {"info", "-"}, bytes);

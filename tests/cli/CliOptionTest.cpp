@@ -16,7 +16,7 @@ struct COptionCase {
     std::string m_strName;
     std::vector<std::string> m_aOptions;
     int m_nExitCode;
-    std::string m_strMessage;  // a part of standard error; empty for an accepted line
+    std::string m_strMessage;   // a part of standard error; empty for an accepted line
     bool m_bFileFirst = false;  // the document before the options
 };
 
@@ -28,7 +28,8 @@ class TraceOptionTest : public ::testing::TestWithParam<COptionCase> {
 protected:
     void SetUp() override {
         m_strPath = (m_folder.Root() / "doc.kvx").string();
-        ASSERT_EQ(RunCommand(KURVEX_CLI, {"build", "-", m_strPath}, R"({"graphs": [{"expr": "x"}]})").exitCode, 0);
+        ASSERT_EQ(
+            RunCommand(KURVEX_CLI, {"build", "-", m_strPath}, R"({"graphs": [{"expr": "x"}]})").exitCode, 0);
     }
     CTestFolder m_folder;
     std::string m_strPath;
@@ -55,14 +56,19 @@ TEST_P(TraceOptionTest, TakesOnlyWholeNumbersInTheirRange) {
 INSTANTIATE_TEST_SUITE_P(
     Options, TraceOptionTest,
     ::testing::Values(
-        COptionCase{"WidthWithExponent", {"--width", "1e3"}, 2, "--width: нужно целое число пикселей от 1 до 16384: «1e3»"},
+        COptionCase{"WidthWithExponent",
+                    {"--width", "1e3"},
+                    2,
+                    "--width: нужно целое число пикселей от 1 до 16384: «1e3»"},
         COptionCase{"HeightWithPoint", {"--height", "600.0"}, 2, "--height: нужно целое число"},
-        COptionCase{"DpiWithPlus", {"--dpi", "+96"}, 2, "--dpi: нужно целое число пикселей на дюйм от 1 до 9600"},
+        COptionCase{
+            "DpiWithPlus", {"--dpi", "+96"}, 2, "--dpi: нужно целое число пикселей на дюйм от 1 до 9600"},
         COptionCase{"DpiAboveTheExportsLimit", {"--dpi", "9601"}, 2, "от 1 до 9600"},
         COptionCase{"WidthAboveTheExportsLimit", {"--width", "16385"}, 2, "от 1 до 16384"},
         COptionCase{"GraphWithExponent", {"--graph", "0e0"}, 2, "--graph: нужно номер графика"},
         COptionCase{"LargestWidthAndDpi", {"--width", "16384", "--height", "1", "--dpi", "9600"}, 0, ""},
-        COptionCase{"MissingValueNamesTheOptionAsTyped", {"--dpi"}, 2, "у параметра --dpi нет значения", true}),
+        COptionCase{
+            "MissingValueNamesTheOptionAsTyped", {"--dpi"}, 2, "у параметра --dpi нет значения", true}),
     [](const auto& row) { return row.param.m_strName; });
 
 TEST(TraceCoordinates, AreIntegersWithoutANegativeZero) {

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,7 +92,8 @@ TEST_F(BuildOutputTest, AReadOnlyFileIsLeftAloneInAWritableFolder) {
     fs::permissions(m_dir, fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(m_dir / "doc.json", fs::perms::others_read, fs::perm_options::add);
     WriteFileBytes(shared / "out.kvx", "old");
-    fs::permissions(shared / "out.kvx", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(shared / "out.kvx",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     uid_t uid = 0;
     gid_t gid = 0;
     if (geteuid() == 0 && !NobodyIds(uid, gid)) {

@@ -21,7 +21,8 @@ TEST(Examples, AreWhatBuildMakesOfTheirJsonAndDrawCleanly) {
             documents.push_back(entry.path());
         } else if (entry.path().extension() == ".kvx") {
             fs::path json = entry.path();
-            EXPECT_TRUE(fs::exists(json.replace_extension(".json"))) << entry.path() << " has no JSON beside it";
+            EXPECT_TRUE(fs::exists(json.replace_extension(".json")))
+                << entry.path() << " has no JSON beside it";
         }
     }
     ASSERT_GE(documents.size(), 5u);

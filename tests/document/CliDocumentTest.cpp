@@ -269,12 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadJsonCase{"UnknownKey", "{\"zom\": 100}", "\"zom\""},
         BadJsonCase{"RepeatedKey", "{\"zoom\": 100, \"zoom\": 200}", "\"zoom\""},
         BadJsonCase{"ZoomBeyondDoubles", "{\"zoom\": 1e400}", "\"zoom\": число 1e400 вне промежутка"},
-        BadJsonCase{"StepBeyondDoubles", "{\"graphs\": [{\"step\": -2e308}]}", "\"step\": число -2e308 вне промежутка"},
+        BadJsonCase{"StepBeyondDoubles", "{\"graphs\": [{\"step\": -2e308}]}",
+                    "\"step\": число -2e308 вне промежутка"},
         BadJsonCase{"CurrentBeyond64Bits", "{\"current\": 99999999999999999999999}",
                     "\"current\": число вне промежутка от 0 до 2147483647"},
-        BadJsonCase{"ZoomInfinite", "{\"zoom\": \"inf\"}", "\"zoom\": масштаб inf не является конечным числом"},
+        BadJsonCase{"ZoomInfinite", "{\"zoom\": \"inf\"}",
+                    "\"zoom\": масштаб inf не является конечным числом"},
         BadJsonCase{"ZoomSubnormal", "{\"zoom\": 1e-320}", "\"zoom\": масштаб 1e-320 слишком мал"},
-        BadJsonCase{"ZoomNegative", "{\"zoom\": -5}", "\"zoom\": масштаб -5 не является положительным числом"}),
+        BadJsonCase{"ZoomNegative", "{\"zoom\": -5}",
+                    "\"zoom\": масштаб -5 не является положительным числом"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CliDocumentTest, InfoRefusesFilesItCannotOpen) {

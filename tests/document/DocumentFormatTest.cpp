@@ -270,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                         return bytes.replace(56 + 32, 4, Int32Bytes(3));
                     },
                     "способ задания 3"},
-        BadFileCase{"BytesAfterTheLastGraph", [] { return kOneGraph + Hex("00"); }, "осталось ещё 1 байт вне всех графиков"},
+        BadFileCase{"BytesAfterTheLastGraph", [] { return kOneGraph + Hex("00"); },
+                    "осталось ещё 1 байт вне всех графиков"},
         BadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(kDefaultRecord); },
                     "после заголовка"}),
     [](const auto& row) { return std::string(row.param.name); });

@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t EXPRESSION_BYTES = std::size_t{64} << 20;
 
 // The process's address space now, from /proc/self/statm (pages).
-std::size_t AddressSpaceBytes() {
+[[maybe_unused]] std::size_t AddressSpaceBytes() {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     unsigned long pages = 0;
     if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) {

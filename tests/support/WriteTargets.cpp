@@ -51,9 +51,8 @@ const std::vector<CRefusedTarget>& RefusedTargets() {
     static const std::vector<CRefusedTarget> TARGETS = {
         {"NamedPipe", "именованный канал", &MakeFifo,
          [](const fs::path& path) { return fs::is_fifo(fs::symlink_status(path)); }},
-        {"DeviceNode", "устройство", &MakeDevice, [](const fs::path& path) {
-             return !fs::is_symlink(path) && IsNullDevice(path);
-         }},
+        {"DeviceNode", "устройство", &MakeDevice,
+         [](const fs::path& path) { return !fs::is_symlink(path) && IsNullDevice(path); }},
         {"LinkToADevice", "устройство",
          [](const fs::path& path, std::string& skip) {
              if (!MakeDevice(Aside(path, ".device"), skip)) {
@@ -72,8 +71,7 @@ const std::vector<CRefusedTarget>& RefusedTargets() {
              return true;
          },
          [](const fs::path& path) { return fs::is_symlink(path) && fs::is_fifo(path); }},
-        {"Folder", "это папка",
-         [](const fs::path& path, std::string&) { return fs::create_directory(path); },
+        {"Folder", "это папка", [](const fs::path& path, std::string&) { return fs::create_directory(path); },
          [](const fs::path& path) { return fs::is_directory(fs::symlink_status(path)); }},
         {"LinkIntoAMissingFolder", "такого файла или папки нет",
          [](const fs::path& path, std::string&) {

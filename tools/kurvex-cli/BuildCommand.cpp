@@ -336,8 +336,9 @@ int RunBuild(int argc, char** argv) {
     Json root;
     CJsonBuilder builder(root);
     if (!Json::sax_parse(text, &builder, Json::input_format_t::json, true, false)) {
-        return Failure("build",
-                       input + ": " + (builder.Error().empty() ? std::string("неверный JSON") : builder.Error()));
+        return Failure(
+            "build",
+            input + ": " + (builder.Error().empty() ? std::string("неверный JSON") : builder.Error()));
     }
     CKurvexDoc doc;
     std::string bytes;

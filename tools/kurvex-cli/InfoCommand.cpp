@@ -140,5 +140,6 @@ int RunInfo(int argc, char** argv) {
     }
     const std::string json = DocumentJson(doc);
     const bool bWritten = std::fwrite(json.data(), 1, json.size(), stdout) == json.size();
-    return bWritten && std::fflush(stdout) == 0 ? EXIT_OK : Failure("info", "не удалось записать стандартный вывод");
+    return bWritten && std::fflush(stdout) == 0 ? EXIT_OK
+                                                : Failure("info", "не удалось записать стандартный вывод");
 }

@@ -119,12 +119,13 @@ int RunTrace(int argc, char** argv) {
     long long dpi = 96;
     long long only = -1;
     int exitCode = EXIT_OK;
-    if (!ParseOptions(argc, argv, "trace", HELP,
-                      {{"width", true, WholeNumberOption(1, MAX_CLIENT_SIDE, width, "целое число пикселей")},
-                       {"height", true, WholeNumberOption(1, MAX_CLIENT_SIDE, height, "целое число пикселей")},
-                       {"dpi", true, WholeNumberOption(1, MAX_CLIENT_DPI, dpi, "целое число пикселей на дюйм")},
-                       {"graph", true, WholeNumberOption(0, INT32_MAX, only, "номер графика, целое число")}},
-                      exitCode)) {
+    if (!ParseOptions(
+            argc, argv, "trace", HELP,
+            {{"width", true, WholeNumberOption(1, MAX_CLIENT_SIDE, width, "целое число пикселей")},
+             {"height", true, WholeNumberOption(1, MAX_CLIENT_SIDE, height, "целое число пикселей")},
+             {"dpi", true, WholeNumberOption(1, MAX_CLIENT_DPI, dpi, "целое число пикселей на дюйм")},
+             {"graph", true, WholeNumberOption(0, INT32_MAX, only, "номер графика, целое число")}},
+            exitCode)) {
         return exitCode;
     }
     if (argc - optind != 1) {

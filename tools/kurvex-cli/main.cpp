@@ -26,8 +26,8 @@ constexpr CCommand COMMANDS[] = {
 void PrintHelp(std::ostream& out) {
     out << "Использование: kurvex-cli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n";
     for (const CCommand& command : COMMANDS) {
-        out << "  " << command.m_strName << std::string(10 - command.m_strName.size(), ' ') << command.m_strSummary
-            << "\n";
+        out << "  " << command.m_strName << std::string(10 - command.m_strName.size(), ' ')
+            << command.m_strSummary << "\n";
     }
     out << "\nСправка по команде: kurvex-cli КОМАНДА --help\n";
 }
