@@ -102,7 +102,7 @@ void CKurvexApp::ChooseHeadlessPlatform(int argc, char** argv) {
     // Without a session there is no runtime folder either; Qt's note about it is no news to the user
     // of a headless export.
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("offscreen")) {
-        s_previousHandler = qInstallMessageHandler(&CKurvexApp::FilterHeadlessNotes);
+        s_pfnPreviousHandler = qInstallMessageHandler(&CKurvexApp::FilterHeadlessNotes);
     }
 }
 
@@ -110,8 +110,8 @@ void CKurvexApp::FilterHeadlessNotes(QtMsgType type, const QMessageLogContext& c
     if (type == QtWarningMsg && text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
         return;
     }
-    if (s_previousHandler != nullptr) {
-        s_previousHandler(type, context, text);
+    if (s_pfnPreviousHandler != nullptr) {
+        s_pfnPreviousHandler(type, context, text);
     }
 }
 

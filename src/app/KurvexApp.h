@@ -23,7 +23,7 @@ public:
 
 private:
     static void FilterHeadlessNotes(QtMsgType type, const QMessageLogContext& context, const QString& text);
-    static inline QtMessageHandler s_previousHandler = nullptr;
+    static inline QtMessageHandler s_pfnPreviousHandler = nullptr;
 
     struct CCommandLine {
         QString m_strExport;  // the picture file; empty without --export

@@ -2,11 +2,9 @@
 // regular files, a full disk, a file-size limit, a read-only picture and the document itself are
 // refused with a message and exit 1, and nothing is left behind. It needs no display, whatever the
 // environment names.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "CommandRunner.h"
 #include "TestFolder.h"
 #include "WriteTargets.h"
+#include "WriterChecks.h"
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
 
@@ -49,6 +48,16 @@ protected:
         return RunCommand(KURVEX, arguments, {}, inChild);
     }
 
+    // Every refusal of the writer comes as "Рисунок не записан: <the reason>".
+    WriterRun Writer() const {
+        return [this](const fs::path& picture, const std::function<void()>& inChild) {
+            CommandResult result = Export(picture, inChild);
+            EXPECT_TRUE(result.exitCode == 0 || result.err.find("Рисунок не записан: ") != std::string::npos)
+                << result.err;
+            return result;
+        };
+    }
+
     CTestFolder m_folder;
     const fs::path m_dir = m_folder.Root();
     const std::string m_strDocument = (m_dir / "sheet.kvx").string();
@@ -57,18 +66,7 @@ protected:
 class ExportTargetTest : public ExportOutputTest, public ::testing::WithParamInterface<CRefusedTarget> {};
 
 TEST_P(ExportTargetTest, IsRefusedAndStaysAsItWas) {
-    const fs::path target = m_dir / "out.png";
-    std::string skip;
-    if (!GetParam().m_pfnMake(target, skip)) {
-        GTEST_SKIP() << skip;
-    }
-    const std::vector<std::string> before = FolderNames(m_dir);
-    const CommandResult result = Export(target);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("Рисунок не записан"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(GetParam().m_strReason), std::string::npos) << result.err;
-    EXPECT_TRUE(GetParam().m_pfnIntact(target));
-    EXPECT_EQ(FolderNames(m_dir), before);
+    ExpectRefusesTarget(Writer(), GetParam(), m_dir, "out.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ExportTargetTest, ::testing::ValuesIn(RefusedTargets()),
@@ -77,58 +75,16 @@ INSTANTIATE_TEST_SUITE_P(Targets, ExportTargetTest, ::testing::ValuesIn(RefusedT
 TEST_F(ExportOutputTest, AFileSizeLimitIsAReportedFailureThatKeepsTheOldPicture) {
     for (const char* name : {"old.png", "old.svg", "old.pdf"}) {
         SCOPED_TRACE(name);
-        WriteFileBytes(m_dir / name, "old picture");
-        const CommandResult result = Export(m_dir / name, [] {
-            std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
-            const rlimit small{2048, 2048};
-            setrlimit(RLIMIT_FSIZE, &small);
-        });
-        EXPECT_EQ(result.exitCode, 1) << "-1: killed by SIGXFSZ; " << result.err;
-        EXPECT_NE(result.err.find("слишком велик"), std::string::npos) << result.err;
-        EXPECT_EQ(ReadFileBytes(m_dir / name), "old picture");
+        ExpectFileSizeLimitReported(Writer(), m_dir / name);
     }
-    EXPECT_EQ(FolderNames(m_dir), (std::vector<std::string>{"old.pdf", "old.png", "old.svg", "sheet.kvx"}));
 }
 
 TEST_F(ExportOutputTest, AFullFileSystemIsAReportedFailureThatKeepsTheOldPicture) {
-    const CFullFileSystem full(m_dir / "full");
-    if (!full.Mounted()) {
-        GTEST_SKIP() << full.Skip();
-    }
-    const fs::path picture = m_dir / "full" / "old.svg";
-    fs::rename(full.OldFile(), picture);
-    const std::vector<std::string> before = FolderNames(m_dir / "full");
-    const CommandResult result = Export(picture);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("нет места"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadFileBytes(picture), CFullFileSystem::OLD_BYTES);
-    EXPECT_EQ(FolderNames(m_dir / "full"), before);
+    ExpectFullDiskReported(Writer(), m_dir, "old.svg");
 }
 
 TEST_F(ExportOutputTest, AReadOnlyPictureIsLeftAloneInAWritableFolder) {
-    const fs::path shared = m_dir / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all);
-    fs::permissions(m_dir, fs::perms::others_exec, fs::perm_options::add);
-    fs::permissions(m_strDocument, fs::perms::others_read, fs::perm_options::add);
-    WriteFileBytes(shared / "out.png", "old picture");
-    fs::permissions(shared / "out.png",
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (geteuid() == 0 && !NobodyIds(uid, gid)) {
-        GTEST_SKIP() << "running as root and there is no user nobody";
-    }
-    const std::string runtime = (shared / "runtime").string();
-    const CommandResult result = Export(shared / "out.png", [=] {
-        if (geteuid() == 0 && (setgid(gid) != 0 || setuid(uid) != 0)) {
-            _exit(99);
-        }
-        setenv("HOME", runtime.c_str(), 1);
-    });
-    EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(result.err.find("только для чтения"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadFileBytes(shared / "out.png"), "old picture");
+    ExpectReadOnlyTargetKept(Writer(), m_dir, "out.png", {m_strDocument});
 }
 
 TEST_F(ExportOutputTest, ThePictureCannotBeTheDocumentItself) {

@@ -1,11 +1,9 @@
 // What kurvex-cli build writes: through the one writer of the program, so that no target that is not
 // a regular file is replaced, a full disk or a file-size limit is a reported failure, a read-only
 // file and the command's own input are left alone, and "-" is standard output.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +14,7 @@
 #include "CommandRunner.h"
 #include "TestFolder.h"
 #include "WriteTargets.h"
+#include "WriterChecks.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +35,12 @@ protected:
         return RunCommand(KURVEX_CLI, {"build", (m_dir / "doc.json").string(), output.string()}, {}, inChild);
     }
 
+    WriterRun Writer() const {
+        return [this](const fs::path& output, const std::function<void()>& inChild) {
+            return Build(output, inChild);
+        };
+    }
+
     CTestFolder m_folder;
     const fs::path m_dir = m_folder.Root();
 };
@@ -43,71 +48,22 @@ protected:
 class BuildTargetTest : public BuildOutputTest, public ::testing::WithParamInterface<CRefusedTarget> {};
 
 TEST_P(BuildTargetTest, IsRefusedAndStaysAsItWas) {
-    const fs::path target = m_dir / "out.kvx";
-    std::string skip;
-    if (!GetParam().m_pfnMake(target, skip)) {
-        GTEST_SKIP() << skip;
-    }
-    const std::vector<std::string> before = FolderNames(m_dir);
-    const CommandResult result = Build(target);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(GetParam().m_strReason), std::string::npos) << result.err;
-    EXPECT_TRUE(GetParam().m_pfnIntact(target));
-    EXPECT_EQ(FolderNames(m_dir), before);
+    ExpectRefusesTarget(Writer(), GetParam(), m_dir, "out.kvx");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BuildTargetTest, ::testing::ValuesIn(RefusedTargets()),
                          [](const auto& row) { return row.param.m_strName; });
 
 TEST_F(BuildOutputTest, AFileSizeLimitIsAReportedFailureThatLeavesNoTemporaryFile) {
-    WriteFileBytes(m_dir / "out.kvx", "old");
-    const CommandResult result = Build(m_dir / "out.kvx", [] {
-        std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it
-        const rlimit small{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &small);
-    });
-    EXPECT_EQ(result.exitCode, 1) << "-1: killed by SIGXFSZ";
-    EXPECT_NE(result.err.find("слишком велик"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadFileBytes(m_dir / "out.kvx"), "old");
-    EXPECT_EQ(FolderNames(m_dir), (std::vector<std::string>{"doc.json", "out.kvx"}));
+    ExpectFileSizeLimitReported(Writer(), m_dir / "out.kvx");
 }
 
 TEST_F(BuildOutputTest, AFullFileSystemIsAReportedFailure) {
-    const CFullFileSystem full(m_dir / "full");
-    if (!full.Mounted()) {
-        GTEST_SKIP() << full.Skip();
-    }
-    const std::vector<std::string> before = FolderNames(m_dir / "full");
-    const CommandResult result = Build(full.OldFile());
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("нет места"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadFileBytes(full.OldFile()), CFullFileSystem::OLD_BYTES);
-    EXPECT_EQ(FolderNames(m_dir / "full"), before);
+    ExpectFullDiskReported(Writer(), m_dir, "old.kvx");
 }
 
 TEST_F(BuildOutputTest, AReadOnlyFileIsLeftAloneInAWritableFolder) {
-    const fs::path shared = m_dir / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all);
-    fs::permissions(m_dir, fs::perms::others_exec, fs::perm_options::add);
-    fs::permissions(m_dir / "doc.json", fs::perms::others_read, fs::perm_options::add);
-    WriteFileBytes(shared / "out.kvx", "old");
-    fs::permissions(shared / "out.kvx",
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (geteuid() == 0 && !NobodyIds(uid, gid)) {
-        GTEST_SKIP() << "running as root and there is no user nobody";
-    }
-    const CommandResult result = Build(shared / "out.kvx", [=] {
-        if (geteuid() == 0 && (setgid(gid) != 0 || setuid(uid) != 0)) {
-            _exit(99);
-        }
-    });
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("только для чтения"), std::string::npos) << result.err;
-    EXPECT_EQ(ReadFileBytes(shared / "out.kvx"), "old");
-    EXPECT_EQ(FolderNames(shared), std::vector<std::string>{"out.kvx"});
+    ExpectReadOnlyTargetKept(Writer(), m_dir, "out.kvx", {m_dir / "doc.json"});
 }
 
 TEST_F(BuildOutputTest, RefusesToWriteOverItsOwnInput) {

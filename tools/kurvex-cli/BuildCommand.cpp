@@ -54,7 +54,7 @@ public:
     bool start_array(std::size_t) { return Open(Json::array()); }
     bool end_array() { return Close(); }
     bool key(Json::string_t& name) {
-        if (m_stack.back()->contains(name)) {
+        if (m_aStack.back()->contains(name)) {
             m_strError = "ключ \"" + name + "\" задан дважды";
             return false;
         }
@@ -78,11 +78,11 @@ public:
 
 private:
     Json* Place(Json value) {
-        if (m_stack.empty()) {
+        if (m_aStack.empty()) {
             m_root = std::move(value);
             return &m_root;
         }
-        Json& parent = *m_stack.back();
+        Json& parent = *m_aStack.back();
         if (parent.is_array()) {
             parent.push_back(std::move(value));
             return &parent.back();
@@ -96,16 +96,16 @@ private:
         return true;
     }
     bool Open(Json container) {
-        m_stack.push_back(Place(std::move(container)));
+        m_aStack.push_back(Place(std::move(container)));
         return true;
     }
     bool Close() {
-        m_stack.pop_back();
+        m_aStack.pop_back();
         return true;
     }
 
     Json& m_root;
-    std::vector<Json*> m_stack;
+    std::vector<Json*> m_aStack;
     std::string m_strKey;
     std::string m_strError;
 };

@@ -30,33 +30,33 @@ constexpr const char* HELP =
 // escaped by the JSON library.
 class CJsonWriter {
 public:
-    void Text(std::string_view cp1251) { m_out += nlohmann::json(Cp1251ToUtf8(cp1251)).dump(); }
-    void Double(double value) { m_out += JsonNumber(value); }
-    void Int(long long value) { m_out += FormatInt(value); }
-    void Bool(bool value) { m_out += value ? "true" : "false"; }
+    void Text(std::string_view cp1251) { m_strOut += nlohmann::json(Cp1251ToUtf8(cp1251)).dump(); }
+    void Double(double value) { m_strOut += JsonNumber(value); }
+    void Int(long long value) { m_strOut += FormatInt(value); }
+    void Bool(bool value) { m_strOut += value ? "true" : "false"; }
     void Color(RgbColor color) {
-        m_out += '[';
+        m_strOut += '[';
         Int(RedOf(color));
-        m_out += ", ";
+        m_strOut += ", ";
         Int(GreenOf(color));
-        m_out += ", ";
+        m_strOut += ", ";
         Int(BlueOf(color));
-        m_out += ']';
+        m_strOut += ']';
     }
     // Starts the member key at the given depth; every member but the first of an object is preceded
     // by a comma.
     void Key(std::string_view key, int depth, bool first) {
-        m_out += first ? "\n" : ",\n";
-        m_out.append(static_cast<std::size_t>(2 * depth), ' ');
-        m_out += '"';
-        m_out += key;
-        m_out += "\": ";
+        m_strOut += first ? "\n" : ",\n";
+        m_strOut.append(static_cast<std::size_t>(2 * depth), ' ');
+        m_strOut += '"';
+        m_strOut += key;
+        m_strOut += "\": ";
     }
-    void Raw(std::string_view text) { m_out += text; }
-    const std::string& Out() const { return m_out; }
+    void Raw(std::string_view text) { m_strOut += text; }
+    const std::string& Out() const { return m_strOut; }
 
 private:
-    std::string m_out;
+    std::string m_strOut;
 };
 
 std::string DocumentJson(const CKurvexDoc& doc) {

@@ -43,8 +43,8 @@ class CJsonOutput {
 public:
     ~CJsonOutput() { Flush(); }
     CJsonOutput& Raw(std::string_view text) {
-        m_buffer += text;
-        if (m_buffer.size() > 65536) {
+        m_strBuffer += text;
+        if (m_strBuffer.size() > 65536) {
             Flush();
         }
         return *this;
@@ -63,13 +63,13 @@ public:
         return Double(value);
     }
     bool Flush() {
-        const bool written = std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) == m_buffer.size();
-        m_buffer.clear();
+        const bool written = std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stdout) == m_strBuffer.size();
+        m_strBuffer.clear();
         return written && std::fflush(stdout) == 0;
     }
 
 private:
-    std::string m_buffer;
+    std::string m_strBuffer;
 };
 
 // Prints the pen moves and segments of a trace as polylines.
