@@ -127,10 +127,15 @@ TEST(DocumentsFromStdin, InfoAndTraceReadADashAsBuildDoes) {
     EXPECT_EQ(fromStdin.exitCode, 0) << fromStdin.err;
     EXPECT_EQ(fromStdin.out, fromFile.out);
     const CommandResult traceFile = RunCommand(KURVEX_CLI, {"trace", path});
-    const CommandResult traceStdin = RunCommand(KURVEX_CLI, {"trace", "-"}, bytes);
+    const fs::path here = folder.Root();
+    const CommandResult traceStdin = RunCommand(KURVEX_CLI, {"trace", "-"}, bytes, [&] {
+        if (chdir(here.c_str()) != 0) {
+            _exit(99);
+        }
+    });
     EXPECT_EQ(traceStdin.exitCode, 0) << traceStdin.err;
     EXPECT_EQ(traceStdin.out, traceFile.out);
-    EXPECT_FALSE(fs::exists("-"));
+    EXPECT_FALSE(fs::exists(here / "-")) << "a file named \"-\" was read or written";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
             "DpiWithPlus", {"--dpi", "+96"}, 2, "--dpi: нужно целое число пикселей на дюйм от 1 до 9600"},
         COptionCase{"DpiAboveTheExportsLimit", {"--dpi", "9601"}, 2, "от 1 до 9600"},
         COptionCase{"WidthAboveTheExportsLimit", {"--width", "16385"}, 2, "от 1 до 16384"},
-        COptionCase{"GraphWithExponent", {"--graph", "0e0"}, 2, "--graph: нужно номер графика"},
+        COptionCase{"GraphWithExponent", {"--graph", "0e0"}, 2, "--graph: нужен номер графика, целое число от 0 до 2147483647: «0e0»"},
         COptionCase{"LargestWidthAndDpi", {"--width", "16384", "--height", "1", "--dpi", "9600"}, 0, ""},
         COptionCase{
             "MissingValueNamesTheOptionAsTyped", {"--dpi"}, 2, "у параметра --dpi нет значения", true}),

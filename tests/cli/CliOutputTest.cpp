@@ -79,11 +79,15 @@ TEST_F(BuildOutputTest, RefusesToWriteOverItsOwnInput) {
 
 TEST_F(BuildOutputTest, ADashWritesTheDocumentToStandardOutput) {
     ASSERT_EQ(Build(m_dir / "out.kvx").exitCode, 0);
-    const CommandResult result = RunCommand(KURVEX_CLI, {"build", "-", "-"}, DOCUMENT_JSON);
+    const fs::path folder = m_dir;
+    const CommandResult result = RunCommand(KURVEX_CLI, {"build", "-", "-"}, DOCUMENT_JSON, [&] {
+        if (chdir(folder.c_str()) != 0) {
+            _exit(99);
+        }
+    });
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, ReadFileBytes(m_dir / "out.kvx"));
-    EXPECT_FALSE(fs::exists("-"));
-    EXPECT_FALSE(fs::exists(m_dir / "-"));
+    EXPECT_FALSE(fs::exists(m_dir / "-")) << "a file named \"-\" was written";
 }
 
 }  // namespace

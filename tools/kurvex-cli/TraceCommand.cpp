@@ -63,7 +63,8 @@ public:
         return Double(value);
     }
     bool Flush() {
-        const bool written = std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stdout) == m_strBuffer.size();
+        const bool written =
+            std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stdout) == m_strBuffer.size();
         m_strBuffer.clear();
         return written && std::fflush(stdout) == 0;
     }
@@ -99,14 +100,14 @@ public:
     void LineTo(double, double) override {}
 };
 
-// The option's value as a whole number from low to high, or a message that says so.
-auto WholeNumberOption(long long low, long long high, long long& value, const char* what) {
+// The option's value as a whole number from low to high, or a message that says so; need is what
+// the option needs, in words that agree with it ("нужно целое число пикселей").
+auto WholeNumberOption(long long low, long long high, long long& value, const char* need) {
     return [=, &value](const char* text, std::string& message) {
         if (ParseWholeNumber(text, low, high, value)) {
             return true;
         }
-        message = std::string("нужно ") + what + " от " + FormatInt(low) + " до " + FormatInt(high) + ": «" +
-                  text + "»";
+        message = std::string(need) + " от " + FormatInt(low) + " до " + FormatInt(high) + ": «" + text + "»";
         return false;
     };
 }
@@ -121,10 +122,10 @@ int RunTrace(int argc, char** argv) {
     int exitCode = EXIT_OK;
     if (!ParseOptions(
             argc, argv, "trace", HELP,
-            {{"width", true, WholeNumberOption(1, MAX_CLIENT_SIDE, width, "целое число пикселей")},
-             {"height", true, WholeNumberOption(1, MAX_CLIENT_SIDE, height, "целое число пикселей")},
-             {"dpi", true, WholeNumberOption(1, MAX_CLIENT_DPI, dpi, "целое число пикселей на дюйм")},
-             {"graph", true, WholeNumberOption(0, INT32_MAX, only, "номер графика, целое число")}},
+            {{"width", true, WholeNumberOption(1, MAX_CLIENT_SIDE, width, "нужно целое число пикселей")},
+             {"height", true, WholeNumberOption(1, MAX_CLIENT_SIDE, height, "нужно целое число пикселей")},
+             {"dpi", true, WholeNumberOption(1, MAX_CLIENT_DPI, dpi, "нужно целое число пикселей на дюйм")},
+             {"graph", true, WholeNumberOption(0, INT32_MAX, only, "нужен номер графика, целое число")}},
             exitCode)) {
         return exitCode;
     }
