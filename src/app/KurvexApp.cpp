@@ -24,12 +24,13 @@ const char USAGE[] =
     "ФАЙЛ.kvx\n"
     "\n"
     "Рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью заданного размера,\n"
-    "и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
+    "и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению). ФАЙЛ.kvx \"-\" читается\n"
+    "из стандартного ввода. Рисунок записывается целиком или никак; прежний файл при ошибке остаётся.\n"
     "\n"
     "  --export ВЫХОД  файл рисунка\n"
-    "  --width PX      ширина рабочей области в точках, по умолчанию 800\n"
-    "  --height PX     высота рабочей области в точках, по умолчанию 600\n"
-    "  --dpi N         разрешение, точек на дюйм, по умолчанию 96\n"
+    "  --width PX      ширина рабочей области в точках, от 1 до 16384, по умолчанию 800\n"
+    "  --height PX     высота рабочей области в точках, от 1 до 16384, по умолчанию 600\n"
+    "  --dpi N         разрешение, точек на дюйм, от 1 до 9600, по умолчанию 96\n"
     "  -h, --help      эта справка\n";
 
 void PrintTo(std::FILE* stream, const QString& text) {
@@ -250,7 +251,16 @@ int CKurvexApp::RunExport(const CCommandLine& line) {
     }
     CKurvexDoc doc;
     CCollectingMessageSink messages;
-    if (!doc.OnOpenDocument(documentPath, messages)) {
+    if (line.m_strDocument == QStringLiteral("-")) {
+        // The document from standard input, as kurvex-cli's readers take it.
+        std::string bytes;
+        std::string message;
+        if (!ReadWholeFileOrInput(documentPath, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
+            PrintError(QStringLiteral("документ со стандартного ввода не открыт: %1.")
+                           .arg(QString::fromStdString(message)));
+            return EXIT_FAILED;
+        }
+    } else if (!doc.OnOpenDocument(documentPath, messages)) {
         for (const std::string& message : messages.Messages()) {
             PrintError(QString::fromStdString(message));
         }

@@ -340,3 +340,20 @@ bool ReadUpTo(int fd, std::size_t maxBytes, std::string& bytes, std::string& mes
     bytes = std::move(buffer);
     return true;
 }
+
+bool ReadWholeFileOrInput(const std::string& path, std::string& bytes, std::string& message) {
+    if (path != "-") {
+        return ReadWholeFile(path, bytes, message);
+    }
+    std::string input;
+    if (!ReadUpTo(STDIN_FILENO, kMaxReadFileBytes, input, message)) {
+        return false;
+    }
+    if (input.size() > kMaxReadFileBytes) {
+        message = "стандартный ввод слишком велик (больше " +
+                  ByteCount(static_cast<long long>(kMaxReadFileBytes)) + ")";
+        return false;
+    }
+    bytes = std::move(input);
+    return true;
+}

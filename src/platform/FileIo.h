@@ -15,6 +15,10 @@ inline constexpr std::size_t kMaxReadFileBytes = std::size_t{1} << 30;
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& message,
                    std::size_t maxBytes = kMaxReadFileBytes);
 
+// ReadWholeFile, but the path "-" reads standard input instead, up to the same size: the document
+// readers of both programs take "-" so.
+bool ReadWholeFileOrInput(const std::string& path, std::string& bytes, std::string& message);
+
 // Replaces the file at path with bytes so that the old file survives every failure; every writer of
 // the program (the document's save, kurvex-cli build, kurvex --export) goes through it. Symbolic
 // links are followed, so the file a link names is replaced. The target must then be a regular file

@@ -97,6 +97,19 @@ TEST_F(ExportOutputTest, ThePictureCannotBeTheDocumentItself) {
     EXPECT_TRUE(fs::is_symlink(m_dir / "link.png"));
 }
 
+TEST_F(ExportOutputTest, ADashReadsTheDocumentFromStandardInput) {
+    const CommandResult result =
+        RunCommand(KURVEX, {"--export", (m_dir / "piped.png").string(), "-"}, ReadFileBytes(m_strDocument));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(QImage(QString::fromStdString((m_dir / "piped.png").string())).size(), QSize(800, 600));
+    const CommandResult garbage =
+        RunCommand(KURVEX, {"--export", (m_dir / "bad.png").string(), "-"}, "garbage");
+    EXPECT_EQ(garbage.exitCode, 1);
+    EXPECT_NE(garbage.err.find("документ со стандартного ввода не открыт"), std::string::npos) << garbage.err;
+    EXPECT_FALSE(fs::exists(m_dir / "bad.png"));
+}
+
 struct CDisplayCase {
     std::string m_strName;
     std::vector<std::pair<std::string, std::string>> m_aEnvironment;  // an empty value unsets

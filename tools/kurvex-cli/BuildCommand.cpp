@@ -330,7 +330,7 @@ int RunBuild(int argc, char** argv) {
     }
     std::string text;
     std::string message;
-    if (!ReadInputFile(input, text, message)) {
+    if (!ReadWholeFileOrInput(input, text, message)) {
         return Failure("build", message);
     }
     Json root;

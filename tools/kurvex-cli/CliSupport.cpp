@@ -9,7 +9,6 @@
 
 #include "platform/Cp1251.h"
 #include "platform/FileIo.h"
-#include "platform/RussianPlural.h"
 
 namespace {
 
@@ -95,22 +94,6 @@ int ReadTextArgument(std::string_view command, std::string_view argument, std::s
         return UsageError(command, message);
     }
     return EXIT_OK;
-}
-
-bool ReadInputFile(const std::string& path, std::string& bytes, std::string& message) {
-    if (path != "-") {
-        return ReadWholeFile(path, bytes, message);
-    }
-    if (!ReadUpTo(STDIN_FILENO, kMaxReadFileBytes, bytes, message)) {
-        return false;
-    }
-    if (bytes.size() > kMaxReadFileBytes) {
-        bytes.clear();
-        message = "стандартный ввод слишком велик (больше " +
-                  ByteCount(static_cast<long long>(kMaxReadFileBytes)) + ")";
-        return false;
-    }
-    return true;
 }
 
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& message) {

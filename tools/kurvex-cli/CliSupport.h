@@ -37,10 +37,6 @@ bool ParseOptions(int argc, char** argv, std::string_view command, const char* h
 int ReadTextArgument(std::string_view command, std::string_view argument, std::size_t maxChars,
                      std::string& cp1251);
 
-// The bytes of an input file; "-" reads standard input, up to the size a file may have
-// (kMaxReadFileBytes). False with a message.
-bool ReadInputFile(const std::string& path, std::string& bytes, std::string& message);
-
 // Writes an output file safely (WriteFileAtomically); "-" writes to standard output instead, which
 // is refused when it is a terminal. False with a message.
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& message);

@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "document/KurvexDoc.h"
 #include "platform/Cp1251.h"
+#include "platform/FileIo.h"
 #include "platform/JsonNumber.h"
 #include "platform/NumberText.h"
 
@@ -135,7 +136,7 @@ int RunInfo(int argc, char** argv) {
     std::string bytes;
     std::string message;
     CKurvexDoc doc;
-    if (!ReadInputFile(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
+    if (!ReadWholeFileOrInput(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
         return Failure("info", path + ": " + message);
     }
     const std::string json = DocumentJson(doc);

@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "document/KurvexDoc.h"
 #include "platform/ClientAreaLimits.h"
+#include "platform/FileIo.h"
 #include "platform/JsonNumber.h"
 #include "platform/NumberText.h"
 #include "platform/RecordingDeviceContext.h"
@@ -136,7 +137,7 @@ int RunTrace(int argc, char** argv) {
     std::string bytes;
     std::string message;
     CKurvexDoc doc;
-    if (!ReadInputFile(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
+    if (!ReadWholeFileOrInput(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
         return Failure("trace", path + ": " + message);
     }
     std::vector<std::int32_t> shown = CSheetDrawing::ShownGraphs(doc);
