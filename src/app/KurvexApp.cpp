@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -9,23 +10,27 @@
 
 #include "app/SheetExporter.h"
 #include "document/KurvexDoc.h"
+#include "platform/ClientAreaLimits.h"
 #include "platform/CollectingMessageSink.h"
-#include "platform/NumberText.h"
+#include "platform/ExitCodes.h"
+#include "platform/FileIo.h"
+#include "platform/WholeNumber.h"
 #include "view/SheetDrawing.h"
 
 namespace {
 
-const char kUsage[] =
+const char USAGE[] =
     "Использование: kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] "
     "ФАЙЛ.kvx\n"
     "\n"
     "Рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью заданного размера,\n"
-    "и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
+    "и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению). ФАЙЛ.kvx \"-\" читается\n"
+    "из стандартного ввода. Рисунок записывается целиком или никак; прежний файл при ошибке остаётся.\n"
     "\n"
     "  --export ВЫХОД  файл рисунка\n"
-    "  --width PX      ширина рабочей области в точках, по умолчанию 800\n"
-    "  --height PX     высота рабочей области в точках, по умолчанию 600\n"
-    "  --dpi N         разрешение, точек на дюйм, по умолчанию 96\n"
+    "  --width PX      ширина рабочей области в точках, от 1 до 16384, по умолчанию 800\n"
+    "  --height PX     высота рабочей области в точках, от 1 до 16384, по умолчанию 600\n"
+    "  --dpi N         разрешение, точек на дюйм, от 1 до 9600, по умолчанию 96\n"
     "  -h, --help      эта справка\n";
 
 void PrintTo(std::FILE* stream, const QString& text) {
@@ -41,31 +46,64 @@ void PrintError(const QString& text) {
 int UsageError(const QString& text) {
     PrintError(text);
     PrintTo(stderr, QStringLiteral("Справка: kurvex --help\n"));
-    return CKurvexApp::EXIT_USAGE;
+    return EXIT_USAGE;
 }
 
-// A whole number from first to last, read without regard to the locale.
+// A whole number from first to last: digits only, read without regard to the locale.
 bool ReadWholeNumber(const QString& text, std::int32_t first, std::int32_t last, std::int32_t& value) {
-    double number = 0.0;
-    if (!ParseDouble(text.toStdString(), number) || !(number >= first && number <= last) ||
-        number != static_cast<double>(static_cast<std::int32_t>(number))) {
+    long long number = 0;
+    if (!ParseWholeNumber(text.toStdString(), first, last, number)) {
         return false;
     }
     value = static_cast<std::int32_t>(number);
     return true;
 }
 
+// The option's name as the name QCommandLineParser knows it: without its dashes and its "=value".
+QString OptionName(const QString& argument) {
+    QString name = argument;
+    while (name.startsWith(QLatin1Char('-'))) {
+        name.remove(0, 1);
+    }
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    return equals < 0 ? name : name.left(equals);
+}
+
+// The first argument (before "--") that names the option, as the user typed it; the name with two
+// dashes when none does.
+QString TypedOption(const QStringList& arguments, const QString& name) {
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+        if (arguments[i].startsWith(QLatin1Char('-')) && OptionName(arguments[i]) == name) {
+            const qsizetype equals = arguments[i].indexOf(QLatin1Char('='));
+            return equals < 0 ? arguments[i] : arguments[i].left(equals);
+        }
+    }
+    return QStringLiteral("--") + name;
+}
+
+bool HasPictureSuffix(const QString& path) {
+    CSheetExporter::Format format{};
+    return CSheetExporter::FormatOfPath(path, format);
+}
+
 }  // namespace
 
-void CKurvexApp::ChooseHeadlessPlatform() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+void CKurvexApp::ChooseHeadlessPlatform(int argc, char** argv) {
+    bool bExport = false;
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+        std::string_view argument = argv[i];
+        argument.remove_prefix(argument.starts_with("--") ? 2 : argument.starts_with('-') ? 1 : 0);
+        bExport = bExport || argument == "export" || argument.starts_with("export=");
+    }
+    if (bExport ||
+        (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // Without a session there is no runtime folder either; Qt's note about it is no news to the user
     // of a headless export.
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("offscreen")) {
-        s_previousHandler = qInstallMessageHandler(&CKurvexApp::FilterHeadlessNotes);
+        s_pfnPreviousHandler = qInstallMessageHandler(&CKurvexApp::FilterHeadlessNotes);
     }
 }
 
@@ -73,24 +111,24 @@ void CKurvexApp::FilterHeadlessNotes(QtMsgType type, const QMessageLogContext& c
     if (type == QtWarningMsg && text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
         return;
     }
-    if (s_previousHandler != nullptr) {
-        s_previousHandler(type, context, text);
+    if (s_pfnPreviousHandler != nullptr) {
+        s_pfnPreviousHandler(type, context, text);
     }
 }
 
 int CKurvexApp::InitInstance(const QStringList& arguments) {
-    CommandLine line;
+    CCommandLine line;
     int exitCode = EXIT_OK;
     if (!ParseCommandLine(arguments, line, exitCode)) {
         return exitCode;
     }
-    if (!line.strExport.isEmpty()) {
+    if (!line.m_strExport.isEmpty()) {
         return RunExport(line);
     }
     return RunMainWindow(line);
 }
 
-bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& line, int& exitCode) {
+bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& line, int& exitCode) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -103,35 +141,61 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        exitCode = unknown.isEmpty()
-                       ? UsageError(QStringLiteral("неверная командная строка (%1)").arg(parser.errorText()))
-                       : UsageError(QStringLiteral("неизвестный параметр «%1»").arg(unknown.first()));
+        if (!unknown.isEmpty()) {
+            const QString typed = TypedOption(arguments, unknown.first());
+            exitCode = unknown.first() == QStringLiteral("version")
+                           ? UsageError(QStringLiteral("неизвестный параметр «%1»: версию Kurvex показывает "
+                                                       "окно «О программе»")
+                                            .arg(typed))
+                           : UsageError(QStringLiteral("неизвестный параметр «%1»").arg(typed));
+            return false;
+        }
+        // The parser's one other complaint: a value option at the end of the line without its value.
+        const QString typed = arguments.isEmpty() ? QString() : arguments.last();
+        const bool bExport = OptionName(typed) == QStringLiteral("export");
+        exitCode =
+            UsageError(QStringLiteral("у параметра «%1» нет значения%2")
+                           .arg(typed, bExport ? QStringLiteral(": нужно имя файла рисунка") : QString()));
         return false;
     }
     if (parser.isSet(help)) {
-        PrintTo(stdout, QString::fromUtf8(kUsage));
+        PrintTo(stdout, QString::fromUtf8(USAGE));
         exitCode = EXIT_OK;
         return false;
     }
     for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi}) {
         if (parser.values(*option).size() > 1) {
-            exitCode = UsageError(
-                QStringLiteral("параметр --%1 задан больше одного раза").arg(option->names().first()));
+            exitCode = UsageError(QStringLiteral("параметр %1 задан больше одного раза")
+                                      .arg(TypedOption(arguments, option->names().first())));
             return false;
         }
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        exitCode = UsageError(QStringLiteral("укажите один файл документа, а не %1").arg(files.size()));
+        // The stray one: a picture's name given without --export, or the second document.
+        qsizetype stray = 1;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (HasPictureSuffix(files[i])) {
+                stray = i;
+                break;
+            }
+        }
+        exitCode =
+            HasPictureSuffix(files[stray]) && !parser.isSet(exportTo)
+                ? UsageError(
+                      QStringLiteral("лишний аргумент «%1»: это рисунок для --export?").arg(files[stray]))
+                : UsageError(
+                      QStringLiteral("лишний аргумент «%1»: укажите один файл документа").arg(files[stray]));
         return false;
     }
-    line.strDocument = files.isEmpty() ? QString() : files.first();
-    line.strExport = parser.value(exportTo);
-    if (parser.isSet(exportTo) && line.strExport.isEmpty()) {
-        exitCode = UsageError(QStringLiteral("после --export нужно имя файла рисунка"));
+    line.m_strDocument = files.isEmpty() ? QString() : files.first();
+    line.m_strExport = parser.value(exportTo);
+    if (parser.isSet(exportTo) && line.m_strExport.isEmpty()) {
+        exitCode = UsageError(QStringLiteral("после %1 нужно имя файла рисунка")
+                                  .arg(TypedOption(arguments, QStringLiteral("export"))));
         return false;
     }
-    if (line.strExport.isEmpty()) {
+    if (line.m_strExport.isEmpty()) {
         if (parser.isSet(width) || parser.isSet(height) || parser.isSet(dpi)) {
             exitCode =
                 UsageError(QStringLiteral("--width, --height и --dpi задаются только вместе с --export"));
@@ -139,59 +203,79 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
         }
         return true;
     }
-    CSheetExporter::Format format{};
-    if (!CSheetExporter::FormatOfPath(line.strExport, format)) {
-        exitCode = UsageError(QStringLiteral("формат рисунка задаётся расширением .png, .svg или .pdf: «%1»")
-                                  .arg(line.strExport));
+    if (line.m_strExport == QStringLiteral("-")) {
+        exitCode =
+            UsageError(QStringLiteral("рисунок не выводится в стандартный вывод: после --export нужно "
+                                      "имя файла .png, .svg или .pdf"));
         return false;
     }
-    if (line.strDocument.isEmpty()) {
+    if (!HasPictureSuffix(line.m_strExport)) {
+        exitCode = UsageError(QStringLiteral("формат рисунка задаётся расширением .png, .svg или .pdf: «%1»")
+                                  .arg(line.m_strExport));
+        return false;
+    }
+    if (line.m_strDocument.isEmpty()) {
         exitCode = UsageError(QStringLiteral("укажите файл документа .kvx"));
         return false;
     }
-    struct Number {
-        const QCommandLineOption& option;
-        std::int32_t last;
-        std::int32_t& value;
-        const char* what;
+    struct CNumberOption {
+        const QCommandLineOption& m_option;
+        std::int32_t m_nLast;
+        std::int32_t& m_nValue;
+        const char* m_pszRule;  // "<the value> must be a whole number", agreeing with its noun
     };
-    const Number numbers[] = {
-        {width, CSheetExporter::kLargestSide, line.nWidth, "ширина"},
-        {height, CSheetExporter::kLargestSide, line.nHeight, "высота"},
-        {dpi, CSheetExporter::kLargestDpi, line.nDpi, "разрешение"},
+    const CNumberOption numbers[] = {
+        {width, MAX_CLIENT_SIDE, line.m_nWidth, "ширина должна быть целым числом"},
+        {height, MAX_CLIENT_SIDE, line.m_nHeight, "высота должна быть целым числом"},
+        {dpi, MAX_CLIENT_DPI, line.m_nDpi, "разрешение должно быть целым числом"},
     };
-    for (const Number& number : numbers) {
-        if (parser.isSet(number.option) &&
-            !ReadWholeNumber(parser.value(number.option), 1, number.last, number.value)) {
-            exitCode = UsageError(QStringLiteral("%1 должна быть целым числом от 1 до %2: «%3»")
-                                      .arg(QString::fromUtf8(number.what))
-                                      .arg(number.last)
-                                      .arg(parser.value(number.option)));
+    for (const CNumberOption& number : numbers) {
+        if (parser.isSet(number.m_option) &&
+            !ReadWholeNumber(parser.value(number.m_option), 1, number.m_nLast, number.m_nValue)) {
+            exitCode = UsageError(QStringLiteral("%1 от 1 до %2: «%3»")
+                                      .arg(QString::fromUtf8(number.m_pszRule))
+                                      .arg(number.m_nLast)
+                                      .arg(parser.value(number.m_option)));
             return false;
         }
     }
     return true;
 }
 
-int CKurvexApp::RunExport(const CommandLine& line) {
+int CKurvexApp::RunExport(const CCommandLine& line) {
+    const std::string documentPath = QFile::encodeName(line.m_strDocument).toStdString();
+    if (IsSameFile(documentPath, QFile::encodeName(line.m_strExport).toStdString())) {
+        PrintError(QStringLiteral("рисунок не записан: «%1» - это файл самого документа, он остался прежним.")
+                       .arg(line.m_strExport));
+        return EXIT_FAILED;
+    }
     CKurvexDoc doc;
     CCollectingMessageSink messages;
-    if (!doc.OnOpenDocument(QFile::encodeName(line.strDocument).toStdString(), messages)) {
+    if (line.m_strDocument == QStringLiteral("-")) {
+        // The document from standard input, as kurvex-cli's readers take it.
+        std::string bytes;
+        std::string message;
+        if (!ReadWholeFileOrInput(documentPath, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
+            PrintError(QStringLiteral("документ со стандартного ввода не открыт: %1.")
+                           .arg(QString::fromStdString(message)));
+            return EXIT_FAILED;
+        }
+    } else if (!doc.OnOpenDocument(documentPath, messages)) {
         for (const std::string& message : messages.Messages()) {
             PrintError(QString::fromStdString(message));
         }
         if (messages.Messages().empty()) {
-            PrintError(QStringLiteral("документ «%1» не открыт.").arg(line.strDocument));
+            PrintError(QStringLiteral("документ «%1» не открыт.").arg(line.m_strDocument));
         }
         return EXIT_FAILED;
     }
     CSheetDrawing drawing;
-    const CSheetExporter exporter(line.nWidth, line.nHeight, line.nDpi);
+    const CSheetExporter exporter(line.m_nWidth, line.m_nHeight, line.m_nDpi);
     CSheetExporter::Format format{};
-    CSheetExporter::FormatOfPath(line.strExport, format);
+    CSheetExporter::FormatOfPath(line.m_strExport, format);
     QString failure;
     const bool bWritten = exporter.Export(
-        line.strExport, format,
+        line.m_strExport, format,
         [&](CDeviceContext& dc, std::int32_t clientWidth, std::int32_t clientHeight) {
             drawing.OnDraw(dc, doc, clientWidth, clientHeight);
         },
@@ -208,10 +292,10 @@ int CKurvexApp::RunExport(const CommandLine& line) {
     return EXIT_OK;
 }
 
-int CKurvexApp::RunMainWindow(const CommandLine& line) {
+int CKurvexApp::RunMainWindow(const CCommandLine& line) {
     (void)line;
     PrintTo(stdout, QStringLiteral("Окна у Kurvex пока нет: сейчас программа умеет только выводить лист "
                                    "документа в файл рисунка.\n\n") +
-                        QString::fromUtf8(kUsage));
+                        QString::fromUtf8(USAGE));
     return EXIT_OK;
 }

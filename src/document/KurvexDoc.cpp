@@ -4,6 +4,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/NumberText.h"
+#include "platform/RussianPlural.h"
 
 namespace {
 
@@ -120,13 +121,13 @@ bool CKurvexDoc::Load(CArchive& ar) {
         return false;
     }
     if (!IsUsableZoom(m_dZoom)) {
-        ar.SetError("масштаб " + FormatRoundTrip(m_dZoom) + " не является положительным числом");
+        ar.SetError(DescribeUnusableZoom(m_dZoom));
         return false;
     }
     // Refused before anything is allocated: the remaining bytes bound the number of records.
     if (count > 0 && static_cast<std::size_t>(count) > ar.Remaining() / MIN_RECORD_BYTES) {
-        ar.SetError("в файле объявлено графиков: " + Number(count) + ", а оставшиеся " +
-                    Number(static_cast<long long>(ar.Remaining())) + " байт вмещают не больше " +
+        ar.SetError("в файле объявлено графиков: " + Number(count) + ", а после заголовка осталось " +
+                    ByteCount(static_cast<long long>(ar.Remaining())) + ", этого хватает не больше чем на " +
                     Number(static_cast<long long>(ar.Remaining() / MIN_RECORD_BYTES)));
         return false;
     }
@@ -162,9 +163,8 @@ bool CKurvexDoc::Load(CArchive& ar) {
     // Bytes after the last record mean the count is wrong: opening would drop graphs unseen.
     if (ar.Remaining() != 0) {
         ar.SetError("после " + std::string(count > 0 ? "последнего графика" : "заголовка") + " (байт " +
-                    Number(static_cast<long long>(ar.Position())) + ") в файле остаются ещё " +
-                    Number(static_cast<long long>(ar.Remaining())) + " байт, которые не принадлежат " +
-                    "ни одному графику");
+                    Number(static_cast<long long>(ar.Position())) + ") в файле осталось ещё " +
+                    ByteCount(static_cast<long long>(ar.Remaining())) + " вне всех графиков");
         return false;
     }
     // Only the display of one graph depends on it, and no graph is lost by starting at the first.

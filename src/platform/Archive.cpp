@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/NumberText.h"
+#include "platform/RussianPlural.h"
 
 namespace {
 
@@ -30,14 +31,15 @@ void CArchive::FailAt(std::size_t offset, std::string text) {
 }
 
 void CArchive::FailShort(std::size_t count) {
-    FailAt(m_nPos, "файл обрывается: с байта " + Count(m_nPos) + " нужно прочитать " + Count(count) +
-                       " байт, а в файле осталось " + Count(Remaining()));
+    FailAt(m_nPos, "файл обрывается: с байта " + Count(m_nPos) + " нужно прочитать " +
+                       ByteCount(static_cast<long long>(count)) + ", а в файле осталось " +
+                       Count(Remaining()));
 }
 
 void CArchive::WriteString(std::string_view text) {
     const std::size_t length = text.size();
     if (length > std::numeric_limits<std::uint32_t>::max()) {
-        SetError("строка длиной " + Count(length) + " байт не помещается в файл");
+        SetError("строка длиной " + ByteCount(static_cast<long long>(length)) + " не помещается в файл");
         return;
     }
     if (length < LONG_PREFIX) {
@@ -87,8 +89,9 @@ bool CArchive::ReadString(std::string& text) {
         }
     }
     if (length > Remaining()) {
-        FailAt(start, "строка с байта " + Count(start) + " объявлена длиной " + Count(length) +
-                          " байт, а в файле осталось " + Count(Remaining()));
+        FailAt(start, "строка с байта " + Count(start) + " объявлена длиной " +
+                          ByteCount(static_cast<long long>(length)) + ", а в файле осталось " +
+                          Count(Remaining()));
         return false;
     }
     text.assign(m_strIn.data() + m_nPos, length);

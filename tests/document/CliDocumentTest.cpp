@@ -262,7 +262,17 @@ INSTANTIATE_TEST_SUITE_P(
         CBadJsonCase{"StepWord", "{\"graphs\": [{\"step\": \"infinity\"}]}", "\"graphs[0].step\""},
         CBadJsonCase{"ColorComponent", "{\"graphs\": [{\"color\": [0, -1, 0]}]}", "\"graphs[0].color[1]\""},
         CBadJsonCase{"UnknownKey", "{\"zom\": 100}", "\"zom\""},
-        CBadJsonCase{"RepeatedKey", "{\"zoom\": 100, \"zoom\": 200}", "\"zoom\""}),
+        CBadJsonCase{"RepeatedKey", "{\"zoom\": 100, \"zoom\": 200}", "\"zoom\""},
+        CBadJsonCase{"ZoomBeyondDoubles", "{\"zoom\": 1e400}", "\"zoom\": число 1e400 вне промежутка"},
+        CBadJsonCase{"StepBeyondDoubles", "{\"graphs\": [{\"step\": -2e308}]}",
+                    "\"step\": число -2e308 вне промежутка"},
+        CBadJsonCase{"CurrentBeyond64Bits", "{\"current\": 99999999999999999999999}",
+                    "\"current\": число вне промежутка от 0 до 2147483647"},
+        CBadJsonCase{"ZoomInfinite", "{\"zoom\": \"inf\"}",
+                    "\"zoom\": масштаб inf не является конечным числом"},
+        CBadJsonCase{"ZoomSubnormal", "{\"zoom\": 1e-320}", "\"zoom\": масштаб 1e-320 слишком мал"},
+        CBadJsonCase{"ZoomNegative", "{\"zoom\": -5}",
+                    "\"zoom\": масштаб -5 не является положительным числом"}),
     CCaseName{});
 
 TEST_F(CliDocumentTest, InfoRefusesFilesItCannotOpen) {

@@ -226,46 +226,49 @@ INSTANTIATE_TEST_SUITE_P(
         CBadFileCase{"HeaderCut", [] { return Hex(NEW_HEADER).substr(0, 55); }, "обрывается"},
         CBadFileCase{"RecordCut", [] { return ONE_GRAPH.substr(0, ONE_GRAPH.size() - 1); }, "осталось 0"},
         CBadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(DEFAULT_RECORD); },
-                     "объявлено графиков: 2"},
+                    "объявлено графиков: 2"},
         CBadFileCase{"HugeCount",
-                     [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(DEFAULT_RECORD); },
-                     "объявлено графиков: 2147483647"},
+                    [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(DEFAULT_RECORD); },
+                    "объявлено графиков: 2147483647"},
         CBadFileCase{"StringLengthFFFFFFFF",
-                     [] {
-                         return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FF FF FF FF FF FF") +
-                                Hex(DEFAULT_RECORD).substr(37);
-                     },
-                     "4294967295"},
+                    [] {
+                        return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FF FF FF FF FF FF") +
+                               Hex(DEFAULT_RECORD).substr(37);
+                    },
+                    "4294967295"},
         CBadFileCase{"WideMarker",
-                     [] {
-                         return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FE FF 01 61 00") +
-                                Hex(DEFAULT_RECORD).substr(37);
-                     },
-                     "Unicode"},
-        CBadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); }, "масштаб 0 "},
+                    [] {
+                        return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FE FF 01 61 00") +
+                               Hex(DEFAULT_RECORD).substr(37);
+                    },
+                    "Unicode"},
+        CBadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); },
+                    "масштаб 0 не является положительным числом"},
         CBadFileCase{"ZoomNegative", [] { return WithDouble(Header(0), 0, -100.0); }, "масштаб -100"},
         CBadFileCase{"ZoomInfinite",
-                     [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::infinity()); },
-                     "масштаб inf"},
-        CBadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); }, "масштаб nan"},
+                    [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::infinity()); },
+                    "масштаб inf не является конечным числом"},
+        CBadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); },
+                    "масштаб nan не является конечным числом"},
         CBadFileCase{"ZoomSubnormal",
-                     [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::denorm_min()); },
-                     "масштаб"},
+                    [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::denorm_min()); },
+                    "масштаб 5e-324 слишком мал: наименьший масштаб 2.2250738585072014e-308"},
         CBadFileCase{"KindMinusOne",
-                     [] {
-                         std::string bytes = ONE_GRAPH;
-                         return bytes.replace(56 + 32, 4, Int32Bytes(-1));
-                     },
-                     "способ задания -1"},
+                    [] {
+                        std::string bytes = ONE_GRAPH;
+                        return bytes.replace(56 + 32, 4, Int32Bytes(-1));
+                    },
+                    "способ задания -1"},
         CBadFileCase{"KindThree",
-                     [] {
-                         std::string bytes = ONE_GRAPH;
-                         return bytes.replace(56 + 32, 4, Int32Bytes(3));
-                     },
-                     "способ задания 3"},
-        CBadFileCase{"BytesAfterTheLastGraph", [] { return ONE_GRAPH + Hex("00"); }, "остаются ещё 1 байт"},
+                    [] {
+                        std::string bytes = ONE_GRAPH;
+                        return bytes.replace(56 + 32, 4, Int32Bytes(3));
+                    },
+                    "способ задания 3"},
+        CBadFileCase{"BytesAfterTheLastGraph", [] { return ONE_GRAPH + Hex("00"); },
+                    "осталось ещё 1 байт вне всех графиков"},
         CBadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(DEFAULT_RECORD); },
-                     "после заголовка"}),
+                    "после заголовка"}),
     CCaseName{});
 
 TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
