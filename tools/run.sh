@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release preset and starts Kurvex with the given arguments.
-# Until the main window lands, `kurvex` exports sheets (--export) and the first argument may name
-# a kurvex-cli subcommand instead: tools/run.sh eval --at 2 'x^2'.
+# Without arguments the window opens with a new document; the first argument may name a kurvex-cli
+# subcommand instead: tools/run.sh eval --at 2 'x^2'.
 # It runs from any folder and keeps it, so relative paths are the caller's; everything the build
 # prints goes to standard error, so the program's standard output can be piped, even from one
 # run.sh into another (the builds take turns).

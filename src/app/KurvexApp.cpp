@@ -4,28 +4,38 @@
 #include <string>
 #include <string_view>
 
+#include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
 
 #include "app/SheetExporter.h"
+#include "app/WindowApp.h"
 #include "document/KurvexDoc.h"
 #include "platform/ClientAreaLimits.h"
 #include "platform/CollectingMessageSink.h"
 #include "platform/ExitCodes.h"
 #include "platform/FileIo.h"
+#include "platform/NumberText.h"
 #include "platform/WholeNumber.h"
+#include "platform/qt/QtPrompter.h"
 #include "view/SheetDrawing.h"
 
 namespace {
 
 const char USAGE[] =
-    "Использование: kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] "
+    "Использование: kurvex [ФАЙЛ.kvx]\n"
+    "       kurvex --print ФАЙЛ.kvx | --print-to ПРИНТЕР|ЛИСТ.pdf ФАЙЛ.kvx\n"
+    "       kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] "
     "ФАЙЛ.kvx\n"
     "\n"
-    "Рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью заданного размера,\n"
-    "и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению). ФАЙЛ.kvx \"-\" читается\n"
-    "из стандартного ввода. Рисунок записывается целиком или никак; прежний файл при ошибке остаётся.\n"
+    "Без параметров открывает окно с новым документом, с файлом - окно с этим документом.\n"
+    "--print печатает документ на принтере по умолчанию, --print-to - на заданном принтере или в файл PDF.\n"
+    "\n"
+    "--export рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью\n"
+    "заданного размера, и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
+    "ФАЙЛ.kvx \"-\" читается из стандартного ввода. Рисунок записывается целиком или никак; прежний\n"
+    "файл при ошибке остаётся.\n"
     "\n"
     "  --export ВЫХОД  файл рисунка\n"
     "  --width PX      ширина рабочей области в точках, от 1 до 16384, по умолчанию 800\n"
@@ -99,6 +109,7 @@ void CKurvexApp::ChooseHeadlessPlatform(int argc, char** argv) {
         (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        s_bNoDisplay = true;
     }
     // Without a session there is no runtime folder either; Qt's note about it is no news to the user
     // of a headless export.
@@ -125,6 +136,9 @@ int CKurvexApp::InitInstance(const QStringList& arguments) {
     if (!line.m_strExport.isEmpty()) {
         return RunExport(line);
     }
+    if (line.m_bPrint) {
+        return CWindowApp::PrintAndEnd(line.m_strDocument, line.m_strPrinter);
+    }
     return RunMainWindow(line);
 }
 
@@ -136,18 +150,16 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& li
     const QCommandLineOption width(QStringLiteral("width"), QString(), QStringLiteral("PX"));
     const QCommandLineOption height(QStringLiteral("height"), QString(), QStringLiteral("PX"));
     const QCommandLineOption dpi(QStringLiteral("dpi"), QString(), QStringLiteral("N"));
-    parser.addOptions({help, exportTo, width, height, dpi});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption print(QStringLiteral("print"));
+    const QCommandLineOption printTo(QStringLiteral("print-to"), QString(), QStringLiteral("PRINTER"));
+    parser.addOptions({help, exportTo, width, height, dpi, version, print, printTo});
     parser.addPositionalArgument(QStringLiteral("file"), QString());
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            const QString typed = TypedOption(arguments, unknown.first());
-            exitCode = unknown.first() == QStringLiteral("version")
-                           ? UsageError(QStringLiteral("неизвестный параметр «%1»: версию Kurvex показывает "
-                                                       "окно «О программе»")
-                                            .arg(typed))
-                           : UsageError(QStringLiteral("неизвестный параметр «%1»").arg(typed));
+            exitCode = UsageError(QStringLiteral("неизвестный параметр «%1»").arg(TypedOption(arguments, unknown.first())));
             return false;
         }
         // The parser's one other complaint: a value option at the end of the line without its value.
@@ -163,7 +175,12 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& li
         exitCode = EXIT_OK;
         return false;
     }
-    for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi}) {
+    if (parser.isSet(version)) {
+        PrintTo(stdout, QStringLiteral("Kurvex %1\n").arg(QStringLiteral(KURVEX_VERSION)));
+        exitCode = EXIT_OK;
+        return false;
+    }
+    for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi, &printTo}) {
         if (parser.values(*option).size() > 1) {
             exitCode = UsageError(QStringLiteral("параметр %1 задан больше одного раза")
                                       .arg(TypedOption(arguments, option->names().first())));
@@ -190,6 +207,15 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& li
     }
     line.m_strDocument = files.isEmpty() ? QString() : files.first();
     line.m_strExport = parser.value(exportTo);
+    line.m_bPrint = parser.isSet(print) || parser.isSet(printTo);
+    line.m_strPrinter = parser.value(printTo);
+    if (line.m_bPrint && (parser.isSet(exportTo) || line.m_strDocument.isEmpty())) {
+        exitCode = UsageError(
+            parser.isSet(exportTo)
+                ? QStringLiteral("--print и --print-to не задаются вместе с --export")
+                : QStringLiteral("после --print или --print-to ПРИНТЕР укажите файл документа .kvx"));
+        return false;
+    }
     if (parser.isSet(exportTo) && line.m_strExport.isEmpty()) {
         exitCode = UsageError(QStringLiteral("после %1 нужно имя файла рисунка")
                                   .arg(TypedOption(arguments, QStringLiteral("export"))));
@@ -293,9 +319,16 @@ int CKurvexApp::RunExport(const CCommandLine& line) {
 }
 
 int CKurvexApp::RunMainWindow(const CCommandLine& line) {
-    (void)line;
-    PrintTo(stdout, QStringLiteral("Окна у Kurvex пока нет: сейчас программа умеет только выводить лист "
-                                   "документа в файл рисунка.\n\n") +
-                        QString::fromUtf8(USAGE));
-    return EXIT_OK;
+    if (s_bNoDisplay) {
+        PrintError(
+            QStringLiteral("окну программы нужен графический сеанс (X11 или Wayland), а его нет; "
+                           "лист документа без окна рисует kurvex --export ВЫХОД.png ФАЙЛ.kvx"));
+        return EXIT_USAGE;
+    }
+    CQtPrompter prompter;
+    CWindowApp window(prompter);
+    if (!window.InitInstance(line.m_strDocument)) {
+        return window.HandedOver() ? EXIT_OK : EXIT_FAILED;
+    }
+    return QApplication::exec();
 }

@@ -24,10 +24,14 @@ public:
 private:
     static void FilterHeadlessNotes(QtMsgType type, const QMessageLogContext& context, const QString& text);
     static inline QtMessageHandler s_pfnPreviousHandler = nullptr;
+    // No display was there to reach: the window cannot be shown.
+    static inline bool s_bNoDisplay = false;
 
     struct CCommandLine {
         QString m_strExport;  // the picture file; empty without --export
         QString m_strDocument;
+        bool m_bPrint = false;  // --print or --print-to: print and end
+        QString m_strPrinter;   // --print-to's printer; a name ending in .pdf is a PDF file
         std::int32_t m_nWidth = 800;
         std::int32_t m_nHeight = 600;
         std::int32_t m_nDpi = 96;

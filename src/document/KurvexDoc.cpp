@@ -1,5 +1,6 @@
 #include "document/KurvexDoc.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/FileIo.h"
@@ -47,6 +48,28 @@ void CKurvexDoc::ShowScaleBar(const CScaleBarState& state) {
 void CKurvexDoc::RedrawMainWindow() {
     if (m_pMainWindow != nullptr) {
         m_pMainWindow->RedrawNow();
+    }
+}
+
+// --- the views ---
+
+void CKurvexDoc::AddView(CDocumentView* pView) {
+    if (pView != nullptr && std::find(m_aViews.begin(), m_aViews.end(), pView) == m_aViews.end()) {
+        m_aViews.push_back(pView);
+    }
+}
+
+void CKurvexDoc::RemoveView(CDocumentView* pView) {
+    std::erase(m_aViews, pView);
+}
+
+void CKurvexDoc::UpdateAllViews() {
+    // A view may detach itself (or another) while it is told; the copy keeps the walk valid.
+    const std::vector<CDocumentView*> views = m_aViews;
+    for (CDocumentView* pView : views) {
+        if (std::find(m_aViews.begin(), m_aViews.end(), pView) != m_aViews.end()) {
+            pView->OnUpdate();
+        }
     }
 }
 

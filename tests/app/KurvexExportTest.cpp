@@ -281,7 +281,6 @@ const CUsageCase USAGE_CASES[] = {
     {"MissingValue", {"DOC", "--export"}, "у параметра «--export» нет значения"},
     {"SizeWithoutExport", {"--width", "300", "DOC"}, "только вместе с --export"},
     {"ExportTwice", {"--export", "OUT", "--export", "OUT", "DOC"}, "больше одного раза"},
-    {"Version", {"--version"}, "неизвестный параметр «--version»"},
     {"PictureWithoutExport", {"OUT", "DOC"}, "это рисунок для --export?"},
     {"MissingValueAsTyped",
      {"DOC", "-export"},
@@ -299,17 +298,11 @@ const CUsageCase USAGE_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Arguments, KurvexUsage, ::testing::ValuesIn(USAGE_CASES),
                          CCaseName{});
 
-TEST(KurvexCommandLine, WithoutExportNotesThatThereIsNoWindowYet) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, std::vector<std::string>{"x.kvx"}}) {
-        const CommandResult result = RunCommand(KURVEX, arguments);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.out.find("Окна у Kurvex пока нет"), std::string::npos) << result.out;
-        EXPECT_NE(result.out.find("Использование: kurvex --export"), std::string::npos);
-    }
+TEST(KurvexCommandLine, HelpPrintsTheUsage) {
     const CommandResult help = RunCommand(KURVEX, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Использование: kurvex --export", 0), 0U) << help.out;
+    EXPECT_EQ(help.out.rfind("Использование: kurvex", 0), 0U) << help.out;
+    EXPECT_NE(help.out.find("kurvex --export"), std::string::npos) << help.out;
 }
 
 }  // namespace
