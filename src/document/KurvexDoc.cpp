@@ -1,5 +1,6 @@
 #include "document/KurvexDoc.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/FileIo.h"
@@ -45,6 +46,24 @@ void CKurvexDoc::TakeFields(CKurvexDoc&& other) {
 void CKurvexDoc::ShowScaleBar(const CScaleBarState& state) {
     if (m_pScaleBar != nullptr) {
         m_pScaleBar->SetScaleBarState(state);
+    }
+}
+
+void CKurvexDoc::AddView(CDocumentView* pView) {
+    if (pView != nullptr && std::find(m_aViews.begin(), m_aViews.end(), pView) == m_aViews.end()) {
+        m_aViews.push_back(pView);
+    }
+}
+
+void CKurvexDoc::RemoveView(CDocumentView* pView) {
+    std::erase(m_aViews, pView);
+}
+
+void CKurvexDoc::UpdateAllViews() {
+    // A copy: a view may add or remove views while it updates.
+    const std::vector<CDocumentView*> aViews = m_aViews;
+    for (CDocumentView* pView : aViews) {
+        pView->OnUpdate();
     }
 }
 

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/CommandState.h"
+#include "document/DocumentView.h"
 #include "document/GraphArray.h"
 #include "document/ScaleBarLink.h"
 #include "platform/Archive.h"
@@ -39,6 +41,11 @@ public:
     // --- the shell's parts; either may be null ---
     void SetScaleBar(CScaleBarLink* pScaleBar) { m_pScaleBar = pScaleBar; }
     void SetMainWindow(CRedrawTarget* pMainWindow) { m_pMainWindow = pMainWindow; }
+
+    // --- the views: each is told of a change through UpdateAllViews(); not owned ---
+    void AddView(CDocumentView* pView);
+    void RemoveView(CDocumentView* pView);
+    void UpdateAllViews();
 
     // --- New, Open, Save ---
     // Every field to its New value, no path, the untitled title, not modified; the scale bar to
@@ -103,4 +110,5 @@ private:
     bool m_bModified = false;
     CScaleBarLink* m_pScaleBar = nullptr;
     CRedrawTarget* m_pMainWindow = nullptr;
+    std::vector<CDocumentView*> m_aViews;
 };
