@@ -38,18 +38,20 @@ void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
 
 void CDialogCommands::OnParameters(CKurvexDoc& doc) {
     CPropertySheet sheet(QStringLiteral("Параметры"), m_pParent);
-    // The pages after the sheet: they go before it when the command ends.
-    CAxisPage axes(m_prompter);
-    CUnitsPage units(m_prompter);
-    COthersPage others(m_prompter);
+    auto* pAxes = new CAxisPage(m_prompter);
+    auto* pUnits = new CUnitsPage(m_prompter);
+    auto* pOthers = new COthersPage(m_prompter);
+    CAxisPage& axes = *pAxes;
+    CUnitsPage& units = *pUnits;
+    COthersPage& others = *pOthers;
     axes.m_bAxes = doc.m_bAxes;
     axes.m_bScale = doc.m_bScale;
     axes.m_bRuler = doc.m_bRuler;
     units.m_nUnits = doc.m_bInches ? 0 : 1;
     others.m_crBack = doc.m_crBack;
-    sheet.AddPage(&axes);
-    sheet.AddPage(&units);
-    sheet.AddPage(&others);
+    sheet.AddPage(pAxes);
+    sheet.AddPage(pUnits);
+    sheet.AddPage(pOthers);
     if (m_prompter.ExecDialog(sheet) == QDialog::Accepted) {
         doc.m_bAxes = axes.m_bAxes;
         doc.m_bScale = axes.m_bScale;

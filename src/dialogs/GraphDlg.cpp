@@ -250,7 +250,7 @@ void CGraphDlg::DoDataExchange(CDataExchange& dx) {
     dx.Text(m_wndStep, m_strStep);
     if (!dx.m_bSaveAndValidate) {
         m_wndFirst->setAccessibleName(QStringLiteral("Выражение: ") + m_wndFirstLabel->text());
-        m_wndSecond->setAccessibleName(m_wndSecondLabel->text());
+        m_wndSecond->setAccessibleName(QStringLiteral("Второе выражение: ") + m_wndSecondLabel->text());
     }
 }
 
@@ -263,6 +263,7 @@ void CGraphDlg::showEvent(QShowEvent* pEvent) {
 }
 
 void CGraphDlg::OnInitDialog() {
+    UpdateData(false);  // the base dialog's loading, before the letter is set
     m_wndSwatch->SetColor(m_crColor);
     m_nShownKind = GK_EXPLICIT;
     m_strFirst = m_strExpr;

@@ -34,6 +34,11 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QD
     connect(m_wndTabs, &QTabWidget::currentChanged, this, [this](int nIndex) { OnTabChanged(nIndex); });
 }
 
+CPropertySheet::~CPropertySheet() {
+    // The pages go with the tabs: no page is told it is left while it is destroyed.
+    disconnect(m_wndTabs, nullptr, this, nullptr);
+}
+
 void CPropertySheet::AddPage(CPropertyPage* pPage) {
     m_aPages.push_back(pPage);
     QSignalBlocker blocker(m_wndTabs);

@@ -14,8 +14,10 @@ class CPropertySheet : public QDialog {
 public:
     CPropertySheet(const QString& strCaption, QWidget* pParent = nullptr);
 
-    // The page becomes a child of the sheet; a page the caller keeps on its stack is declared after
-    // the sheet, so that it goes first.
+    ~CPropertySheet() override;
+
+    // The sheet takes the page (made with new) as its child; the caller reads its members after the
+    // sheet has closed.
     void AddPage(CPropertyPage* pPage);
     CPropertyPage* GetActivePage() const;
     QTabWidget* m_wndTabs;
