@@ -97,6 +97,7 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     m_wndBreak = NewBox("1049", QStringLiteral("Точки разрыва"), this, 52);
     m_wndStep = NewBox("1050", QStringLiteral("Точность"), this, 52);
     m_wndWidth = NewBox("1051", QStringLiteral("Толщина"), this, 18);
+    m_wndWidth->setMaximumWidth(DialogUnitsToPixels(this, 29, 0).width());
     m_wndSpin = new CSpinButtons(m_wndWidth, this);
     m_wndColor = new QPushButton(QStringLiteral("Изменить..."), this);
     m_wndColor->setObjectName(QStringLiteral("1052"));
@@ -121,7 +122,8 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
         SetTemplateSize(pLabel, 13, 10);
     }
     m_wndVariable = NewBox("1054", QStringLiteral("Переменная"), this, 12);
-    m_wndVariable->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Room for one letter (and the box's frame), no more.
+    m_wndVariable->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 3);
     m_wndVariable->setAlignment(Qt::AlignCenter);
 
     // The box of the second expression keeps its place while hidden.
@@ -165,6 +167,7 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     pGrid->setColumnStretch(3, 1);
 
     auto* pBottom = new QGridLayout;
+    pBottom->setHorizontalSpacing(DialogUnitsToPixels(this, 5, 0).width());
     pBottom->addWidget(NewLabel(QStringLiteral("Толщина"), this, m_wndWidth), 0, 0);
     pBottom->addWidget(NewLabel(QStringLiteral("Цвет графика"), this, m_wndColor), 0, 1, 1, 2);
     auto* pWidthRow = new QHBoxLayout;

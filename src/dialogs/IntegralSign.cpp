@@ -14,7 +14,7 @@ CIntegralSign::CIntegralSign(QWidget* pParent) : QWidget(pParent) {
 }
 
 QSize CIntegralSign::sizeHint() const {
-    return DialogUnitsToPixels(this, 9, 19);
+    return DialogUnitsToPixels(this, 11, 24);
 }
 
 void CIntegralSign::paintEvent(QPaintEvent*) {
@@ -29,7 +29,7 @@ void CIntegralSign::paintEvent(QPaintEvent*) {
     centre.cubicTo(at(0.36, 0.99), at(0.20, 0.98), at(0.14, 0.87));
 
     // The stroke, thick in the middle and thin at the ends, as one filled outline.
-    const double dThick = std::min(dWidth * 0.16, dHeight * 0.075);
+    const double dThick = std::min(dWidth * 0.24, dHeight * 0.1);
     const double dThin = dThick * 0.25;
     constexpr int SAMPLES = 64;
     QPolygonF left;

@@ -1,7 +1,9 @@
 #include "dialogs/PropertySheet.h"
 
 #include <QDialogButtonBox>
+#include <QIcon>
 #include <QPushButton>
+#include <QTabBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -11,6 +13,8 @@
 CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(strCaption);
     m_wndTabs = new QTabWidget(this);
+    m_wndTabs->tabBar()->setUsesScrollButtons(false);  // every tab in sight: the sheet widens instead
+    m_wndTabs->tabBar()->setExpanding(false);
     m_wndButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     const struct {
         QDialogButtonBox::StandardButton nButton;
@@ -23,6 +27,7 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QD
         QPushButton* pButton = m_wndButtons->button(button.nButton);
         pButton->setObjectName(QString::fromLatin1(button.pszId));
         pButton->setText(button.strText);
+        pButton->setIcon(QIcon());
         pButton->setAccessibleName(button.strText);
     }
     m_wndButtons->button(QDialogButtonBox::Apply)->setEnabled(false);

@@ -19,7 +19,8 @@ CSpinButtons::CSpinButtons(QLineEdit* pPartner, QWidget* pParent) : QWidget(pPar
     for (QToolButton* pButton : {m_pUp, m_pDown}) {
         pButton->setFocusPolicy(Qt::NoFocus);
         pButton->setAutoRepeat(true);
-        pButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        pButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+        pButton->setFixedWidth(pPartner->fontMetrics().height());
         pLayout->addWidget(pButton);
     }
     m_pUp->setAccessibleName(QStringLiteral("Толщина: больше"));
@@ -28,6 +29,7 @@ CSpinButtons::CSpinButtons(QLineEdit* pPartner, QWidget* pParent) : QWidget(pPar
     connect(m_pUp, &QToolButton::clicked, this, [this] { emit DeltaPos(-1); });
     connect(m_pDown, &QToolButton::clicked, this, [this] { emit DeltaPos(+1); });
     pPartner->installEventFilter(this);
+    setFixedHeight(pPartner->sizeHint().height());
 }
 
 bool CSpinButtons::eventFilter(QObject* pWatched, QEvent* pEvent) {
