@@ -7,10 +7,14 @@
 #include <QCommandLineParser>
 #include <QFile>
 
+#include <QApplication>
+
 #include "app/SheetExporter.h"
+#include "app/WindowApp.h"
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
 #include "platform/NumberText.h"
+#include "platform/qt/QtPrompter.h"
 #include "view/SheetDrawing.h"
 
 namespace {
@@ -61,6 +65,7 @@ void CKurvexApp::ChooseHeadlessPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        s_bNoDisplay = true;
     }
     // Without a session there is no runtime folder either; Qt's note about it is no news to the user
     // of a headless export.
@@ -209,9 +214,15 @@ int CKurvexApp::RunExport(const CommandLine& line) {
 }
 
 int CKurvexApp::RunMainWindow(const CommandLine& line) {
-    (void)line;
-    PrintTo(stdout, QStringLiteral("Окна у Kurvex пока нет: сейчас программа умеет только выводить лист "
-                                   "документа в файл рисунка.\n\n") +
-                        QString::fromUtf8(kUsage));
-    return EXIT_OK;
+    if (s_bNoDisplay) {
+        PrintError(QStringLiteral("окну программы нужен графический сеанс (X11 или Wayland), а его нет; "
+                                  "лист документа без окна рисует kurvex --export ВЫХОД.png ФАЙЛ.kvx"));
+        return EXIT_USAGE;
+    }
+    CQtPrompter prompter;
+    CWindowApp window(prompter);
+    if (!window.InitInstance(line.strDocument)) {
+        return EXIT_FAILED;
+    }
+    return QApplication::exec();
 }

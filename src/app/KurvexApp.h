@@ -24,6 +24,8 @@ public:
 private:
     static void FilterHeadlessNotes(QtMsgType type, const QMessageLogContext& context, const QString& text);
     static inline QtMessageHandler s_previousHandler = nullptr;
+    // No display was there to reach: the window cannot be shown.
+    static inline bool s_bNoDisplay = false;
 
     struct CommandLine {
         QString strExport;  // the picture file; empty without --export

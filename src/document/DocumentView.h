@@ -1,7 +1,8 @@
 #pragma once
 
-// A view of the document: told by the document's UpdateAllViews() that the document has changed,
-// whereupon it refreshes what it shows (the sheet's status panes, the drawing).
+// A view of the document: told of every change through the document's UpdateAllViews. The sheet
+// widget rewrites its status panes and redraws; the main window follows with its title, the
+// modified mark and the state of its commands.
 class CDocumentView {
 public:
     virtual ~CDocumentView() = default;

@@ -49,6 +49,14 @@ void CKurvexDoc::ShowScaleBar(const CScaleBarState& state) {
     }
 }
 
+void CKurvexDoc::RedrawMainWindow() {
+    if (m_pMainWindow != nullptr) {
+        m_pMainWindow->RedrawNow();
+    }
+}
+
+// --- the views ---
+
 void CKurvexDoc::AddView(CDocumentView* pView) {
     if (pView != nullptr && std::find(m_aViews.begin(), m_aViews.end(), pView) == m_aViews.end()) {
         m_aViews.push_back(pView);
@@ -60,16 +68,12 @@ void CKurvexDoc::RemoveView(CDocumentView* pView) {
 }
 
 void CKurvexDoc::UpdateAllViews() {
-    // A copy: a view may add or remove views while it updates.
-    const std::vector<CDocumentView*> aViews = m_aViews;
-    for (CDocumentView* pView : aViews) {
-        pView->OnUpdate();
-    }
-}
-
-void CKurvexDoc::RedrawMainWindow() {
-    if (m_pMainWindow != nullptr) {
-        m_pMainWindow->RedrawNow();
+    // A view may detach itself (or another) while it is told; the copy keeps the walk valid.
+    const std::vector<CDocumentView*> views = m_aViews;
+    for (CDocumentView* pView : views) {
+        if (std::find(m_aViews.begin(), m_aViews.end(), pView) != m_aViews.end()) {
+            pView->OnUpdate();
+        }
     }
 }
 

@@ -42,7 +42,7 @@ public:
     void SetScaleBar(CScaleBarLink* pScaleBar) { m_pScaleBar = pScaleBar; }
     void SetMainWindow(CRedrawTarget* pMainWindow) { m_pMainWindow = pMainWindow; }
 
-    // --- the views: each is told of a change through UpdateAllViews(); not owned ---
+    // --- the views: each is told of every change, in the order they were added ---
     void AddView(CDocumentView* pView);
     void RemoveView(CDocumentView* pView);
     void UpdateAllViews();

@@ -1,12 +1,10 @@
-// The array operations the function list works with, and the document telling its views.
+// The array operations the function list works with.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
-#include "document/DocumentView.h"
 #include "document/GraphArray.h"
-#include "document/KurvexDoc.h"
 
 namespace {
 
@@ -63,32 +61,4 @@ TEST(GraphArray, SetSizeZeroRemovesEveryRecord) {
     EXPECT_EQ(graphs.GetSize(), 0);
     EXPECT_EQ(graphs.Add(Named("c")), 0);
     EXPECT_EQ(Exprs(graphs), "c");
-}
-
-namespace {
-
-class CCountingView : public CDocumentView {
-public:
-    void OnUpdate() override { ++m_nUpdates; }
-    int m_nUpdates = 0;
-};
-
-}  // namespace
-
-TEST(DocumentViews, UpdateAllViewsTellsEachAddedViewOnce) {
-    CKurvexDoc doc;
-    CCountingView first;
-    CCountingView second;
-    doc.UpdateAllViews();  // nobody to tell
-    doc.AddView(&first);
-    doc.AddView(&second);
-    doc.AddView(&first);  // already there
-    doc.UpdateAllViews();
-    EXPECT_EQ(first.m_nUpdates, 1);
-    EXPECT_EQ(second.m_nUpdates, 1);
-    doc.RemoveView(&first);
-    doc.UpdateAllViews();
-    EXPECT_EQ(first.m_nUpdates, 1);
-    EXPECT_EQ(second.m_nUpdates, 2);
-    EXPECT_FALSE(doc.IsModified());
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+// The program's command ids. Menus, toolbars, accelerators, update handlers and tests all speak of
+// commands by these names; the numbers are the program's resource ids.
+enum ECommandId : int {
+    ID_SEPARATOR = 0,  // a separator in a menu or toolbar layout
+
+    ID_FUNCTIONS = 32771,
+    ID_PARAMETERS = 32773,
+    ID_MOVE_GRAPH = 32774,
+    ID_UPDATES = 32775,
+    ID_INTEGRAL = 32776,
+    ID_AREA = 32781,
+    ID_VIEW_ALL = 32783,
+    ID_VIEW_ONE = 32784,
+    ID_PREV_GRAPH = 32785,
+    ID_NEXT_GRAPH = 32786,
+
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616,  // the recent files are 57616 to 57619
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_CONTEXT_HELP = 57669,
+    ID_HELP_ONLINE = 57670,
+
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};
+
+// How many recent files the File menu lists.
+inline constexpr int RECENT_FILE_COUNT = 4;
+
+// The indicators of the status bar's panes 1 and 2.
+enum EIndicatorId : int {
+    ID_INDICATOR_SCALE = 59136,
+    ID_INDICATOR_UNITS = 59138,
+};

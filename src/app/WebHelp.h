@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QSettings;
+
+// The two web pages of the Help menu, the Updates button and the About box: the online help and the
+// home page. They open in the user's web browser on the product's site, whose host is the setting
+// "WebSite" of section "Settings"; until one is set, the copies of the pages installed with the
+// program open instead, so help works offline. Opening never waits and never reports a failure.
+class CWebHelp {
+public:
+    static constexpr const char* HELP_PAGE_PATH = "/rus/kurvex/help.htm";
+    static constexpr const char* HOME_PAGE_PATH = "/rus/kurvex/index.htm";
+
+    explicit CWebHelp(QSettings& settings);
+
+    void OnHelpOnline();
+    void OnUpdates();
+
+    // Where a page of the site opens now: on the site when its host is set, otherwise the local copy
+    // of the page named like the last part of strSitePath. Empty when neither exists.
+    QUrl PageUrl(const QString& strSitePath) const;
+
+    // The folder of the installed help pages: share/kurvex/help beside the executable's folder (an
+    // installation) or above it (the build tree), else in the system's data folders; failing all
+    // of them, the copies compiled into the program, written out to the user's cache folder.
+    static QString LocalPageFolder();
+
+private:
+    void Open(const char* pSitePath);
+
+    QSettings& m_settings;
+};
