@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
-#include <QDialogButtonBox>
 #include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +29,6 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
     m_pText = new QLabel(AboutText(), this);
     m_pText->setTextFormat(Qt::PlainText);
     m_pText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_pText->setAccessibleName(QStringLiteral("О программе"));
 
     auto* pButtons = new QDialogButtonBox(Qt::Vertical, this);
     m_pOk = pButtons->addButton(QDialogButtonBox::Ok);

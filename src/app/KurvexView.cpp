@@ -93,6 +93,9 @@ QPoint CKurvexView::DevicePoint(QPointF ptLogical) const {
 
 void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
     QPainter painter(this);
+    // The erase of the window's background, as the export's picture starts white: where the sheet's
+    // rectangle, rounded to logical units, falls a device pixel short of the edge, both show white.
+    painter.fillRect(rect(), Qt::white);
     // The drawing speaks device pixels: at a ratio of 2 it draws twice as many, at twice the
     // resolution, so a graph unit keeps its size in logical inches and every pixel is used.
     const double ratio = devicePixelRatioF();

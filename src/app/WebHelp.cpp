@@ -25,8 +25,9 @@ bool HasAllPages(const QDir& folder) {
     return true;
 }
 
-// The compiled-in copies, written where the browser can read them; empty when that fails.
-QString WriteOutCompiledPages() {
+}  // namespace
+
+QString CWebHelp::CompiledPageFolder() {
     const QString strCache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (strCache.isEmpty()) {
         return {};
@@ -46,8 +47,6 @@ QString WriteOutCompiledPages() {
     }
     return folder.absolutePath();
 }
-
-}  // namespace
 
 CWebHelp::CWebHelp(QSettings& settings) : m_settings(settings) {}
 
@@ -102,5 +101,5 @@ QString CWebHelp::LocalPageFolder() {
     if (!strInstalled.isEmpty() && HasAllPages(QDir(strInstalled))) {
         return QDir(strInstalled).absolutePath();
     }
-    return WriteOutCompiledPages();
+    return CompiledPageFolder();
 }

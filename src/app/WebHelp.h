@@ -28,6 +28,10 @@ public:
     // of them, the copies compiled into the program, written out to the user's cache folder.
     static QString LocalPageFolder();
 
+    // The last resort of LocalPageFolder: the compiled-in pages written to the user's cache folder;
+    // empty when they cannot be written.
+    static QString CompiledPageFolder();
+
 private:
     void Open(const char* pSitePath);
 

@@ -292,17 +292,11 @@ INSTANTIATE_TEST_SUITE_P(Arguments, KurvexUsage, ::testing::ValuesIn(kUsageCases
                              return std::string(row.param.name);
                          });
 
-TEST(KurvexCommandLine, WithoutExportNotesThatThereIsNoWindowYet) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, std::vector<std::string>{"x.kvx"}}) {
-        const CommandResult result = RunCommand(KURVEX, arguments);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_NE(result.out.find("Окна у Kurvex пока нет"), std::string::npos) << result.out;
-        EXPECT_NE(result.out.find("Использование: kurvex --export"), std::string::npos);
-    }
+TEST(KurvexCommandLine, HelpPrintsTheUsage) {
     const CommandResult help = RunCommand(KURVEX, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Использование: kurvex --export", 0), 0U) << help.out;
+    EXPECT_EQ(help.out.rfind("Использование: kurvex", 0), 0U) << help.out;
+    EXPECT_NE(help.out.find("kurvex --export"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedEnv.h"
 #include "UrlCatcher.h"
 #include "app/WebHelp.h"
 
@@ -47,19 +48,34 @@ TEST_F(WebHelp, WithoutASiteTheInstalledPagesOpen) {
     EXPECT_EQ(QFileInfo(help.toLocalFile()).absolutePath(), QFileInfo(home.toLocalFile()).absolutePath());
 }
 
-TEST_F(WebHelp, CompiledCopiesAreTheInstalledPages) {
-    const QString strFolder = CWebHelp::LocalPageFolder();
+// Both pages in strFolder, each the compiled-in copy byte for byte.
+void ExpectTheCompiledPagesIn(const QString& strFolder) {
     ASSERT_FALSE(strFolder.isEmpty());
     for (const char* pPage : {"help.htm", "index.htm"}) {
         SCOPED_TRACE(pPage);
-        QFile installed(strFolder + QLatin1Char('/') + QLatin1String(pPage));
+        QFile onDisk(strFolder + QLatin1Char('/') + QLatin1String(pPage));
         QFile compiled(QStringLiteral(":/help/") + QLatin1String(pPage));
-        ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
         ASSERT_TRUE(compiled.open(QIODevice::ReadOnly));
-        const QByteArray bytes = installed.readAll();
+        const QByteArray bytes = onDisk.readAll();
         EXPECT_GT(bytes.size(), 1000);
         EXPECT_EQ(bytes, compiled.readAll());
     }
+}
+
+TEST_F(WebHelp, CompiledCopiesAreTheInstalledPages) {
+    ExpectTheCompiledPagesIn(CWebHelp::LocalPageFolder());
+}
+
+TEST_F(WebHelp, WithoutInstalledPagesTheCompiledOnesAreWrittenOut) {
+    const QString strCache = m_folder.filePath(QStringLiteral("cache"));
+    QString strFolder;
+    {
+        const CScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(strCache));
+        strFolder = CWebHelp::CompiledPageFolder();
+    }
+    EXPECT_TRUE(strFolder.startsWith(strCache)) << strFolder.toStdString();
+    ExpectTheCompiledPagesIn(strFolder);
 }
 
 struct CSiteCase {

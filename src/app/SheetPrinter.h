@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include <QPageLayout>
+#include <QPointF>
+
+class CKurvexDoc;
+class CMessageSink;
+class CPrompter;
+class QPrinter;
+class QWidget;
+
+// Printing, print preview and page setup of the sheet. A page shows the sheet at its physical
+// scale, as the window does: one graph unit at zoom 100 is one inch (or one centimetre) on paper.
+// The sheet fills the page's printable area and its origin lies where the window has it relative
+// to its centre: at the centre of the paper, moved by the drag offset converted from screen pixels
+// to the same physical length. One page, always.
+class CSheetPrinter {
+public:
+    // Draws the sheet of doc on one page of printer. The drawing's messages (an expression that
+    // cannot be read, a range that cannot be covered) and a printer that cannot print go to
+    // messages; false when nothing could be printed.
+    bool Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink& messages);
+
+    // The print preview (QPrintPreviewDialog) of doc, run through the prompter; its own printer
+    // takes the page settings of the last PageSetup. Messages of its drawings go to a box.
+    void Preview(const CKurvexDoc& doc, CPrompter& prompter, QWidget* pParent);
+
+    // The page setup dialog (QPageSetupDialog) of printer, through the prompter.
+    void PageSetup(QPrinter& printer, CPrompter& prompter, QWidget* pParent);
+
+    // Where the sheet's origin lies on a page of printer, in device pixels from the top-left of its
+    // printable area, for a document dragged by (nOffsetX, nOffsetY) screen pixels of the given
+    // resolution.
+    static QPointF OriginOnPage(const QPrinter& printer, int nOffsetX, int nOffsetY, double screenDpi);
+
+    // The resolution of the screen that drag offsets are measured on (its logical dots per inch).
+    static double ScreenDpi();
+
+private:
+    std::optional<QPageLayout> m_pageLayout;  // chosen in the last accepted PageSetup
+};
