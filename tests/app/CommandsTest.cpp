@@ -274,6 +274,8 @@ TEST_P(Accelerators, TheTableHoldsTheKeyAndTheKeyIssuesTheCommand) {
         m_prompter.AnswerFile(QString());
     } else if (row.nId == ID_FILE_SAVE) {
         m_prompter.AnswerFile(QString());
+    } else if (row.nId == ID_FUNCTIONS || row.nId == ID_PARAMETERS) {
+        m_prompter.AnswerDialog([](QDialog& dialog) { dialog.reject(); });
     }
     Frame().activateWindow();
     QApplication::setActiveWindow(&Frame());
