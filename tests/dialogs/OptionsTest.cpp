@@ -29,13 +29,6 @@ public:
     int m_nUpdates = 0;
 };
 
-void ShowPage(QDialog& dlg, int nPage) {
-    auto* pTabs = dlg.findChild<QTabWidget*>();
-    ASSERT_NE(pTabs, nullptr);
-    QTest::mouseClick(pTabs->tabBar(), Qt::LeftButton, {}, pTabs->tabBar()->tabRect(nPage).center());
-    ASSERT_EQ(pTabs->currentIndex(), nPage);
-}
-
 QCheckBox* Box(const QDialog& dlg, const char* pszId) {
     return Control<QCheckBox>(dlg, pszId);
 }

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QListWidget>
 #include <QString>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -83,6 +86,14 @@ inline void ClickLine(const QWidget& window, const char* pszId, int nLine) {
     auto* pList = Control<QListWidget>(window, pszId);
     const QRect rect = pList->visualItemRect(pList->item(nLine));
     QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Shows a page of a property sheet by clicking its tab.
+inline void ShowPage(const QWidget& sheet, int nPage) {
+    auto* pTabs = sheet.findChild<QTabWidget*>();
+    ASSERT_NE(pTabs, nullptr);
+    QTest::mouseClick(pTabs->tabBar(), Qt::LeftButton, {}, pTabs->tabBar()->tabRect(nPage).center());
+    ASSERT_EQ(pTabs->currentIndex(), nPage);
 }
 
 inline int SelectedLine(const QWidget& window, const char* pszId) {
