@@ -8,7 +8,8 @@ CColorSwatch::CColorSwatch(QWidget* pParent) : QWidget(pParent) {
 }
 
 QColor CColorSwatch::ToQColor(RgbColor color) {
-    return QColor(static_cast<int>(RedOf(color)), static_cast<int>(GreenOf(color)), static_cast<int>(BlueOf(color)));
+    return QColor(static_cast<int>(RedOf(color)), static_cast<int>(GreenOf(color)),
+                  static_cast<int>(BlueOf(color)));
 }
 
 RgbColor CColorSwatch::FromQColor(const QColor& color) {

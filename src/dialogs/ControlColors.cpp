@@ -10,7 +10,8 @@
 void SetControlBackground(QWidget* pWidget, RgbColor crBack) {
     const QColor back = CColorSwatch::ToQColor(crBack);
     QPalette palette = pWidget->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase}) {
+    for (QPalette::ColorRole role :
+         {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase}) {
         palette.setColor(role, back);
     }
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {

@@ -23,7 +23,9 @@ namespace {
 class CMaxCharsValidator : public QValidator {
 public:
     CMaxCharsValidator(int nChars, QObject* pParent) : QValidator(pParent), m_nChars(nChars) {}
-    State validate(QString& text, int&) const override { return text.size() <= m_nChars ? Acceptable : Invalid; }
+    State validate(QString& text, int&) const override {
+        return text.size() <= m_nChars ? Acceptable : Invalid;
+    }
     int m_nChars;
 };
 
@@ -88,7 +90,8 @@ QString CDataExchange::IntegerRangeMessage(int nMin, int nMax) {
 }
 
 QString CDataExchange::MaxCharsMessage(int nChars) {
-    return QStringLiteral("Введите не более %1 %2.").arg(QStringFromUtf8(FormatInt(nChars)), CharactersWord(nChars));
+    return QStringLiteral("Введите не более %1 %2.")
+        .arg(QStringFromUtf8(FormatInt(nChars)), CharactersWord(nChars));
 }
 
 bool CDataExchange::Skip(QWidget* pControl) {
@@ -173,7 +176,8 @@ void CDataExchange::MaxChars(const std::string& strValue, int nChars) {
     }
     if (!m_bSaveAndValidate) {
         if (auto* pBox = qobject_cast<QLineEdit*>(m_pLastControl)) {
-            if (auto* pValidator = pBox->findChild<CMaxCharsValidator*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (auto* pValidator =
+                    pBox->findChild<CMaxCharsValidator*>(QString(), Qt::FindDirectChildrenOnly)) {
                 pValidator->m_nChars = nChars;
             } else {
                 pBox->setValidator(new CMaxCharsValidator(nChars, pBox));

@@ -23,7 +23,8 @@ const std::string& OrZero(const std::string& strExpr) {
 
 }  // namespace
 
-CDialogCommands::CDialogCommands(CPrompter& prompter, QWidget* pParent) : m_prompter(prompter), m_pParent(pParent) {}
+CDialogCommands::CDialogCommands(CPrompter& prompter, QWidget* pParent)
+    : m_prompter(prompter), m_pParent(pParent) {}
 
 void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
     CFunctionsDlg dlg(m_prompter, m_pParent);
@@ -64,7 +65,8 @@ void CDialogCommands::OnParameters(CKurvexDoc& doc) {
 }
 
 void CDialogCommands::ShowResult(const QString& strText) {
-    m_prompter.MessageBox(m_pParent, ApplicationTitle(), strText, CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
+    m_prompter.MessageBox(m_pParent, ApplicationTitle(), strText, CPrompter::EIcon::NONE,
+                          CPrompter::EButtons::OK);
 }
 
 void CDialogCommands::OnIntegral(const CKurvexDoc& doc, const CSheetDrawing& drawing) {

@@ -30,7 +30,7 @@ std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
 
 }  // namespace
 
-CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, QWidget* pParent) : QDialog(pParent), m_prompter(prompter) {
+CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, QWidget* pParent) : CExchangeDialog(prompter, pParent) {
     setObjectName(QStringLiteral("102"));
     setWindowTitle(QStringLiteral("Задание функций"));
     auto* pOk = NewButton("1", QStringLiteral("OK"), this);
@@ -112,22 +112,8 @@ CGraph CFunctionsDlg::ComposeGraph(const CGraphDlg& editor) {
     return graph;
 }
 
-bool CFunctionsDlg::UpdateData(bool bSaveAndValidate) {
-    CDataExchange dx(m_prompter, this, bSaveAndValidate);
-    DoDataExchange(dx);
-    return !dx.Failed();
-}
-
 void CFunctionsDlg::DoDataExchange(CDataExchange& dx) {
     dx.ListIndex(m_wndList, m_nSel);
-}
-
-void CFunctionsDlg::showEvent(QShowEvent* pEvent) {
-    QDialog::showEvent(pEvent);
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        OnInitDialog();
-    }
 }
 
 void CFunctionsDlg::OnInitDialog() {

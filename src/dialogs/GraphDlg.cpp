@@ -61,7 +61,7 @@ std::string Lowered(std::string text) {
 }  // namespace
 
 CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
-    : QDialog(pParent), m_prompter(prompter) {
+    : CExchangeDialog(prompter, pParent) {
     m_nKind = graph.m_nKind;
     m_strExpr = graph.m_strExpr;
     m_strExprX = graph.m_strExprX;
@@ -87,8 +87,8 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     m_wndKind = new QComboBox(this);
     m_wndKind->setObjectName(QStringLiteral("1018"));
     m_wndKind->setAccessibleName(QStringLiteral("Способ задания:"));
-    m_wndKind->addItems({QStringLiteral("Явно"), QStringLiteral("Параметрически"),
-                         QStringLiteral("В полярных координатах")});
+    m_wndKind->addItems(
+        {QStringLiteral("Явно"), QStringLiteral("Параметрически"), QStringLiteral("В полярных координатах")});
     SetTemplateSize(m_wndKind, 98, 12);
     m_wndFirst = NewBox("1000", QStringLiteral("Выражение:"), this, 110);
     m_wndSecond = NewBox("1001", QStringLiteral("Второе выражение"), this, 110);
@@ -188,8 +188,8 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     pLayout->setSizeConstraint(QLayout::SetMinimumSize);
 
     // The template's tab order.
-    QWidget* aOrder[] = {m_wndKind, m_wndFirst, m_wndSecond, m_wndStart,  m_wndEnd,    m_wndBreak,
-                         m_wndStep, m_wndWidth, m_wndColor,  m_wndOk,     m_wndCancel, m_wndVariable};
+    QWidget* aOrder[] = {m_wndKind, m_wndFirst, m_wndSecond, m_wndStart, m_wndEnd,    m_wndBreak,
+                         m_wndStep, m_wndWidth, m_wndColor,  m_wndOk,    m_wndCancel, m_wndVariable};
     for (std::size_t i = 1; i < std::size(aOrder); ++i) {
         setTabOrder(aOrder[i - 1], aOrder[i]);
     }
@@ -231,12 +231,6 @@ void CGraphDlg::ApplyControlColors() {
     }
 }
 
-bool CGraphDlg::UpdateData(bool bSaveAndValidate) {
-    CDataExchange dx(m_prompter, this, bSaveAndValidate);
-    DoDataExchange(dx);
-    return !dx.Failed();
-}
-
 void CGraphDlg::DoDataExchange(CDataExchange& dx) {
     dx.ComboIndex(m_wndKind, m_nKind);
     dx.Text(m_wndSecondLabel, m_strSecondLabel);
@@ -254,14 +248,6 @@ void CGraphDlg::DoDataExchange(CDataExchange& dx) {
     if (!dx.m_bSaveAndValidate) {
         m_wndFirst->setAccessibleName(QStringLiteral("Выражение: ") + m_wndFirstLabel->text());
         m_wndSecond->setAccessibleName(QStringLiteral("Второе выражение: ") + m_wndSecondLabel->text());
-    }
-}
-
-void CGraphDlg::showEvent(QShowEvent* pEvent) {
-    QDialog::showEvent(pEvent);
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        OnInitDialog();
     }
 }
 
@@ -287,9 +273,8 @@ void CGraphDlg::BuildLabels() {
     }
 }
 
-void CGraphDlg::OnSelchangeKind() {
-    UpdateData(true);
-    switch (m_nShownKind) {
+void CGraphDlg::SaveSlotsOf(int nKind) {
+    switch (nKind) {
         case GK_EXPLICIT:
             m_strExpr = m_strFirst;
             m_strVar = m_strVariable;
@@ -303,8 +288,14 @@ void CGraphDlg::OnSelchangeKind() {
             m_strExprR = m_strFirst;
             m_strVarA = m_strVariable;
             break;
-        default: break;
+        default:
+            break;
     }
+}
+
+void CGraphDlg::OnSelchangeKind() {
+    UpdateData(true);
+    SaveSlotsOf(m_nShownKind);
     m_nShownKind = m_nKind;
     switch (m_nKind) {
         case GK_PARAMETRIC:
@@ -327,12 +318,13 @@ void CGraphDlg::OnSelchangeKind() {
 }
 
 void CGraphDlg::OnChangeVariable() {
-    if (!m_bInitialised) {
+    if (!isVisible()) {  // the dialog's own loading before it is shown
         return;
     }
     UpdateData(true);
     if (!m_strVariable.empty() && !IsLatinLetter(m_strVariable.front())) {
-        m_prompter.MessageBox(this, QStringLiteral("Ошибка"), QStringLiteral("Переменная должна быть латинской буквой."),
+        m_prompter.MessageBox(this, QStringLiteral("Ошибка"),
+                              QStringLiteral("Переменная должна быть латинской буквой."),
                               CPrompter::EIcon::EXCLAMATION, CPrompter::EButtons::OK);
         m_wndVariable->undo();  // runs this handler again with the previous letter
         m_wndVariable->setFocus(Qt::OtherFocusReason);
@@ -386,31 +378,18 @@ void CGraphDlg::accept() {
         m_wndFirst->setFocus(Qt::OtherFocusReason);
         return;
     }
-    switch (m_nKind) {
-        case GK_PARAMETRIC:
-            if (!CheckExpression(strSecond, strLetter, messages)) {
-                m_wndSecond->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-            m_strExprX = m_strFirst;
-            m_strExprY = m_strSecond;
-            m_strVarT = m_strVariable;
-            break;
-        case GK_POLAR:
-            m_strExprR = m_strFirst;
-            m_strVarA = m_strVariable;
-            break;
-        default:
-            m_strExpr = m_strFirst;
-            m_strVar = m_strVariable;
-            break;
+    if (m_nKind == GK_PARAMETRIC && !CheckExpression(strSecond, strLetter, messages)) {
+        m_wndSecond->setFocus(Qt::OtherFocusReason);
+        return;
     }
+    SaveSlotsOf(m_nKind);  // the texts as typed; the normalised copies are dropped
     if (!ReadNumber(m_strStart, m_wndStart, m_dStart) || !ReadNumber(m_strEnd, m_wndEnd, m_dEnd) ||
         !ReadNumber(m_strBreak, m_wndBreak, m_dBreak) || !ReadNumber(m_strStep, m_wndStep, m_dStep)) {
         return;
     }
     if (!(m_dStep > 0)) {
-        m_prompter.MessageBox(this, ApplicationTitle(), QStringLiteral("Ошибка. Шаг должен быть положительным."),
+        m_prompter.MessageBox(this, ApplicationTitle(),
+                              QStringLiteral("Ошибка. Шаг должен быть положительным."),
                               CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
         m_wndStep->setFocus(Qt::OtherFocusReason);
         return;

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include <QDialog>
-
+#include "dialogs/ExchangeDialog.h"
 #include "document/Graph.h"
 #include "platform/RgbColor.h"
 
@@ -21,7 +20,7 @@ class QPushButton;
 // three, so switching the kind back and forth loses nothing. OK checks the expressions against the
 // letter and reads the number boxes as constant expressions through the checker and the evaluator.
 // After Accepted the caller reads the members.
-class CGraphDlg : public QDialog {
+class CGraphDlg : public CExchangeDialog {
     Q_OBJECT
 public:
     CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent = nullptr);
@@ -64,14 +63,9 @@ public:
     // Background of a control of this dialog by its id (the dialog's own and unnamed ones: grey).
     static RgbColor ControlBackground(const QString& strId);
 
-    // Reads the controls into the members (true) or loads them from the members (false); false when
-    // a box was refused.
-    bool UpdateData(bool bSaveAndValidate);
-
 protected:
-    virtual void DoDataExchange(CDataExchange& dx);
-    virtual void OnInitDialog();
-    void showEvent(QShowEvent* pEvent) override;
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnInitDialog() override;
     void accept() override;  // OnOK
 
 private:
@@ -80,17 +74,17 @@ private:
     void OnChangeVariable();
     void OnDeltaposSpin(int nDelta);
     void BuildLabels();
+    // The boxes into the slots of a kind.
+    void SaveSlotsOf(int nKind);
     void ApplyControlColors();
     // Checks a number box's text with the variable "zero" and computes it; false (focus on the box)
     // when it is malformed or cannot be computed.
     bool ReadNumber(std::string& strText, QLineEdit* pBox, double& dValue);
 
-    CPrompter& m_prompter;
     QLabel* m_wndFirstLabel;
     QLabel* m_wndSecondLabel;
     CSpinButtons* m_wndSpin;
     QPushButton* m_wndColor;
     QPushButton* m_wndOk;
     QPushButton* m_wndCancel;
-    bool m_bInitialised = false;
 };

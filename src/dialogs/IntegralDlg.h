@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <QDialog>
+#include "dialogs/FormulaDlg.h"
 
 class CDataExchange;
 class CPrompter;
@@ -11,7 +11,7 @@ class QLabel;
 // "Интеграл": the integral of an explicit graph written out as a formula, the sign with its lower
 // limit below and its upper limit above, the integrand, "d", the variable, "=" and the value beside
 // it. No buttons: Esc, Enter or the close box end it.
-class CIntegralDlg : public QDialog {
+class CIntegralDlg : public CFormulaDlg {
 public:
     CIntegralDlg(CPrompter& prompter, QWidget* pParent = nullptr);
 
@@ -19,17 +19,11 @@ public:
     std::string m_strLower;      // 1011
     std::string m_strUpper;      // 1012
 
-    bool UpdateData(bool bSaveAndValidate);
-
 protected:
-    virtual void DoDataExchange(CDataExchange& dx);
-    void showEvent(QShowEvent* pEvent) override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
+    void DoDataExchange(CDataExchange& dx) override;
 
 private:
-    CPrompter& m_prompter;
     QLabel* m_wndIntegrand;
     QLabel* m_wndLower;
     QLabel* m_wndUpper;
-    bool m_bInitialised = false;
 };

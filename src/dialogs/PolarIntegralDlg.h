@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <QDialog>
+#include "dialogs/FormulaDlg.h"
 
 class CDataExchange;
 class CPrompter;
@@ -10,7 +10,7 @@ class QLabel;
 
 // "Полярный интеграл": the integral of a polar graph as the double integral of r dr from 0 to r(a)
 // inside the integral over the angle, each sign with its limits below and above it.
-class CPolarIntegralDlg : public QDialog {
+class CPolarIntegralDlg : public CFormulaDlg {
 public:
     CPolarIntegralDlg(CPrompter& prompter, QWidget* pParent = nullptr);
 
@@ -21,20 +21,14 @@ public:
     std::string m_strRUpper;  // 1014, the inner integral's upper limit: r(a)
     std::string m_strDiff;    // 1054, "d" and the angle variable
 
-    bool UpdateData(bool bSaveAndValidate);
-
 protected:
-    virtual void DoDataExchange(CDataExchange& dx);
-    void showEvent(QShowEvent* pEvent) override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
+    void DoDataExchange(CDataExchange& dx) override;
 
 private:
-    CPrompter& m_prompter;
     QLabel* m_wndLower;
     QLabel* m_wndRLower;
     QLabel* m_wndResult;
     QLabel* m_wndUpper;
     QLabel* m_wndRUpper;
     QLabel* m_wndDiff;
-    bool m_bInitialised = false;
 };

@@ -3,8 +3,8 @@
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QPushButton>
-#include <QTabBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -15,7 +15,8 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QD
     m_wndTabs = new QTabWidget(this);
     m_wndTabs->tabBar()->setUsesScrollButtons(false);  // every tab in sight: the sheet widens instead
     m_wndTabs->tabBar()->setExpanding(false);
-    m_wndButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    m_wndButtons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     const struct {
         QDialogButtonBox::StandardButton nButton;
         const char* pszId;

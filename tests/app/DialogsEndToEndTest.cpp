@@ -19,10 +19,6 @@
 
 namespace {
 
-QString Q(const char* pszUtf8) {
-    return QString::fromUtf8(pszUtf8);
-}
-
 std::string Bytes(const CKurvexDoc& doc) {
     std::string strBytes;
     std::string strMessage;

@@ -7,25 +7,15 @@
 
 #include <string>
 
+#include "CountingView.h"
 #include "DialogDriver.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/FunctionsDlg.h"
 #include "dialogs/GraphDlg.h"
-#include "document/DocumentView.h"
 #include "document/KurvexDoc.h"
 #include "platform/qt/QtText.h"
 
 namespace {
-
-QString Q(const char* pszUtf8) {
-    return QString::fromUtf8(pszUtf8);
-}
-
-class CCountingView : public CDocumentView {
-public:
-    void OnUpdate() override { ++m_nUpdates; }
-    int m_nUpdates = 0;
-};
 
 CGraph Explicit(const char* pszExpr) {
     CGraph graph;
@@ -45,7 +35,8 @@ protected:
 
     // Runs the Functions command with the list's script and then, in order, the scripts of the
     // editors it opens.
-    void RunFunctions(std::function<void(QDialog&)> script, std::vector<std::function<void(QDialog&)>> aEditors = {}) {
+    void RunFunctions(std::function<void(QDialog&)> script,
+                      std::vector<std::function<void(QDialog&)>> aEditors = {}) {
         m_prompter.AnswerDialog(std::move(script));
         for (auto& editor : aEditors) {
             m_prompter.AnswerDialog(std::move(editor));
@@ -166,7 +157,8 @@ TEST_F(FunctionsDlgTest, ChangeKeepsTheLineSelectedInItsPlace) {
 TEST_F(FunctionsDlgTest, DeleteSelectsTheLineThatMovedUp) {
     RunFunctions([this](QDialog& dlg) {
         Click(dlg, "1030");  // line 1 of 3
-        EXPECT_EQ(Lines(dlg), (std::vector<QString>{Q("x; -3.000<=x<=3.000"), Q("sin(x); -3.000<=x<=3.000")}));
+        EXPECT_EQ(Lines(dlg),
+                  (std::vector<QString>{Q("x; -3.000<=x<=3.000"), Q("sin(x); -3.000<=x<=3.000")}));
         EXPECT_EQ(SelectedLine(dlg, "1025"), 1);
         Click(dlg, "1030");  // the last line: none selected afterwards
         EXPECT_EQ(Lines(dlg).size(), 1u);

@@ -1,7 +1,7 @@
 // The graph editor driven like a user: kinds, letters, the spin, colours and the checks of OK.
-#include <QDialog>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 
@@ -25,10 +25,6 @@ const char* const kBoxes[] = {"1000", "1001", "1004", "1045", "1049", "1050", "1
 int RunEditor(CScriptedPrompter& prompter, CGraphDlg& editor, std::function<void(QDialog&)> script) {
     prompter.AnswerDialog(std::move(script));
     return prompter.ExecDialog(editor);
-}
-
-QString Q(const char* pszUtf8) {
-    return QString::fromUtf8(pszUtf8);
 }
 
 // A default graph with an expression in every slot, so that OK can close the editor.
@@ -89,7 +85,8 @@ TEST(GraphDlg, ControlsHaveTheTableColours) {
             EXPECT_EQ(palette.color(QPalette::Base), c.back);
             EXPECT_EQ(palette.color(QPalette::Text), QColor(Qt::black));
         }
-        EXPECT_EQ(Control<QComboBox>(dlg, "1018")->view()->palette().color(QPalette::Base), QColor(200, 255, 255));
+        EXPECT_EQ(Control<QComboBox>(dlg, "1018")->view()->palette().color(QPalette::Base),
+                  QColor(200, 255, 255));
         EXPECT_EQ(dlg.palette().color(QPalette::Window), QColor(192, 192, 192));
         EXPECT_EQ(Control<QWidget>(dlg, "1048")->palette().color(QPalette::WindowText), QColor(Qt::black));
         Click(dlg, "2");
@@ -167,6 +164,22 @@ TEST(GraphDlg, LabelsFollowTheLetterAndALetterIsLatin) {
     EXPECT_EQ(editor.m_strVarT, "u");
     EXPECT_EQ(editor.m_strExprY, "2u");
     EXPECT_EQ(editor.m_strVar, "x");
+}
+
+// A thickness that is no number is reported by every exchange, on a kind change too; the kind still
+// changes and the box gets its last good value back.
+TEST(GraphDlg, ABadThicknessIsReportedOnAKindChange) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        TypeInto(dlg, "1051", Q("abc"));
+        ChooseItem(dlg, "1018", GK_POLAR);
+        ASSERT_EQ(prompter.m_aShown.size(), 1u);
+        EXPECT_EQ(LastMessage(prompter), Q("Введите целое число."));
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("r(a)="));
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
+        Click(dlg, "2");
+    });
 }
 
 TEST(GraphDlg, TheLetterBoxHoldsOneCharacter) {
@@ -249,8 +262,8 @@ TEST(GraphDlg, ColourChooserOkRepaintsTheSwatchCancelKeepsIt) {
 struct OkCase {
     const char* name;
     std::vector<std::pair<const char*, const char*>> aTyped;  // box, text (UTF-8)
-    const char* pszMessage;  // nullptr: no message
-    const char* pszFocus;    // nullptr: the dialog closes with OK
+    const char* pszMessage;                                   // nullptr: no message
+    const char* pszFocus;                                     // nullptr: the dialog closes with OK
     int nKind = GK_EXPLICIT;
 };
 
@@ -298,10 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GraphDlgOkTest,
     ::testing::Values(
         OkCase{"EmptyExpression", {{"1000", ""}}, "Ошибка.\nВыражение не задано.", "1000"},
-        OkCase{"ExpressionBeforeNumbers", {{"1000", "x+"}, {"1004", "1e-3"}},
-               "Ошибка вы выражении.\n\"+\" - бинарный оператор.", "1000"},
+        OkCase{"ExpressionBeforeNumbers",
+               {{"1000", "x+"}, {"1004", "1e-3"}},
+               "Ошибка вы выражении.\n\"+\" - бинарный оператор.",
+               "1000"},
         OkCase{"WrongLetterInExpression", {{"1000", "y"}}, "Ошибка вы выражении.\n\"y\"", "1000"},
-        OkCase{"EmptySecondExpression", {{"1001", ""}}, "Ошибка.\nВыражение не задано.", "1001", GK_PARAMETRIC},
+        OkCase{
+            "EmptySecondExpression", {{"1001", ""}}, "Ошибка.\nВыражение не задано.", "1001", GK_PARAMETRIC},
         OkCase{"ExponentRefused", {{"1004", "1e-3"}}, "Ошибка вы выражении.\n\"1e\"", "1004"},
         OkCase{"CommaRefused", {{"1045", "3,5"}}, "Ошибка вы выражении.\n\"3,5\"", "1045"},
         OkCase{"DivisionByZeroSilent", {{"1049", "1/0"}}, nullptr, "1049"},
@@ -358,10 +374,13 @@ TEST_P(GraphDlgNumberTest, StartTakesConstantExpressions) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GraphDlgNumberTest,
                          ::testing::Values(NumberCase{"SqrtTwoHalf", "sqrt(2)/2", std::sqrt(2.0) / 2},
-                                           NumberCase{"Zero", "zero", 0.0}, NumberCase{"Bracketed", "(0-3)", -3.0},
+                                           NumberCase{"Zero", "zero", 0.0},
+                                           NumberCase{"Bracketed", "(0-3)", -3.0},
                                            NumberCase{"Minus", "-3", -3.0}, NumberCase{"Product", "2*3", 6.0},
                                            NumberCase{"Point", "2.5", 2.5}),
-                         [](const ::testing::TestParamInfo<NumberCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<NumberCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(GraphDlg, ExpressionsComeBackAsTyped) {
     CScriptedPrompter prompter;

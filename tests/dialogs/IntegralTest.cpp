@@ -15,10 +15,6 @@
 
 namespace {
 
-QString Q(const char* pszUtf8) {
-    return QString::fromUtf8(pszUtf8);
-}
-
 class IntegralTest : public ::testing::Test {
 protected:
     // One graph shown alone and drawn once, as the enabled commands find it.

@@ -1,7 +1,7 @@
 // The sheet "Параметры" through the Parameters command: the pages, the ruler box that follows the
 // axes, units and colours written back only on OK.
-#include <QDialog>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QPushButton>
@@ -10,24 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "CountingView.h"
 #include "DialogDriver.h"
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/PropertySheet.h"
-#include "document/DocumentView.h"
 #include "document/KurvexDoc.h"
 
 namespace {
-
-QString Q(const char* pszUtf8) {
-    return QString::fromUtf8(pszUtf8);
-}
-
-class CCountingView : public CDocumentView {
-public:
-    void OnUpdate() override { ++m_nUpdates; }
-    int m_nUpdates = 0;
-};
 
 QCheckBox* Box(const QDialog& dlg, const char* pszId) {
     return Control<QCheckBox>(dlg, pszId);

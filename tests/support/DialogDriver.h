@@ -3,11 +3,10 @@
 // Driving a real dialog like a user: controls found by their ids, typed into and clicked.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QListWidget>
 #include <QString>
 #include <QTabBar>
@@ -21,6 +20,11 @@
 #include <ostream>
 
 #include "ScriptedPrompter.h"
+
+// A text of the program (UTF-8) as the widgets show it.
+inline QString Q(const char* pszUtf8) {
+    return QString::fromUtf8(pszUtf8);
+}
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* pOut) {
@@ -60,7 +64,8 @@ inline void TypeInto(const QWidget& window, const char* pszId, const QString& st
 // Clicks a button near its left end, where a check box or radio button has its mark.
 inline void Click(const QWidget& window, const char* pszId) {
     auto* pButton = Control<QAbstractButton>(window, pszId);
-    QTest::mouseClick(pButton, Qt::LeftButton, {}, QPoint(std::min(8, pButton->width() / 2), pButton->height() / 2));
+    QTest::mouseClick(pButton, Qt::LeftButton, {},
+                      QPoint(std::min(8, pButton->width() / 2), pButton->height() / 2));
 }
 
 inline QString TextOf(const QWidget& window, const char* pszId) {
