@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/qt/Prompter.h"
+
 CColorSwatch::CColorSwatch(QWidget* pParent) : QWidget(pParent) {
     setObjectName(QStringLiteral("1055"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -20,6 +22,17 @@ RgbColor CColorSwatch::FromQColor(const QColor& color) {
 void CColorSwatch::SetColor(RgbColor crFill) {
     m_crFill = crFill;
     repaint();
+}
+
+bool CColorSwatch::ChooseColor(CPrompter& prompter, RgbColor& crColor) {
+    const std::optional<QColor> chosen =
+        prompter.GetColor(window(), ToQColor(crColor), QStringLiteral("Цвет"));
+    if (!chosen) {
+        return false;
+    }
+    crColor = FromQColor(*chosen);
+    SetColor(crColor);
+    return true;
 }
 
 void CColorSwatch::paintEvent(QPaintEvent*) {

@@ -5,6 +5,8 @@
 
 #include "platform/RgbColor.h"
 
+class CPrompter;
+
 // The sample of a chosen colour: a rounded rectangle filled with the colour inside a thin black
 // outline, over the area of control 1055. Qt paints the widget itself after its background, so the
 // sample always lies on top without waiting for another control's paint.
@@ -15,6 +17,9 @@ public:
     RgbColor GetColor() const { return m_crFill; }
     // Takes the new colour and repaints at once.
     void SetColor(RgbColor crFill);
+    // The colour chooser on crColor; after OK the chosen colour in crColor and in the swatch, at
+    // once. False when the user cancelled: nothing changes.
+    bool ChooseColor(CPrompter& prompter, RgbColor& crColor);
 
     static QColor ToQColor(RgbColor color);
     static RgbColor FromQColor(const QColor& color);

@@ -335,13 +335,7 @@ void CGraphDlg::OnChangeVariable() {
 }
 
 void CGraphDlg::OnChangeColor() {
-    const std::optional<QColor> chosen =
-        m_prompter.GetColor(this, CColorSwatch::ToQColor(m_crColor), QStringLiteral("Цвет"));
-    if (!chosen) {
-        return;
-    }
-    m_crColor = CColorSwatch::FromQColor(*chosen);
-    m_wndSwatch->SetColor(m_crColor);
+    m_wndSwatch->ChooseColor(m_prompter, m_crColor);
 }
 
 void CGraphDlg::OnDeltaposSpin(int nDelta) {

@@ -51,11 +51,5 @@ void COthersPage::DoDataExchange(CDataExchange& dx) {
 }
 
 void COthersPage::OnChangeColor() {
-    const std::optional<QColor> chosen =
-        m_prompter.GetColor(this, CColorSwatch::ToQColor(m_crBack), QStringLiteral("Цвет"));
-    if (!chosen) {
-        return;
-    }
-    m_crBack = CColorSwatch::FromQColor(*chosen);
-    m_wndSwatch->SetColor(m_crBack);
+    m_wndSwatch->ChooseColor(m_prompter, m_crBack);
 }

@@ -90,6 +90,22 @@ TEST_F(FunctionsDlgTest, OpensWithTheCurrentGraphSelected) {
     EXPECT_EQ(m_view.m_nUpdates, 1);  // also after Cancel
 }
 
+TEST_F(FunctionsDlgTest, TabOrderIsTheTemplates) {
+    RunFunctions([](QDialog& dlg) {
+        std::vector<QString> aIds;
+        QWidget* pWidget = dlg.focusWidget();
+        for (int i = 0; i < 6; ++i) {
+            aIds.push_back(pWidget->objectName());
+            pWidget = pWidget->nextInFocusChain();
+            while ((pWidget->focusPolicy() & Qt::TabFocus) == 0) {
+                pWidget = pWidget->nextInFocusChain();
+            }
+        }
+        EXPECT_EQ(aIds, (std::vector<QString>{Q("1"), Q("2"), Q("1025"), Q("1029"), Q("1030"), Q("1031")}));
+        Click(dlg, "2");
+    });
+}
+
 TEST_F(FunctionsDlgTest, AddAppendsWithoutMovingTheSelection) {
     RunFunctions(
         [this](QDialog& dlg) {

@@ -67,6 +67,34 @@ TEST(GraphDlg, DefaultGraphOpensAsExplicit) {
     EXPECT_TRUE(prompter.m_aShown.empty());
 }
 
+// The ids of the tab stops in the order Tab visits them, from the first.
+std::vector<QString> TabOrder(const QWidget& dlg, const char* pszFirst) {
+    std::vector<QString> aIds;
+    QWidget* pFirst = Control<QWidget>(dlg, pszFirst);
+    QWidget* pWidget = pFirst;
+    do {
+        if ((pWidget->focusPolicy() & Qt::TabFocus) != 0 && pWidget->isVisibleTo(&dlg) &&
+            !pWidget->objectName().isEmpty()) {
+            aIds.push_back(pWidget->objectName());
+        }
+        pWidget = pWidget->nextInFocusChain();
+    } while (pWidget != pFirst && aIds.size() < 40);
+    return aIds;
+}
+
+TEST(GraphDlg, TabOrderIsTheTemplates) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        ChooseItem(dlg, "1018", GK_PARAMETRIC);
+        const std::vector<QString> aExpected = {Q("1018"), Q("1000"), Q("1001"), Q("1004"),
+                                                Q("1045"), Q("1049"), Q("1050"), Q("1051"),
+                                                Q("1052"), Q("1"),    Q("2"),    Q("1054")};
+        EXPECT_EQ(TabOrder(dlg, "1018"), aExpected);
+        Click(dlg, "2");
+    });
+}
+
 TEST(GraphDlg, ControlsHaveTheTableColours) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, CGraph{});
