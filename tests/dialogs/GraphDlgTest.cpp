@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,24 @@ TEST(GraphDlg, TabOrderIsTheTemplates) {
         EXPECT_EQ(TabOrder(dlg, "1018"), aExpected);
         Click(dlg, "2");
     });
+}
+
+// A Russian locale writes a decimal comma; the editor's numbers keep their point and read back.
+TEST(GraphDlg, NumbersKeepTheirPointUnderARussianLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
+        TypeInto(dlg, "1045", Q("2.5"));
+        Click(dlg, "1");
+    });
+    QLocale::setDefault(before);
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(editor.m_dEnd, 2.5);
+    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
 }
 
 TEST(GraphDlg, ControlsHaveTheTableColours) {
