@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release preset and starts Kurvex with the given arguments.
-# Until the main window lands, `kurvex` exports sheets (--export) and the first argument may name
-# a kurvex-cli subcommand instead: tools/run.sh eval --at 2 'x^2'.
+# Without arguments the window opens with a new document; the first argument may name a kurvex-cli
+# subcommand instead: tools/run.sh eval --at 2 'x^2'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

@@ -31,8 +31,8 @@ void CAppSettings::WriteFlag(QSettings& settings, const QString& strSection, con
     settings.setValue(Key(strSection, strEntry), bValue ? 1 : 0);
 }
 
-QString CAppSettings::ReadString(const QSettings& settings, const QString& strSection, const QString& strEntry,
-                                 const QString& strDefault) {
+QString CAppSettings::ReadString(const QSettings& settings, const QString& strSection,
+                                 const QString& strEntry, const QString& strDefault) {
     const QVariant value = settings.value(Key(strSection, strEntry));
     if (!value.isValid() || value.metaType().id() != QMetaType::QString) {
         return strDefault;

@@ -17,7 +17,8 @@ public:
     // An integer entry read as a flag: any non-zero value is on.
     static bool ReadFlag(const QSettings& settings, const QString& strSection, const QString& strEntry,
                          bool bDefault);
-    static void WriteFlag(QSettings& settings, const QString& strSection, const QString& strEntry, bool bValue);
+    static void WriteFlag(QSettings& settings, const QString& strSection, const QString& strEntry,
+                          bool bValue);
     static QString ReadString(const QSettings& settings, const QString& strSection, const QString& strEntry,
                               const QString& strDefault);
 };

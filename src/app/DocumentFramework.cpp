@@ -1,7 +1,7 @@
 #include "app/DocumentFramework.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/AppSettings.h"
@@ -120,7 +120,8 @@ bool CDocumentFramework::OnFileSave() {
 bool CDocumentFramework::OnFileSaveAs() {
     const QString suggested = m_doc.GetPathName().empty() ? QStringFromUtf8(m_doc.GetTitle()) + Extension()
                                                           : QtPath(m_doc.GetPathName());
-    QString path = m_prompter.GetSaveFileName(m_pParent, QStringLiteral("Сохранить как"), suggested, Filter());
+    QString path =
+        m_prompter.GetSaveFileName(m_pParent, QStringLiteral("Сохранить как"), suggested, Filter());
     if (path.isEmpty()) {
         return false;
     }

@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
-
-#include <QApplication>
 
 #include "app/SheetExporter.h"
 #include "app/WindowApp.h"
@@ -20,16 +19,22 @@
 namespace {
 
 const char kUsage[] =
-    "Использование: kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] "
+    "Использование: kurvex [ФАЙЛ.kvx]\n"
+    "       kurvex --print ФАЙЛ.kvx | --print-to ПРИНТЕР|ЛИСТ.pdf ФАЙЛ.kvx\n"
+    "       kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] "
     "ФАЙЛ.kvx\n"
     "\n"
-    "Рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью заданного размера,\n"
-    "и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
+    "Без параметров открывает окно с новым документом, с файлом - окно с этим документом.\n"
+    "--print печатает документ на принтере по умолчанию, --print-to - на заданном принтере или в файл PDF.\n"
+    "\n"
+    "--export рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью\n"
+    "заданного размера, и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
     "\n"
     "  --export ВЫХОД  файл рисунка\n"
     "  --width PX      ширина рабочей области в точках, по умолчанию 800\n"
     "  --height PX     высота рабочей области в точках, по умолчанию 600\n"
     "  --dpi N         разрешение, точек на дюйм, по умолчанию 96\n"
+    "  -v, --version   версия программы\n"
     "  -h, --help      эта справка\n";
 
 void PrintTo(std::FILE* stream, const QString& text) {
@@ -92,6 +97,9 @@ int CKurvexApp::InitInstance(const QStringList& arguments) {
     if (!line.strExport.isEmpty()) {
         return RunExport(line);
     }
+    if (line.bPrint) {
+        return CWindowApp::PrintAndEnd(line.strDocument, line.strPrinter);
+    }
     return RunMainWindow(line);
 }
 
@@ -103,7 +111,10 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
     const QCommandLineOption width(QStringLiteral("width"), QString(), QStringLiteral("PX"));
     const QCommandLineOption height(QStringLiteral("height"), QString(), QStringLiteral("PX"));
     const QCommandLineOption dpi(QStringLiteral("dpi"), QString(), QStringLiteral("N"));
-    parser.addOptions({help, exportTo, width, height, dpi});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption print(QStringLiteral("print"));
+    const QCommandLineOption printTo(QStringLiteral("print-to"), QString(), QStringLiteral("PRINTER"));
+    parser.addOptions({help, exportTo, width, height, dpi, version, print, printTo});
     parser.addPositionalArgument(QStringLiteral("file"), QString());
 
     if (!parser.parse(arguments)) {
@@ -118,7 +129,12 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
         exitCode = EXIT_OK;
         return false;
     }
-    for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi}) {
+    if (parser.isSet(version)) {
+        PrintTo(stdout, QStringLiteral("Kurvex %1\n").arg(QStringLiteral(KURVEX_VERSION)));
+        exitCode = EXIT_OK;
+        return false;
+    }
+    for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi, &printTo}) {
         if (parser.values(*option).size() > 1) {
             exitCode = UsageError(
                 QStringLiteral("параметр --%1 задан больше одного раза").arg(option->names().first()));
@@ -132,6 +148,15 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
     }
     line.strDocument = files.isEmpty() ? QString() : files.first();
     line.strExport = parser.value(exportTo);
+    line.bPrint = parser.isSet(print) || parser.isSet(printTo);
+    line.strPrinter = parser.value(printTo);
+    if (line.bPrint && (parser.isSet(exportTo) || line.strDocument.isEmpty())) {
+        exitCode = UsageError(
+            parser.isSet(exportTo)
+                ? QStringLiteral("--print и --print-to не задаются вместе с --export")
+                : QStringLiteral("после --print или --print-to ПРИНТЕР укажите файл документа .kvx"));
+        return false;
+    }
     if (parser.isSet(exportTo) && line.strExport.isEmpty()) {
         exitCode = UsageError(QStringLiteral("после --export нужно имя файла рисунка"));
         return false;
@@ -215,14 +240,15 @@ int CKurvexApp::RunExport(const CommandLine& line) {
 
 int CKurvexApp::RunMainWindow(const CommandLine& line) {
     if (s_bNoDisplay) {
-        PrintError(QStringLiteral("окну программы нужен графический сеанс (X11 или Wayland), а его нет; "
-                                  "лист документа без окна рисует kurvex --export ВЫХОД.png ФАЙЛ.kvx"));
+        PrintError(
+            QStringLiteral("окну программы нужен графический сеанс (X11 или Wayland), а его нет; "
+                           "лист документа без окна рисует kurvex --export ВЫХОД.png ФАЙЛ.kvx"));
         return EXIT_USAGE;
     }
     CQtPrompter prompter;
     CWindowApp window(prompter);
     if (!window.InitInstance(line.strDocument)) {
-        return EXIT_FAILED;
+        return window.HandedOver() ? EXIT_OK : EXIT_FAILED;
     }
     return QApplication::exec();
 }

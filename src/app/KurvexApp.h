@@ -30,6 +30,8 @@ private:
     struct CommandLine {
         QString strExport;  // the picture file; empty without --export
         QString strDocument;
+        bool bPrint = false;  // --print or --print-to: print and end
+        QString strPrinter;   // --print-to's printer; a name ending in .pdf is a PDF file
         std::int32_t nWidth = 800;
         std::int32_t nHeight = 600;
         std::int32_t nDpi = 96;

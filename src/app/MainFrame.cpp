@@ -2,12 +2,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -45,8 +50,8 @@ constexpr ECommandId kFileMenu[] = {
 };
 constexpr ECommandId kGraphMenu[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
 constexpr ECommandId kViewMenu[] = {
-    ID_VIEW_ALL,   ID_VIEW_ONE,        ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
-    ID_SEPARATOR,  ID_VIEW_TOOLBAR,    ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH,
+    ID_VIEW_ALL,  ID_VIEW_ONE,     ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
+    ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH,
 };
 constexpr ECommandId kHelpMenu[] = {ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT};
 
@@ -62,11 +67,10 @@ const CPopup kMenuBar[] = {
 };
 
 // Toolbars 128 and 134.
-constexpr ECommandId kToolBar[] = {ID_FILE_NEW,   ID_FILE_OPEN,    ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT,
-                                   ID_SEPARATOR,  ID_CONTEXT_HELP, ID_APP_ABOUT, ID_UPDATES};
-constexpr ECommandId kFunctionBar[] = {ID_FUNCTIONS,  ID_SEPARATOR,  ID_VIEW_ALL,   ID_VIEW_ONE,
-                                       ID_PREV_GRAPH, ID_NEXT_GRAPH, ID_SEPARATOR,  ID_PARAMETERS,
-                                       ID_INTEGRAL,   ID_AREA};
+constexpr ECommandId kToolBar[] = {ID_FILE_NEW,  ID_FILE_OPEN,    ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT,
+                                   ID_SEPARATOR, ID_CONTEXT_HELP, ID_APP_ABOUT, ID_UPDATES};
+constexpr ECommandId kFunctionBar[] = {ID_FUNCTIONS,  ID_SEPARATOR, ID_VIEW_ALL,   ID_VIEW_ONE, ID_PREV_GRAPH,
+                                       ID_NEXT_GRAPH, ID_SEPARATOR, ID_PARAMETERS, ID_INTEGRAL, ID_AREA};
 
 QKeySequence Key(QKeyCombination combination) {
     return QKeySequence(combination);
@@ -88,7 +92,8 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
       m_messages(prompter, this, CAppSettings::Application()),
       m_commands(this),
       m_framework(doc, prompter, recent, this),
-      m_dialogs(prompter, this) {
+      m_dialogs(prompter, this),
+      m_pPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kurvex.svg")));
     createStatusBar();
@@ -124,60 +129,199 @@ void CMainFrame::createActions() {
     CDocumentFramework& file = m_framework;
     const auto always = [] { return CCommandState{}; };
     std::vector<CCommand> rows = {
-        {ID_FILE_NEW, "&Создать\tCtrl+N", "Создает новый документ\nСоздать", {Key(Qt::CTRL | Qt::Key_N)}, "new",
-         false, [&file] { file.OnFileNew(); }, always},
-        {ID_FILE_OPEN, "&Открыть..\tCtrl+O", "Открывает уже существующий документ\nОткрыть",
-         {Key(Qt::CTRL | Qt::Key_O)}, "open", false, [&file] { file.OnFileOpen(); }, always},
-        {ID_FILE_SAVE, "&Сохранить\tCtrl+S", "Сохраняет активный документ\nСохранить", {Key(Qt::CTRL | Qt::Key_S)},
-         "save", false, [&file] { file.OnFileSave(); }, always},
-        {ID_FILE_SAVE_AS, "Сохранить &как...", "Сохраняет активный документ с новым именем\nСохранить как", {}, "",
-         false, [&file] { file.OnFileSaveAs(); }, always},
-        // TODO(printing): Print, Print Preview and Print Setup go through the sheet printer.
-        {ID_FILE_PRINT, "&Печать...\tCtrl+P", "Выводит активный документ на печать\nПечать",
-         {Key(Qt::CTRL | Qt::Key_P)}, "print", false, nullptr, [] { return CCommandState{false, false}; }},
-        {ID_FILE_PRINT_PREVIEW, "П&редварительный просмотр", "Отображает полные страницы\nПредварительный просмотр",
-         {}, "", false, nullptr, [] { return CCommandState{false, false}; }},
-        {ID_FILE_PRINT_SETUP, "&Настройка печати...", "Задает принтер и параметры печати\nНастройка печати", {}, "",
-         false, nullptr, [] { return CCommandState{false, false}; }},
+        {ID_FILE_NEW,
+         "&Создать\tCtrl+N",
+         "Создает новый документ\nСоздать",
+         {Key(Qt::CTRL | Qt::Key_N)},
+         "new",
+         false,
+         [&file] { file.OnFileNew(); },
+         always},
+        {ID_FILE_OPEN,
+         "&Открыть..\tCtrl+O",
+         "Открывает уже существующий документ\nОткрыть",
+         {Key(Qt::CTRL | Qt::Key_O)},
+         "open",
+         false,
+         [&file] { file.OnFileOpen(); },
+         always},
+        {ID_FILE_SAVE,
+         "&Сохранить\tCtrl+S",
+         "Сохраняет активный документ\nСохранить",
+         {Key(Qt::CTRL | Qt::Key_S)},
+         "save",
+         false,
+         [&file] { file.OnFileSave(); },
+         always},
+        {ID_FILE_SAVE_AS,
+         "Сохранить &как...",
+         "Сохраняет активный документ с новым именем\nСохранить как",
+         {},
+         "",
+         false,
+         [&file] { file.OnFileSaveAs(); },
+         always},
+        {ID_FILE_PRINT,
+         "&Печать...\tCtrl+P",
+         "Выводит активный документ на печать\nПечать",
+         {Key(Qt::CTRL | Qt::Key_P)},
+         "print",
+         false,
+         [this] { OnFilePrint(); },
+         always},
+        {ID_FILE_PRINT_PREVIEW,
+         "П&редварительный просмотр",
+         "Отображает полные страницы\nПредварительный просмотр",
+         {},
+         "",
+         false,
+         [this] { OnFilePrintPreview(); },
+         always},
+        {ID_FILE_PRINT_SETUP,
+         "&Настройка печати...",
+         "Задает принтер и параметры печати\nНастройка печати",
+         {},
+         "",
+         false,
+         [this] { OnFilePrintSetup(); },
+         always},
         {ID_APP_EXIT, "Вы&ход", "Выход из программы\nВыход", {}, "", false, [this] { close(); }, always},
-        {ID_FUNCTIONS, "Задание &функций...\tCtrl+F", "Показывает диалоговое окно Задание функций\nЗадание функций",
-         {Key(Qt::CTRL | Qt::Key_F)}, "functions", false, [this] { OnFunctions(); }, always},
-        {ID_INTEGRAL, "&Интеграл", "Выводит интеграл активной функции\nИнтеграл", {}, "integral", false,
-         [&view] { view.OnIntegral(); }, [&doc] { return doc.OnUpdateIntegral(); }},
-        {ID_AREA, "П&лощадь", "Выводит площадь активной функции\nПлощадь", {}, "area", false,
-         [&view] { view.OnArea(); }, [&doc] { return doc.OnUpdateArea(); }},
-        {ID_PARAMETERS, "&Параметры...\tCtrl+R", "Показывает диалоговое окно Параметры\nПараметры",
-         {Key(Qt::CTRL | Qt::Key_R)}, "parameters", false, [this] { OnParameters(); }, always},
-        {ID_VIEW_ALL, "В&се", "Устанавливает показывать один или несколько графиков\nВсе графики", {}, "view-all",
-         true, [&doc] { doc.OnToggleShowAll(); }, [&doc] { return doc.OnUpdateViewAll(); }},
-        {ID_VIEW_ONE, "&Один", "Устанавливает показывать один или несколько графиков\nОдин график", {}, "view-one",
-         true, [&doc] { doc.OnToggleShowAll(); }, [&doc] { return doc.OnUpdateViewOne(); }},
-        {ID_PREV_GRAPH, "П&редыдущий", "Переход к предыдущему графику\nПредыдущий", {}, "previous", false,
-         [&doc] { doc.OnPrevGraph(); }, [&doc] { return doc.OnUpdatePrevGraph(); }},
-        {ID_NEXT_GRAPH, "С&ледующий", "Переход к следующему графику\nСледующий", {}, "next", false,
-         [&doc] { doc.OnNextGraph(); }, [&doc] { return doc.OnUpdateNextGraph(); }},
-        {ID_VIEW_TOOLBAR, "&Панель инструментов",
-         "Показывает или скрывает панель инструментов\nПереключение панели инструментов", {}, "", true,
+        {ID_FUNCTIONS,
+         "Задание &функций...\tCtrl+F",
+         "Показывает диалоговое окно Задание функций\nЗадание функций",
+         {Key(Qt::CTRL | Qt::Key_F)},
+         "functions",
+         false,
+         [this] { OnFunctions(); },
+         always},
+        {ID_INTEGRAL,
+         "&Интеграл",
+         "Выводит интеграл активной функции\nИнтеграл",
+         {},
+         "integral",
+         false,
+         [&view] { view.OnIntegral(); },
+         [&doc] { return doc.OnUpdateIntegral(); }},
+        {ID_AREA,
+         "П&лощадь",
+         "Выводит площадь активной функции\nПлощадь",
+         {},
+         "area",
+         false,
+         [&view] { view.OnArea(); },
+         [&doc] { return doc.OnUpdateArea(); }},
+        {ID_PARAMETERS,
+         "&Параметры...\tCtrl+R",
+         "Показывает диалоговое окно Параметры\nПараметры",
+         {Key(Qt::CTRL | Qt::Key_R)},
+         "parameters",
+         false,
+         [this] { OnParameters(); },
+         always},
+        {ID_VIEW_ALL,
+         "В&се",
+         "Устанавливает показывать один или несколько графиков\nВсе графики",
+         {},
+         "view-all",
+         true,
+         [&doc] { doc.OnToggleShowAll(); },
+         [&doc] { return doc.OnUpdateViewAll(); }},
+        {ID_VIEW_ONE,
+         "&Один",
+         "Устанавливает показывать один или несколько графиков\nОдин график",
+         {},
+         "view-one",
+         true,
+         [&doc] { doc.OnToggleShowAll(); },
+         [&doc] { return doc.OnUpdateViewOne(); }},
+        {ID_PREV_GRAPH,
+         "П&редыдущий",
+         "Переход к предыдущему графику\nПредыдущий",
+         {},
+         "previous",
+         false,
+         [&doc] { doc.OnPrevGraph(); },
+         [&doc] { return doc.OnUpdatePrevGraph(); }},
+        {ID_NEXT_GRAPH,
+         "С&ледующий",
+         "Переход к следующему графику\nСледующий",
+         {},
+         "next",
+         false,
+         [&doc] { doc.OnNextGraph(); },
+         [&doc] { return doc.OnUpdateNextGraph(); }},
+        {ID_VIEW_TOOLBAR,
+         "&Панель инструментов",
+         "Показывает или скрывает панель инструментов\nПереключение панели инструментов",
+         {},
+         "",
+         true,
          [this] { m_wndToolBar->setVisible(m_wndToolBar->isHidden()); },
-         [this] { return CCommandState{true, !m_wndToolBar->isHidden()}; }},
-        {ID_VIEW_STATUS_BAR, "&Строка состояния", "\nПереключение строки состояния", {}, "", true,
+         [this] {
+             return CCommandState{true, !m_wndToolBar->isHidden()};
+         }},
+        {ID_VIEW_STATUS_BAR,
+         "&Строка состояния",
+         "\nПереключение строки состояния",
+         {},
+         "",
+         true,
          [this] { statusBar()->setVisible(statusBar()->isHidden()); },
-         [this] { return CCommandState{true, !statusBar()->isHidden()}; }},
-        {ID_MOVE_GRAPH, "Пере&двигать график", "", {}, "", true, [&view] { view.OnMoveGraph(); },
+         [this] {
+             return CCommandState{true, !statusBar()->isHidden()};
+         }},
+        {ID_MOVE_GRAPH,
+         "Пере&двигать график",
+         "",
+         {},
+         "",
+         true,
+         [&view] { view.OnMoveGraph(); },
          [&view] { return view.OnUpdateMoveGraph(); }},
-        {ID_HELP_ONLINE, "Справка on&line\tCtrl+L", "Kurvex Online Help\nHelp",
-         {Key(Qt::CTRL | Qt::Key_L), Key(Qt::Key_F1)}, "", false, [this] { OnHelpOnline(); }, always},
-        {ID_UPDATES, "Об&новления...\tCtrl+U", "Домашняя страница программы\nОбновления",
-         {Key(Qt::CTRL | Qt::Key_U)}, "updates", false, [this] { OnUpdates(); }, always},
-        {ID_APP_ABOUT, "&О программе", "Отображает информацию о программе, номер версии и авторские права\nО программе",
-         {}, "about", false, [this] { OnAppAbout(); }, always},
-        {ID_CONTEXT_HELP, "Help", "Display help for clicked on buttons, menus and windows\nHelp",
-         {Key(Qt::SHIFT | Qt::Key_F1)}, "context-help", false, [this] { OnContextHelp(); }, always},
+        {ID_HELP_ONLINE,
+         "Справка on&line\tCtrl+L",
+         "Kurvex Online Help\nHelp",
+         {Key(Qt::CTRL | Qt::Key_L), Key(Qt::Key_F1)},
+         "",
+         false,
+         [this] { OnHelpOnline(); },
+         always},
+        {ID_UPDATES,
+         "Об&новления...\tCtrl+U",
+         "Домашняя страница программы\nОбновления",
+         {Key(Qt::CTRL | Qt::Key_U)},
+         "updates",
+         false,
+         [this] { OnUpdates(); },
+         always},
+        {ID_APP_ABOUT,
+         "&О программе",
+         "Отображает информацию о программе, номер версии и авторские права\nО программе",
+         {},
+         "about",
+         false,
+         [this] { OnAppAbout(); },
+         always},
+        {ID_CONTEXT_HELP,
+         "Help",
+         "Display help for clicked on buttons, menus and windows\nHelp",
+         {Key(Qt::SHIFT | Qt::Key_F1)},
+         "context-help",
+         false,
+         [this] { OnContextHelp(); },
+         always},
     };
     for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
-        rows.push_back({static_cast<ECommandId>(ID_FILE_MRU_FILE1 + i), "Последние файлы", "Open this document",
-                        {}, "", false, [&file, i] { file.OnOpenRecentFile(i); },
-                        [this, i] { return CCommandState{i < m_recent.GetSize(), false}; }});
+        rows.push_back({static_cast<ECommandId>(ID_FILE_MRU_FILE1 + i),
+                        "Последние файлы",
+                        "Open this document",
+                        {},
+                        "",
+                        false,
+                        [&file, i] { file.OnOpenRecentFile(i); },
+                        [this, i] {
+                            return CCommandState{i < m_recent.GetSize(), false};
+                        }});
     }
     m_commands.Add(std::move(rows), this);
     connect(&m_commands, &CCommandTable::CommandDone, this, [this] { UpdateRecentFiles(); });
@@ -227,7 +371,8 @@ void CMainFrame::createStatusBar() {
         pPane->setObjectName(QString::fromUtf8(pszName));
         pPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pPane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        pPane->setMinimumWidth(pPane->fontMetrics().horizontalAdvance(strTemplate) + 2 * pPane->frameWidth() + 4);
+        pPane->setMinimumWidth(pPane->fontMetrics().horizontalAdvance(strTemplate) + 2 * pPane->frameWidth() +
+                               4);
         statusBar()->addPermanentWidget(pPane);
         return pPane;
     };
@@ -237,7 +382,8 @@ void CMainFrame::createStatusBar() {
 
 void CMainFrame::SetPaneText(int nPane, const QString& strText) {
     QLabel* pPane = nPane == 1 ? m_wndScale : nPane == 2 ? m_wndUnits : nullptr;
-    if (pPane != nullptr) {
+    // A drag tells the views at every step; the panes then keep their text and need no paint.
+    if (pPane != nullptr && pPane->text() != strText) {
         pPane->setText(strText);
         pPane->repaint();
     }
@@ -264,7 +410,8 @@ void CMainFrame::OnUpdate() {
 }
 
 void CMainFrame::UpdateTitle() {
-    setWindowTitle(QStringFromUtf8(m_doc.GetTitle()) + QStringLiteral("[*] - ") + CAppSettings::Application());
+    setWindowTitle(QStringFromUtf8(m_doc.GetTitle()) + QStringLiteral("[*] - ") +
+                   CAppSettings::Application());
     setWindowModified(m_doc.IsModified());
 }
 
@@ -298,6 +445,32 @@ void CMainFrame::OnFunctions() {
 
 void CMainFrame::OnParameters() {
     m_dialogs.OnParameters(m_doc);
+}
+
+void CMainFrame::OnFilePrint() {
+    if (QPrinterInfo::availablePrinters().isEmpty() && m_pPrinter->outputFileName().isEmpty()) {
+        const QString document = m_doc.GetPathName().empty()
+                                     ? QDir::home().filePath(QStringFromUtf8(m_doc.GetTitle()))
+                                     : QFile::decodeName(QByteArray::fromStdString(m_doc.GetPathName()));
+        m_pPrinter->setOutputFormat(QPrinter::PdfFormat);
+        m_pPrinter->setOutputFileName(QFileInfo(document).path() + QLatin1Char('/') +
+                                      QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
+    }
+    QPrintDialog dialog(m_pPrinter.get(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (m_prompter.ExecDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    m_sheetPrinter.Print(m_doc, *m_pPrinter, m_messages);
+}
+
+void CMainFrame::OnFilePrintPreview() {
+    m_sheetPrinter.Preview(m_doc, m_prompter, this);
+}
+
+void CMainFrame::OnFilePrintSetup() {
+    m_sheetPrinter.PageSetup(*m_pPrinter, m_prompter, this);
 }
 
 void CMainFrame::OnHelpOnline() {
@@ -359,7 +532,8 @@ QStringList CMainFrame::DocumentsOf(const QMimeData* pData) {
         return files;
     }
     for (const QUrl& url : pData->urls()) {
-        if (url.isLocalFile() && url.toLocalFile().endsWith(CDocumentFramework::Extension(), Qt::CaseInsensitive)) {
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(CDocumentFramework::Extension(), Qt::CaseInsensitive)) {
             files.append(url.toLocalFile());
         }
     }
@@ -379,7 +553,8 @@ void CMainFrame::dropEvent(QDropEvent* pEvent) {
     }
     pEvent->acceptProposedAction();
     // The save prompt is modal: it comes up after the drop has finished, not inside it.
-    QMetaObject::invokeMethod(this, [this, files] { OpenFiles(files); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, files] { OpenFiles(files); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::OpenFiles(const QStringList& files) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 #include <QString>
 
 #include "app/CommandTable.h"
 #include "app/DocumentFramework.h"
+#include "app/SheetPrinter.h"
 #include "app/StatusPanes.h"
 #include "dialogs/DialogCommands.h"
 #include "document/DocumentView.h"
@@ -20,6 +23,7 @@ class CWebHelp;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QPrinter;
 class QToolBar;
 
 // The main window: the menu bar, the two toolbars and the scale bar along the top, the sheet in the
@@ -65,6 +69,13 @@ public:
     // "Задание &функций..." and "&Параметры...".
     void OnFunctions();
     void OnParameters();
+    // "&Печать...", "П&редварительный просмотр", "&Настройка печати...". Without any printer the
+    // print dialog offers a PDF file, named after the document, as where to print.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    QPrinter& Printer() const { return *m_pPrinter; }
+
     void OnHelpOnline();
     void OnUpdates();
     void OnContextHelp();
@@ -102,6 +113,8 @@ private:
     CCommandTable m_commands;
     CDocumentFramework m_framework;
     CDialogCommands m_dialogs;
+    CSheetPrinter m_sheetPrinter;
+    std::unique_ptr<QPrinter> m_pPrinter;  // the printer and page chosen last
 
     CKurvexView* m_pView = nullptr;
     CScaleBar* m_wndScaleBar = nullptr;

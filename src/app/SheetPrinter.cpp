@@ -50,7 +50,9 @@ std::string CannotPrint(const QPrinter& printer) {
 
 double CSheetPrinter::ScreenDpi() {
     const QScreen* pScreen = QGuiApplication::primaryScreen();
-    const double dpi = pScreen != nullptr ? pScreen->logicalDotsPerInch() : 0.0;
+    // The window draws and drags in device pixels: at a pixel ratio of 2 an inch has twice the
+    // logical dots.
+    const double dpi = pScreen != nullptr ? pScreen->logicalDotsPerInch() * pScreen->devicePixelRatio() : 0.0;
     return dpi > 0.0 ? dpi : DEFAULT_SCREEN_DPI;
 }
 

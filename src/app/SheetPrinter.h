@@ -35,7 +35,8 @@ public:
     // resolution.
     static QPointF OriginOnPage(const QPrinter& printer, int nOffsetX, int nOffsetY, double screenDpi);
 
-    // The resolution of the screen that drag offsets are measured on (its logical dots per inch).
+    // The resolution of the screen that drag offsets are measured on (its logical dots per inch times
+    // its device pixel ratio: the window drags in device pixels).
     static double ScreenDpi();
 
 private:

@@ -1,13 +1,26 @@
 #include "app/WindowApp.h"
 
+#include <cstdio>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSettings>
 
 #include "app/AppSettings.h"
+#include "app/DesktopRegistration.h"
 #include "app/KurvexView.h"
 #include "app/MainFrame.h"
+#include "app/SheetPrinter.h"
+#include "app/SingleInstance.h"
 #include "app/WebHelp.h"
+#include "platform/StderrMessageSink.h"
 
-CWindowApp::CWindowApp(CPrompter& prompter) : m_prompter(prompter) {}
+CWindowApp::CWindowApp(CPrompter& prompter, const QString& strServerName)
+    : m_prompter(prompter),
+      m_pInstance(strServerName.isEmpty() ? std::make_unique<CSingleInstance>()
+                                          : std::make_unique<CSingleInstance>(strServerName)) {}
 
 CWindowApp::~CWindowApp() = default;
 
@@ -18,6 +31,17 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
     m_pHelp = std::make_unique<CWebHelp>(*m_pSettings);
     // The one document and its window with the bars and the sheet.
     m_pFrame = std::make_unique<CMainFrame>(m_doc, m_prompter, m_recent, *m_pHelp);
+    // A file opened from the desktop goes to the instance that runs already; otherwise this one
+    // takes the files of later starts.
+    if (!strDocument.isEmpty() && m_pInstance->HandOver({QFileInfo(strDocument).absoluteFilePath()})) {
+        m_bHandedOver = true;
+        return false;
+    }
+    m_pInstance->Listen();
+    QObject::connect(m_pInstance.get(), &CSingleInstance::FilesReceived, m_pFrame.get(),
+                     [this](const QStringList& files) { m_pFrame->OpenFiles(files); });
+    // The desktop entry, the MIME type and the icon of this user, at every start.
+    CDesktopRegistration::EnsureUserRegistration();
     // The command line: a new document, or the file named.
     const bool bReady = strDocument.isEmpty() ? m_pFrame->Framework().NewDocument()
                                               : m_pFrame->Framework().OpenDocumentFile(strDocument);
@@ -27,4 +51,31 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
     m_pFrame->show();
     m_pFrame->View().repaint();
     return true;
+}
+
+int CWindowApp::PrintAndEnd(const QString& strDocument, const QString& strPrinter) {
+    CStderrMessageSink messages;
+    CKurvexDoc doc;
+    if (!doc.OnOpenDocument(QFile::encodeName(strDocument).toStdString(), messages)) {
+        return 1;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (strPrinter.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(strPrinter);
+    } else if (!strPrinter.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(strPrinter);
+        if (info.isNull()) {
+            messages.ShowMessage("Документ не напечатан: принтера «" + strPrinter.toStdString() + "» нет.");
+            return 1;
+        }
+        printer.setPrinterName(strPrinter);
+    } else if (QPrinterInfo::defaultPrinter().isNull()) {
+        messages.ShowMessage(
+            "Документ не напечатан: принтер по умолчанию не задан. Файл PDF печатает kurvex --print-to "
+            "ЛИСТ.pdf ФАЙЛ.kvx.");
+        return 1;
+    }
+    CSheetPrinter sheetPrinter;
+    return sheetPrinter.Print(doc, printer, messages) ? 0 : 1;
 }

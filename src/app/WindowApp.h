@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CPrompter;
+class CSingleInstance;
 class CWebHelp;
 class QSettings;
 
@@ -16,7 +17,8 @@ class QSettings;
 // window, started in this order by InitInstance.
 class CWindowApp {
 public:
-    explicit CWindowApp(CPrompter& prompter);
+    // strServerName: where the running instance listens (a test gives its own).
+    explicit CWindowApp(CPrompter& prompter, const QString& strServerName = {});
     ~CWindowApp();
 
     CWindowApp(const CWindowApp&) = delete;
@@ -25,7 +27,17 @@ public:
     // Sets up the settings and the recent files, creates the window, carries out the command line
     // (no file: New; a file: Open) and shows the window. False when the document named on the
     // command line could not be opened: the message has been shown and the program ends.
+    // A file is first offered to an instance that runs already; when it takes it, InitInstance is
+    // false too and HandedOver() true: the program ends at once, successfully.
     bool InitInstance(const QString& strDocument);
+    bool HandedOver() const { return m_bHandedOver; }
+
+    // The print switches: prints strDocument on the printer named (a name ending in ".pdf" is a PDF
+    // file; empty: the default printer) without showing a window, reporting on standard error.
+    // The exit code: 0 printed, 1 when the document or the printer failed.
+    static int PrintAndEnd(const QString& strDocument, const QString& strPrinter);
+
+    CSingleInstance& SingleInstance() const { return *m_pInstance; }
 
     CKurvexDoc& Document() { return m_doc; }
     CMainFrame& MainFrame() const { return *m_pFrame; }
@@ -37,5 +49,7 @@ private:
     std::unique_ptr<CWebHelp> m_pHelp;
     CRecentFileList m_recent;
     CKurvexDoc m_doc;
+    std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pFrame;
+    bool m_bHandedOver = false;
 };

@@ -5,15 +5,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
-#include <QDialog>
-#include <QSlider>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -23,6 +26,7 @@
 #include "app/KurvexView.h"
 #include "app/MainFrame.h"
 #include "app/ScaleBar.h"
+#include "app/SingleInstance.h"
 
 namespace {
 
@@ -70,12 +74,14 @@ const CMenuRow kMenuRows[] = {
     {32784, "&Один", "Устанавливает показывать один или несколько графиков", "Один график"},
     {32785, "П&редыдущий", "Переход к предыдущему графику", "Предыдущий"},
     {32786, "С&ледующий", "Переход к следующему графику", "Следующий"},
-    {59392, "&Панель инструментов", "Показывает или скрывает панель инструментов", "Переключение панели инструментов"},
+    {59392, "&Панель инструментов", "Показывает или скрывает панель инструментов",
+     "Переключение панели инструментов"},
     {59393, "&Строка состояния", "", "Переключение строки состояния"},
     {32774, "Пере&двигать график", "", ""},
     {57670, "Справка on&line\tCtrl+L", "Kurvex Online Help", "Help"},
     {32775, "Об&новления...\tCtrl+U", "Домашняя страница программы", "Обновления"},
-    {57664, "&О программе", "Отображает информацию о программе, номер версии и авторские права", "О программе"},
+    {57664, "&О программе", "Отображает информацию о программе, номер версии и авторские права",
+     "О программе"},
     {57669, "Help", "Display help for clicked on buttons, menus and windows", "Help"},
 };
 
@@ -178,7 +184,8 @@ TEST_P(CommandStates, MenusAndButtonsFollowTheDocument) {
     EXPECT_EQ(Action(32781).isEnabled(), row.bArea);
     EXPECT_EQ(Action(32783).isChecked(), row.bAll);
     EXPECT_EQ(Action(32784).isChecked(), row.bOne);
-    for (const int nId : {57600, 57601, 57603, 57604, 32771, 32773, 32783, 32784, 32774, 57670, 32775, 57664}) {
+    for (const int nId :
+         {57600, 57601, 57603, 57604, 32771, 32773, 32783, 32784, 32774, 57670, 32775, 57664}) {
         EXPECT_TRUE(Action(nId).isEnabled()) << nId;
     }
     // A toolbar button is the same action: it shows the same state.
@@ -191,6 +198,18 @@ INSTANTIATE_TEST_SUITE_P(Documents, CommandStates, ::testing::ValuesIn(kStateCas
                          [](const ::testing::TestParamInfo<CStateCase>& row) {
                              return std::string(row.param.pszName);
                          });
+
+TEST_F(MainMenu, AMenuReadsTheStatesWhenItOpens) {
+    ASSERT_TRUE(Start(WriteDocument("three.kvx", 3)));
+    // Changed behind the window's back, without a notification.
+    Doc().m_bShowAll = false;
+    EXPECT_FALSE(Action(ID_NEXT_GRAPH).isEnabled());
+    QMenu& view = Frame().MenuBarPopup(2);
+    view.popup(QPoint(0, 0));
+    EXPECT_TRUE(Action(ID_NEXT_GRAPH).isEnabled());
+    EXPECT_TRUE(Action(ID_VIEW_ONE).isChecked());
+    view.close();
+}
 
 TEST_F(MainMenu, OneThenNextTwiceWalksToTheLastGraphWithoutMarkingTheDocument) {
     ASSERT_TRUE(Start(WriteDocument("three.kvx", 3)));
@@ -238,10 +257,10 @@ void PrintTo(const CKeyCase& row, std::ostream* os) {
 }
 
 const CKeyCase kKeyCases[] = {
-    {"CtrlF", Qt::CTRL | Qt::Key_F, 32771}, {"CtrlL", Qt::CTRL | Qt::Key_L, 57670},
-    {"CtrlN", Qt::CTRL | Qt::Key_N, 57600}, {"CtrlO", Qt::CTRL | Qt::Key_O, 57601},
-    {"CtrlP", Qt::CTRL | Qt::Key_P, 57607}, {"CtrlR", Qt::CTRL | Qt::Key_R, 32773},
-    {"CtrlS", Qt::CTRL | Qt::Key_S, 57603}, {"CtrlU", Qt::CTRL | Qt::Key_U, 32775},
+    {"CtrlF", Qt::CTRL | Qt::Key_F, 32771},     {"CtrlL", Qt::CTRL | Qt::Key_L, 57670},
+    {"CtrlN", Qt::CTRL | Qt::Key_N, 57600},     {"CtrlO", Qt::CTRL | Qt::Key_O, 57601},
+    {"CtrlP", Qt::CTRL | Qt::Key_P, 57607},     {"CtrlR", Qt::CTRL | Qt::Key_R, 32773},
+    {"CtrlS", Qt::CTRL | Qt::Key_S, 57603},     {"CtrlU", Qt::CTRL | Qt::Key_U, 32775},
     {"F1", Qt::Key_F1 | Qt::NoModifier, 57670}, {"ShiftF1", Qt::SHIFT | Qt::Key_F1, 57669},
 };
 
@@ -260,21 +279,14 @@ TEST_P(Accelerators, TheTableHoldsTheKeyAndTheKeyIssuesTheCommand) {
     }
     EXPECT_EQ(nFound, 1U);
     EXPECT_EQ(table.size(), std::size(kKeyCases));
-    // Pressed on the sheet, the key reaches the command (Print is disabled until printing exists,
-    // so the key is checked to be bound to it only).
+    // Pressed on the sheet, the key reaches the command.
     QAction& action = Action(row.nId);
-    if (!action.isEnabled()) {
-        EXPECT_TRUE(action.shortcuts().contains(QKeySequence(row.key)));
-        return;
-    }
     QSignalSpy triggered(&action, &QAction::triggered);
-    // Handlers that open modal things are answered: New and Open of a fresh document need nothing
-    // but the chooser; the context help is left again at once.
-    if (row.nId == ID_FILE_OPEN) {
+    // What the commands bring up is answered: the choosers of Open and of Save (As) of a fresh
+    // document, the print dialog; the context help is left again at once.
+    if (row.nId == ID_FILE_OPEN || row.nId == ID_FILE_SAVE) {
         m_prompter.AnswerFile(QString());
-    } else if (row.nId == ID_FILE_SAVE) {
-        m_prompter.AnswerFile(QString());
-    } else if (row.nId == ID_FUNCTIONS || row.nId == ID_PARAMETERS) {
+    } else if (row.nId == ID_FUNCTIONS || row.nId == ID_PARAMETERS || row.nId == ID_FILE_PRINT) {
         m_prompter.AnswerDialog([](QDialog& dialog) { dialog.reject(); });
     }
     Frame().activateWindow();
@@ -332,6 +344,50 @@ TEST_F(MainMenu, AboutRunsTheAboutBoxThroughThePrompter) {
     });
     Trigger(ID_APP_ABOUT);
     EXPECT_EQ(Text(title), "О программе Kurvex");
+}
+
+TEST_F(MainMenu, PrintGoesThroughThePrintDialogAndWritesThePage) {
+    ASSERT_TRUE(Start(WriteDocument("printed.kvx", 2)));
+    const QString pdf = Path("window.pdf");
+    Frame().Printer().setOutputFormat(QPrinter::PdfFormat);
+    Frame().Printer().setOutputFileName(pdf);
+    QString shownTitle;
+    m_prompter.AnswerDialog([&shownTitle](QDialog& dialog) {
+        shownTitle = dialog.metaObject()->className();
+        dialog.done(QDialog::Accepted);  // Print, with the printer as it was handed in
+    });
+    Trigger(ID_FILE_PRINT);
+    EXPECT_EQ(Text(shownTitle), "QPrintDialog");
+    const QFileInfo written(pdf);
+    EXPECT_TRUE(written.exists());
+    EXPECT_GT(written.size(), 1000);
+    // Cancelled, nothing is printed again.
+    QFile::remove(pdf);
+    m_prompter.AnswerDialog([](QDialog& dialog) { dialog.reject(); });
+    Trigger(ID_FILE_PRINT);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(MainMenu, PreviewAndPageSetupAreRunThroughThePrompter) {
+    ASSERT_TRUE(Start());
+    std::vector<std::string> classes;
+    for (int i = 0; i < 2; ++i) {
+        m_prompter.AnswerDialog([&classes](QDialog& dialog) {
+            classes.push_back(dialog.metaObject()->className());
+            dialog.reject();
+        });
+    }
+    Trigger(ID_FILE_PRINT_PREVIEW);
+    Trigger(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(classes, (std::vector<std::string>{"QPrintPreviewDialog", "QPageSetupDialog"}));
+}
+
+TEST_F(MainMenu, FilesHandedOverByALaterStartAreOpened) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteDocument("handed.kvx", 2);
+    emit m_pApp->SingleInstance().FilesReceived({path});
+    EXPECT_EQ(Doc().m_graphs.GetSize(), 2);
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), path);
 }
 
 using StatusPanes = WindowTest;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -41,7 +42,8 @@ const CMoveCase kMoveCases[] = {
     {"To75", {{75, 150.0, "2.000", 75}}},
     {"RightEnd", {{100, 200.0, "4.000", 50}}},
     {"LeftEnd", {{1, 2.0, "0.500", 4}}},
-    {"RightEndThreeTimes", {{100, 200.0, "4.000", 50}, {100, 400.0, "8.000", 50}, {100, 800.0, "16.000", 50}}},
+    {"RightEndThreeTimes",
+     {{100, 200.0, "4.000", 50}, {100, 400.0, "8.000", 50}, {100, 800.0, "16.000", 50}}},
     {"LeftEndTwice", {{1, 2.0, "0.500", 4}, {1, 0.5, "0.125", 4}}},
     {"RightEndThenWithin", {{100, 200.0, "4.000", 50}, {60, 240.0, "4.000", 60}}},
     {"LeftEndThenRightEnd", {{1, 2.0, "0.500", 4}, {100, 50.0, "1.000", 50}}},
@@ -78,6 +80,13 @@ TEST_F(ScaleBar, HasTheRangeOneToHundredAndStartsAtFiftyWithTwo) {
     EXPECT_EQ(Text(bar.FactorLabel().text()), "2.000");
     EXPECT_EQ(Text(bar.Slider().accessibleName()), "Масштаб");
     EXPECT_FALSE(bar.Slider().accessibleDescription().isEmpty());
+    QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(&bar.Slider());
+    ASSERT_NE(pAccessible, nullptr);
+    EXPECT_EQ(pAccessible->role(), QAccessible::Slider);
+    ASSERT_NE(pAccessible->valueInterface(), nullptr);
+    EXPECT_EQ(pAccessible->valueInterface()->currentValue().toInt(), 50);
+    bar.Slider().setValue(75);
+    EXPECT_EQ(pAccessible->valueInterface()->currentValue().toInt(), 75);
 }
 
 TEST_F(ScaleBar, TheKeyboardMovesTheThumbAndTheZoomFollows) {
@@ -207,8 +216,8 @@ TEST_P(ScaleBarOpen, OpenSetsTheBarFromTheStoredZoom) {
 }
 
 const COpenCase kOpenCases[] = {
-    {100, "2.000", 50}, {150, "2.000", 75}, {200, "4.000", 50}, {399, "4.000", 99},
-    {400, "8.000", 50}, {1000, "16.000", 62}, {50, "1.000", 50}, {30, "1.000", 30},
+    {100, "2.000", 50}, {150, "2.000", 75},   {200, "4.000", 50}, {399, "4.000", 99},
+    {400, "8.000", 50}, {1000, "16.000", 62}, {50, "1.000", 50},  {30, "1.000", 30},
     {20, "0.500", 40},  {1, "0.031", 32},     {0.5, "0.016", 32},
 };
 

@@ -17,6 +17,7 @@
 #include "app/CommandIds.h"
 #include "app/KurvexView.h"
 #include "app/MainFrame.h"
+#include "platform/CollectingMessageSink.h"
 
 namespace {
 
@@ -89,6 +90,22 @@ TEST_F(SheetDrag, WithMoveModeOffADragChangesNothing) {
     const int ratio = static_cast<int>(view.devicePixelRatioF());
     EXPECT_EQ(Doc().m_nOffsetX, 10 * ratio);
     EXPECT_EQ(Doc().m_nOffsetY, 5 * ratio);
+}
+
+TEST_F(SheetDrag, TheSheetKeepsThePointerWhileTheButtonIsHeldEvenOutsideIt) {
+    ASSERT_TRUE(Start(WriteDocument("outside.kvx", 1)));
+    CKurvexView& view = Frame().View();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&view, QPoint(-30, -40));
+    const int ratio = static_cast<int>(view.devicePixelRatioF());
+    EXPECT_EQ(Doc().m_nOffsetX, -50 * ratio);
+    EXPECT_EQ(Doc().m_nOffsetY, -60 * ratio);
+    // The point lies over the toolbars; Qt still hands the moves and the release to the sheet.
+    // Released there, the drag ends.
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(-30, -40));
+    EXPECT_FALSE(view.IsDragging());
+    QTest::mouseMove(&view, QPoint(60, 60));
+    EXPECT_EQ(Doc().m_nOffsetX, -50 * ratio);
 }
 
 using MoveModeSetting = WindowTest;
@@ -213,6 +230,27 @@ TEST_F(SheetContextMenu, TheSheetHasItsAccessibleNameAndDescription) {
     EXPECT_FALSE(Frame().View().accessibleDescription().isEmpty());
 }
 
+TEST_F(SheetContextMenu, WhatTheDrawingHasToSayComesAfterThePaintInABoxWithTheProgramsTitle) {
+    CKurvexDoc doc;
+    CGraph graph;
+    graph.m_strExpr = "sin(x";
+    doc.m_graphs.SetAtGrow(0, graph);
+    CCollectingMessageSink messages;
+    ASSERT_TRUE(doc.OnSaveDocument(Path("refused.kvx").toStdString(), messages));
+    ASSERT_TRUE(Start(Path("refused.kvx")));
+    Frame().View().repaint();
+    // Not during the paint itself: the box is posted and comes up from the event loop.
+    QApplication::processEvents();
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_EQ(Text(m_prompter.m_aShown[0].m_strCaption), "Kurvex");
+    EXPECT_EQ(m_prompter.m_aShown[0].m_nIcon, CPrompter::EIcon::EXCLAMATION);
+    EXPECT_FALSE(m_prompter.m_aShown[0].m_strText.isEmpty());
+    // Each message once: the next paints say nothing new.
+    Frame().View().repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(m_prompter.m_aShown.size(), 1U);
+}
+
 using SheetPixels = WindowTest;
 
 // The sheet in the window is what `kurvex --export` writes for the same client size and
@@ -232,11 +270,11 @@ TEST_F(SheetPixels, TheWindowShowsWhatTheExportDraws) {
 
     const QString picture = Path("export.png");
     QProcess kurvex;
-    kurvex.start(QString::fromUtf8(KURVEX),
-                 {QStringLiteral("--export"), picture, QStringLiteral("--width"),
-                  QString::number(view.DeviceWidth()), QStringLiteral("--height"),
-                  QString::number(view.DeviceHeight()), QStringLiteral("--dpi"),
-                  QString::number(static_cast<int>(view.DevicePixelsPerInchX())), document});
+    kurvex.start(
+        QString::fromUtf8(KURVEX),
+        {QStringLiteral("--export"), picture, QStringLiteral("--width"), QString::number(view.DeviceWidth()),
+         QStringLiteral("--height"), QString::number(view.DeviceHeight()), QStringLiteral("--dpi"),
+         QString::number(static_cast<int>(view.DevicePixelsPerInchX())), document});
     ASSERT_TRUE(kurvex.waitForFinished(60000));
     ASSERT_EQ(kurvex.exitCode(), 0) << kurvex.readAllStandardError().toStdString();
     const QImage exported = QImage(picture).convertToFormat(QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QSettings>
 
 #include "app/AppSettings.h"
@@ -19,6 +20,8 @@ WindowTest::WindowTest() {
         QDesktopServices::setUrlHandler(QString::fromUtf8(scheme), &m_urls, "Open");
     }
     CScaleBar::s_nLastPos = 0;
+    // The desktop registration of every start goes to the test's folder, not the user's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
 }
 
 WindowTest::~WindowTest() {
@@ -30,7 +33,7 @@ WindowTest::~WindowTest() {
 }
 
 bool WindowTest::Start(const QString& strDocument) {
-    m_pApp = std::make_unique<CWindowApp>(m_prompter);
+    m_pApp = std::make_unique<CWindowApp>(m_prompter, Path("instance"));
     const bool bStarted = m_pApp->InitInstance(strDocument);
     QApplication::processEvents();
     return bStarted;
