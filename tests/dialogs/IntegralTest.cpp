@@ -1,6 +1,7 @@
 // Integral and area from the sums the sheet's last drawing left: the two formula dialogs, the area
 // message and the refusals.
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "DialogDriver.h"
 #include "dialogs/DialogCommands.h"
+#include "dialogs/IntegralSign.h"
 #include "document/KurvexDoc.h"
 #include "platform/RecordingDeviceContext.h"
 #include "view/SheetDrawing.h"
@@ -165,4 +167,28 @@ TEST_F(IntegralTest, ParametricGraphIsRefused) {
     m_commands.OnIntegral(m_doc, m_drawing);
     EXPECT_EQ(LastMessage(m_prompter), Q("Невозможно вычислить интеграл."));
     EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
+}
+
+// The sign is drawn, not scaled from a picture: at twice the pixels it has about four times the
+// ink, and it stays inside its box.
+TEST(IntegralSignDrawing, InkGrowsWithThePixels) {
+    auto inkAt = [](double dRatio) {
+        CIntegralSign sign(nullptr);
+        sign.resize(sign.sizeHint());
+        QImage image(sign.size() * dRatio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(dRatio);
+        image.fill(Qt::white);
+        sign.render(&image);
+        int nInk = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                nInk += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return nInk;
+    };
+    const int nSingle = inkAt(1.0);
+    const int nDouble = inkAt(2.0);
+    EXPECT_GT(nSingle, 20);
+    EXPECT_NEAR(static_cast<double>(nDouble) / nSingle, 4.0, 1.0);
 }
