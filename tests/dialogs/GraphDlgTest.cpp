@@ -229,6 +229,27 @@ TEST(GraphDlg, ABadThicknessIsReportedOnAKindChange) {
     });
 }
 
+// The exchange stops at the refused box: the members before it are read, those after it keep
+// their old values.
+TEST(GraphDlg, TheExchangeStopsAtTheRefusedBox) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        TypeInto(dlg, "1000", Q("x+1"));
+        TypeInto(dlg, "1051", Q("1.5"));
+        TypeInto(dlg, "1004", Q("5"));
+        Click(dlg, "1");
+        EXPECT_EQ(FocusId(dlg), Q("1051"));
+        EXPECT_TRUE(Control<QLineEdit>(dlg, "1051")->hasSelectedText());
+        Click(dlg, "2");
+    });
+    EXPECT_EQ(editor.m_strFirst, "x+1");
+    EXPECT_EQ(editor.m_strStart, "-3.000000");
+    EXPECT_EQ(editor.m_nThickness, 1);
+    ASSERT_EQ(prompter.m_aShown.size(), 1u);
+    EXPECT_EQ(LastMessage(prompter), Q("Введите целое число."));
+}
+
 TEST(GraphDlg, TheLetterBoxHoldsOneCharacter) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, CGraph{});
