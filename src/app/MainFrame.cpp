@@ -558,11 +558,10 @@ void CMainFrame::dropEvent(QDropEvent* pEvent) {
 }
 
 void CMainFrame::OpenFiles(const QStringList& files) {
-    if (files.isEmpty()) {
-        return;
+    // One document: the first file is the one opened. No file: the window only comes forward.
+    if (!files.isEmpty()) {
+        m_framework.OpenDocumentFile(files.first());
     }
-    // One document: the first file is the one opened.
-    m_framework.OpenDocumentFile(files.first());
     activateWindow();
     raise();
 }

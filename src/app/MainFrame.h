@@ -81,7 +81,8 @@ public:
     void OnContextHelp();
     void OnAppAbout();
 
-    // Opens a file handed over from outside (a drop, another instance), after the save prompt.
+    // Opens the first of files handed over from outside (a drop, another instance) after the save
+    // prompt, and comes forward.
     void OpenFiles(const QStringList& files);
 
     // Settings of the window itself: its geometry.

@@ -281,6 +281,11 @@ TEST_F(CommandLineDocument, NoArgumentStartsAnUntitledNewDocument) {
     EXPECT_EQ(Text(Frame().windowTitle()), "Безымянный[*] - Kurvex");
 }
 
+TEST_F(CommandLineDocument, EveryStartMakesSureOfTheUsersDesktopEntry) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(QFileInfo::exists(Path("data/applications/kurvex.desktop")));
+}
+
 TEST_F(CommandLineDocument, AFileIsOpened) {
     const QString path = WriteDocument("start.kvx", 3, 400.0);
     ASSERT_TRUE(Start(path));
