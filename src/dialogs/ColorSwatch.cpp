@@ -6,7 +6,6 @@
 
 CColorSwatch::CColorSwatch(QWidget* pParent) : QWidget(pParent) {
     setObjectName(QStringLiteral("1055"));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 QColor CColorSwatch::ToQColor(RgbColor color) {

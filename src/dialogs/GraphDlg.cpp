@@ -18,6 +18,7 @@
 #include "dialogs/SpinButtons.h"
 #include "engine/Checker.h"
 #include "engine/Evaluator.h"
+#include "platform/LatinCase.h"
 #include "platform/NumberText.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
@@ -47,15 +48,6 @@ QLabel* NewLabel(const QString& strText, QWidget* pParent, QWidget* pBuddy = nul
 
 bool IsLatinLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -366,7 +358,7 @@ void CGraphDlg::accept() {
     }
     std::string strFirst = m_strFirst;
     std::string strSecond = m_strSecond;
-    const std::string strLetter = Lowered(m_strVariable);
+    const std::string strLetter = LatinLowerCase(m_strVariable);
     CPromptMessageSink messages(m_prompter, this, ApplicationTitle());
     if (!CheckExpression(strFirst, strLetter, messages)) {
         m_wndFirst->setFocus(Qt::OtherFocusReason);

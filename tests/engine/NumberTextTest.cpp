@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/LatinCase.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -108,3 +109,8 @@ TEST(NumberText, IgnoresTheProcessLocale) {
 }
 
 }  // namespace
+
+TEST(LatinLowerCase, OnlyTheLettersAToZ) {
+    EXPECT_EQ(LatinLowerCase("SIN(X)+Ab"), "sin(x)+ab");
+    EXPECT_EQ(LatinLowerCase("\xC6\xE6[Z]"), "\xC6\xE6[z]");  // Windows-1251 Жж keep their case
+}
