@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/AsciiText.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -121,3 +122,8 @@ TEST(NumberText, IgnoresTheProcessLocale) {
 }
 
 }  // namespace
+
+TEST(AsciiLowerCase, OnlyTheLettersAToZ) {
+    EXPECT_EQ(AsciiLowerCase("SIN(X)+Ab"), "sin(x)+ab");
+    EXPECT_EQ(AsciiLowerCase("\xC6\xE6[Z]"), "\xC6\xE6[z]");  // Windows-1251 Жж keep their case
+}
