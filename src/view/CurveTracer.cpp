@@ -1,5 +1,6 @@
 #include "view/CurveTracer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -8,39 +9,82 @@
 #include "engine/SampleRange.h"
 #include "view/SheetMapping.h"
 #include "view/TraceSink.h"
+#include "view/TracedSamples.h"
 
 namespace {
 
 // Samples evaluated at a time: enough to keep the compiled form busy, small enough for the stack.
 constexpr std::size_t BLOCK = 4 * CCompiledExpression::BLOCK;
 
-// The running state of one trace, shared by the three kinds.
-struct TraceState {
-    const CSheetMapping& mapping;
-    CTraceSink& sink;
+// Where the points of a trace go: onto a sheet at once, mapped there (a NaN lifts the pen) ...
+class CSheetOutput {
+public:
+    CSheetOutput(const CSheetMapping& mapping, CTraceSink& sink) : m_mapping(mapping), m_sink(sink) {}
+    bool Accept(double x, double y) {
+        m_dX = m_mapping.MapX(x);
+        m_dY = m_mapping.MapY(y);
+        return !std::isnan(m_dX) && !std::isnan(m_dY);  // only a zoom that is not a number gets here
+    }
+    void Move() { m_sink.MoveTo(m_dX, m_dY); }
+    void Line() { m_sink.LineTo(m_dX, m_dY); }
+
+private:
+    const CSheetMapping& m_mapping;
+    CTraceSink& m_sink;
+    double m_dX = 0.0;
+    double m_dY = 0.0;
+};
+
+// ... or kept in graph units, for any sheet of finite zoom.
+class CSamplesOutput {
+public:
+    explicit CSamplesOutput(CTracedSamples& samples) : m_samples(samples) {}
+    bool Accept(double x, double y) {
+        m_dX = x;
+        m_dY = y;
+        return true;
+    }
+    void Move() {
+        m_samples.m_aRunStarts.push_back(static_cast<std::uint32_t>(m_samples.m_aPoints.size() / 2));
+        Line();
+    }
+    void Line() {
+        m_samples.m_aPoints.push_back(m_dX);
+        m_samples.m_aPoints.push_back(m_dY);
+    }
+
+private:
+    CTracedSamples& m_samples;
+    double m_dX = 0.0;
+    double m_dY = 0.0;
+};
+
+// The pen of one trace, shared by the three kinds.
+template <class Output>
+struct CPenState {
+    Output& output;
     double start;
-    bool penUp = true;
+    bool bPenUp = true;
     CTraceResult result{};
 
-    // Sends the sample at t, mapped to (x, y), and tells whether it was joined to the one before.
+    // Sends the sample at t, at (x, y) in graph units, and tells whether it was joined to the one
+    // before.
     bool Emit(double t, double x, double y) {
-        const double mappedX = mapping.MapX(x);
-        const double mappedY = mapping.MapY(y);
-        if (std::isnan(mappedX) || std::isnan(mappedY)) {
-            penUp = true;  // only a zoom that is not a number gets here
+        if (!output.Accept(x, y)) {
+            bPenUp = true;
             return false;
         }
-        if (penUp) {
+        if (bPenUp) {
             result.m_dIntegral = 0.0;
             result.m_dArea = 0.0;
-            sink.MoveTo(mappedX, mappedY);
+            output.Move();
             if (t != start) {
                 result.m_bBroken = true;
             }
-            penUp = false;
+            bPenUp = false;
             return false;
         }
-        sink.LineTo(mappedX, mappedY);
+        output.Line();
         return !result.m_bBroken;
     }
 };
@@ -59,15 +103,72 @@ CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first
 
 CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
                                  std::uint64_t maxSamples) const {
-    TraceState state{.mapping = mapping, .sink = sink, .start = m_dStart};
+    CSheetOutput output(mapping, sink);
+    return Run(output, maxSamples);
+}
+
+CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSamples) const {
+    samples.m_aPoints.clear();
+    samples.m_aRunStarts.clear();
+    CGraph range;
+    range.m_dStart = m_dStart;
+    range.m_dEnd = m_dEnd;
+    range.m_dStep = m_dStep;
+    samples.m_aPoints.reserve(2 * EstimatedSamples(range, maxSamples));
+    samples.m_nLimit = maxSamples;
+    CSamplesOutput output(samples);
+    samples.m_result = Run(output, maxSamples);
+    samples.m_aPoints.shrink_to_fit();
+    samples.m_aRunStarts.shrink_to_fit();
+    return samples.m_result;
+}
+
+void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapping, CTraceSink& sink) {
+    // Mapped a block at a time, so that the sink takes each block in one call.
+    constexpr std::size_t CHUNK = 512;
+    std::array<double, 2 * CHUNK> mapped;
+    const double* points = samples.m_aPoints.data();
+    const std::size_t count = samples.PointCount();
+    const std::size_t runs = samples.m_aRunStarts.size();
+    for (std::size_t run = 0; run < runs; ++run) {
+        std::size_t i = samples.m_aRunStarts[run];
+        const std::size_t end = run + 1 < runs ? samples.m_aRunStarts[run + 1] : count;
+        sink.MoveTo(mapping.MapX(points[2 * i]), mapping.MapY(points[2 * i + 1]));
+        for (++i; i < end;) {
+            const std::size_t n = std::min(CHUNK, end - i);
+            for (std::size_t k = 0; k < n; ++k) {
+                mapped[2 * k] = mapping.MapX(points[2 * (i + k)]);
+                mapped[2 * k + 1] = mapping.MapY(points[2 * (i + k) + 1]);
+            }
+            sink.LinesTo(mapped.data(), n);
+            i += n;
+        }
+    }
+}
+
+std::uint64_t CCurveTracer::EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples) {
+    if (!StepCanAdvance(graph.m_dStart, graph.m_dEnd, graph.m_dStep) || !(graph.m_dStart <= graph.m_dEnd)) {
+        return 0;
+    }
+    const double steps = (graph.m_dEnd - graph.m_dStart) / graph.m_dStep;
+    if (!(steps < static_cast<double>(maxSamples))) {
+        return maxSamples;
+    }
+    // Repeated addition may take a sample or two more than the quotient says.
+    return std::min(maxSamples, static_cast<std::uint64_t>(steps) + 3);
+}
+
+template <class Output>
+CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
+    CPenState<Output> state{.output = output, .start = m_dStart};
     if (m_nKind != GK_EXPLICIT && m_nKind != GK_PARAMETRIC && m_nKind != GK_POLAR) {
         state.result.m_bBroken = true;
-        state.result.m_outcome = TraceOutcome::UnknownKind;
+        state.result.m_nOutcome = TraceOutcome::UnknownKind;
         return state.result;
     }
     if (!StepCanAdvance(m_dStart, m_dEnd, m_dStep)) {
         state.result.m_bBroken = true;
-        state.result.m_outcome = TraceOutcome::StepCannotAdvance;
+        state.result.m_nOutcome = TraceOutcome::StepCannotAdvance;
         return state.result;
     }
 
@@ -96,7 +197,7 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
         for (std::size_t i = 0; i < count; ++i) {
             const double value = firstValues[i];
             if (firstOk[i] == 0 || !std::isfinite(value)) {
-                state.penUp = true;
+                state.bPenUp = true;
                 continue;
             }
             if (m_nKind == GK_EXPLICIT) {
@@ -104,7 +205,7 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
                 y = value;
                 const double rise = std::fabs(y - previous);
                 if (std::sqrt(rise * rise + step * step) > m_dBreak) {
-                    state.penUp = true;
+                    state.bPenUp = true;
                 }
                 if (state.Emit(ts[i], ts[i], y)) {
                     const double v = y * step;
@@ -120,7 +221,7 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
                 }
             } else {
                 if (secondOk[i] == 0 || !std::isfinite(secondValues[i])) {
-                    state.penUp = true;
+                    state.bPenUp = true;
                     continue;
                 }
                 state.Emit(ts[i], value, secondValues[i]);
@@ -130,7 +231,7 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
     if (t <= m_dEnd) {
         // The rest of the range is not drawn, so the sums do not cover it.
         state.result.m_bBroken = true;
-        state.result.m_outcome = TraceOutcome::SampleLimit;
+        state.result.m_nOutcome = TraceOutcome::SampleLimit;
     }
     return state.result;
 }

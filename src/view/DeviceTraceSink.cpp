@@ -36,3 +36,32 @@ void CDeviceTraceSink::LineTo(double x, double y) {
     m_dc.LineTo(CLogicalBox::ToLogical(x1), CLogicalBox::ToLogical(y1));
     m_bDeviceAtPen = endInside;
 }
+
+void CDeviceTraceSink::LinesTo(const double* xy, std::size_t count) {
+    constexpr std::size_t CHUNK = 512;
+    CPoint inside[CHUNK];
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = xy[2 * i];
+        const double y = xy[2 * i + 1];
+        if (m_bDeviceAtPen && m_box.Contains(x, y)) {
+            // A whole number inside the box converts exactly.
+            inside[held++] = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            m_dX = x;
+            m_dY = y;
+            if (held == CHUNK) {
+                m_dc.PolylineTo(inside, held);
+                held = 0;
+            }
+            continue;
+        }
+        if (held > 0) {
+            m_dc.PolylineTo(inside, held);
+            held = 0;
+        }
+        LineTo(x, y);
+    }
+    if (held > 0) {
+        m_dc.PolylineTo(inside, held);
+    }
+}

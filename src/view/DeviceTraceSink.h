@@ -14,6 +14,8 @@ public:
 
     void MoveTo(double x, double y) override;
     void LineTo(double x, double y) override;
+    // Runs of points inside the box go to the device in one PolylineTo call each.
+    void LinesTo(const double* xy, std::size_t count) override;
 
 private:
     CDeviceContext& m_dc;

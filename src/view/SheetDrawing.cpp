@@ -1,5 +1,6 @@
 #include "view/SheetDrawing.h"
 
+#include <bit>
 #include <cmath>
 
 #include "document/KurvexDoc.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr RgbColor BLACK = 0;
+// A variable too long to check stands in keys and messages by its first letters.
+constexpr std::size_t MAX_VARIABLE_COPY = 16;
 
 // The letters A to Z in lower case, as the checker reads a variable.
 std::string LowerCase(std::string s) {
@@ -24,24 +27,48 @@ std::string LowerCase(std::string s) {
 }
 
 // The expressions a graph's kind draws, each with its variable, in the order they are checked: y
-// before x for a parametric graph.
+// before x for a parametric graph. A variable too long to check is not copied.
 struct UsedExpression {
     const std::string* text;
     std::string variable;
 };
 
+UsedExpression Used(const std::string& text, const std::string& variable) {
+    return {&text, CExpressionCache::TooLong("", variable) ? variable.substr(0, MAX_VARIABLE_COPY) + "..."
+                                                           : LowerCase(variable)};
+}
+
 std::vector<UsedExpression> UsedExpressions(const CGraph& graph) {
     switch (graph.m_nKind) {
         case GK_EXPLICIT:
-            return {{&graph.m_strExpr, LowerCase(graph.m_strVar)}};
+            return {Used(graph.m_strExpr, graph.m_strVar)};
         case GK_PARAMETRIC:
-            return {{&graph.m_strExprY, LowerCase(graph.m_strVarT)},
-                    {&graph.m_strExprX, LowerCase(graph.m_strVarT)}};
+            return {Used(graph.m_strExprY, graph.m_strVarT), Used(graph.m_strExprX, graph.m_strVarT)};
         case GK_POLAR:
-            return {{&graph.m_strExprR, LowerCase(graph.m_strVarA)}};
+            return {Used(graph.m_strExprR, graph.m_strVarA)};
         default:
             return {};
     }
+}
+
+void AppendBits(std::string& key, double value) {
+    key += ' ';
+    key += FormatInt(static_cast<long long>(std::bit_cast<std::uint64_t>(value) >> 1));
+    key += static_cast<char>('0' + (std::bit_cast<std::uint64_t>(value) & 1));
+}
+
+// Identifies what the samples of a trace depend on: kind, range, step, break threshold, and the
+// expressions with their variables.
+std::string SamplesKey(const CGraph& graph, const std::vector<UsedExpression>& used) {
+    std::string key = FormatInt(graph.m_nKind);
+    for (const double value : {graph.m_dStart, graph.m_dEnd, graph.m_dStep, graph.m_dBreak}) {
+        AppendBits(key, value);
+    }
+    for (const UsedExpression& expression : used) {
+        key += ' ';
+        key += CExpressionCache::Key(*expression.text, expression.variable);
+    }
+    return key;
 }
 
 std::string CheckKey(const std::string& text, const std::string& variable) {
@@ -139,30 +166,48 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
             CSheetRuler::Draw(canvas, mapping);
         }
     }
+    CDrawingBudget budget;
     for (const std::int32_t i : ShownGraphs(doc)) {
-        DrawGraph(doc.m_graphs.GetAt(i), dc, mapping);
+        DrawGraph(doc.m_graphs.ElementAt(i), dc, mapping, budget);
     }
     dc.SelectPen(previous);
 }
 
-bool CSheetDrawing::DrawGraph(CGraph graph, CDeviceContext& dc, const CSheetMapping& mapping) {
+CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CDeviceContext& dc, const CSheetMapping& mapping,
+                                      CDrawingBudget& budget) {
     const CPen previous = dc.SelectPen(CPen{.width = graph.m_nWidth, .color = graph.m_crColor});
-    const CLogicalBox box(mapping.Sheet());
+    const CLogicalBox box = CLogicalBox::ForLines(mapping.Sheet(), graph.m_nWidth);
     CDeviceTraceSink sink(dc, box);
-    DrawGraph(std::move(graph), sink, mapping);
+    const CTraceResult result = DrawGraph(graph, sink, mapping, budget);
     dc.SelectPen(previous);
-    return true;
+    return result;
 }
 
-bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMapping& mapping) {
+CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, const CSheetMapping& mapping) {
+    CDrawingBudget budget;
+    return DrawGraph(graph, sink, mapping, budget);
+}
+
+CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, const CSheetMapping& mapping,
+                                      CDrawingBudget& budget) {
+    const std::vector<UsedExpression> used = UsedExpressions(graph);
     const CCheckedExpression* checked[2] = {nullptr, nullptr};
     std::size_t count = 0;
-    for (const UsedExpression& used : UsedExpressions(graph)) {
-        const CCheckedExpression& expression = m_expressions.Get(*used.text, used.variable);
-        if (!expression.m_bAccepted) {
-            Report(CheckKey(*used.text, used.variable), expression.m_strMessage);
+    bool bTraceable = true;
+    std::uint64_t work = 0;
+    for (const UsedExpression& expression : used) {
+        const std::string& text = *expression.text;
+        if (!CExpressionCache::TooLong(text, expression.variable) && !budget.SpendText(text.size())) {
+            bTraceable = false;  // no time left to check it
+            break;
         }
-        checked[count++] = &expression;
+        const CCheckedExpression& entry = m_expressions.Get(text, expression.variable);
+        if (!entry.m_bAccepted) {
+            Report(CheckKey(text, expression.variable), entry.m_strMessage);
+        }
+        bTraceable = bTraceable && entry.m_bTraceable;
+        work += entry.m_nWork;
+        checked[count++] = &entry;
     }
     // Checked y before x, traced x first.
     if (count == 2) {
@@ -171,20 +216,52 @@ bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMappin
     const CCompiledExpression nothing;
     const CCompiledExpression& first = count > 0 ? checked[0]->m_compiled : nothing;
     const CCompiledExpression& second = count > 1 ? checked[1]->m_compiled : first;
-    const CTraceResult result = CCurveTracer(graph, first, second).Trace(mapping, sink);
+    const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
+    const CCurveTracer tracer(graph, first, second);
+
+    CTraceResult result;
+    if (!bTraceable && count == used.size() && !used.empty()) {
+        result.m_bBroken = true;  // a text too long to check draws nothing
+    } else if (std::isfinite(mapping.Zoom())) {
+        // Samples do not depend on a sheet of finite zoom: keep them for the next drawing.
+        const std::string key = SamplesKey(graph, used);
+        if (const CTracedSamples* kept = m_samples.Find(key, limit)) {
+            CCurveTracer::Draw(*kept, mapping, sink);
+            result = kept->m_result;
+        } else if (m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
+            CTracedSamples samples;
+            result = tracer.Trace(samples, limit);
+            CCurveTracer::Draw(samples, mapping, sink);
+            m_samples.Keep(key, std::move(samples));
+        } else {
+            result = tracer.Trace(mapping, sink, limit);
+        }
+    } else {
+        result = tracer.Trace(mapping, sink, limit);
+    }
+    budget.SpendSamples(result.m_nSamples, work);
     m_bBroken = result.m_bBroken;
     m_dIntegral = result.m_dIntegral;
     m_dArea = result.m_dArea;
 
-    switch (result.m_outcome) {
+    switch (result.m_nOutcome) {
         case TraceOutcome::Complete:
             break;
         case TraceOutcome::SampleLimit:
+            if (result.m_nSamples == 0 || !bTraceable) {
+                if (budget.m_nSkipped++ == 0) {
+                    Report("skipped " + RangeKey(graph),
+                           "График " + Describe(graph) +
+                               " и следующие за ним не нарисованы: графики до них заняли всё время, "
+                               "отведённое на рисунок (около секунды).\nУвеличьте шаг или сократите "
+                               "промежутки.");
+                }
+                break;
+            }
             Report(RangeKey(graph), "График " + Describe(graph) + " нарисован не полностью: от " +
                                         Number(graph.m_dStart) + " до " + Number(graph.m_dEnd) + " с шагом " +
                                         Number(graph.m_dStep) + " больше " +
-                                        FormatInt(static_cast<long long>(CCurveTracer::MAX_SAMPLES)) +
-                                        " точек.\nУвеличьте шаг.");
+                                        FormatInt(static_cast<long long>(limit)) + " точек.\nУвеличьте шаг.");
             break;
         case TraceOutcome::StepCannotAdvance:
             Report(RangeKey(graph), "График " + Describe(graph) + " не нарисован: шаг " +
@@ -198,7 +275,7 @@ bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMappin
                    "График не нарисован: неизвестный способ задания " + FormatInt(graph.m_nKind) + ".");
             break;
     }
-    return true;
+    return result;
 }
 
 std::vector<std::string> CSheetDrawing::TakeMessages() {

@@ -74,7 +74,11 @@ TEST_P(CurveTracerTest, TracesAndSums) {
     const TraceCase& c = GetParam();
     CSheetDrawing drawing;
     CTraceRecorder recorder;
-    EXPECT_TRUE(drawing.DrawGraph(c.graph, recorder, kSheet));
+    const CTraceResult result = drawing.DrawGraph(c.graph, recorder, kSheet);
+    EXPECT_EQ(result.m_bBroken, c.broken);
+    EXPECT_NEAR(result.m_dIntegral, c.integral, 1e-12);
+    EXPECT_NEAR(result.m_dArea, c.area, 1e-12);
+    // The members the commands read hold the same.
     EXPECT_EQ(drawing.m_bBroken, c.broken);
     EXPECT_NEAR(drawing.m_dIntegral, c.integral, 1e-12);
     EXPECT_NEAR(drawing.m_dArea, c.area, 1e-12);
@@ -177,7 +181,7 @@ TEST(CurveTracer, StopsAtTheSampleLimit) {
     const CCompiledExpression y("x", "x");
     CCountingSink sink;
     const CTraceResult result = CCurveTracer(graph, y, y).Trace(kSheet, sink, 1000);
-    EXPECT_EQ(result.m_outcome, TraceOutcome::SampleLimit);
+    EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
     EXPECT_EQ(result.m_nSamples, 1000u);
     EXPECT_EQ(sink.m_nMoves + sink.m_nSegments, 1000u);
     EXPECT_TRUE(result.m_bBroken);  // the sums do not cover the range
@@ -188,7 +192,7 @@ TEST(CurveTracer, ExactlyTheLimitIsComplete) {
     const CCompiledExpression y("x", "x");
     CCountingSink sink;
     const CTraceResult result = CCurveTracer(graph, y, y).Trace(kSheet, sink, 1000);
-    EXPECT_EQ(result.m_outcome, TraceOutcome::Complete);
+    EXPECT_EQ(result.m_nOutcome, TraceOutcome::Complete);
     EXPECT_FALSE(result.m_bBroken);
     EXPECT_EQ(result.m_dIntegral, 1000.0 * 1001.0 / 2.0 - 1.0);
 }

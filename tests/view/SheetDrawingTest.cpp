@@ -403,7 +403,9 @@ TEST(SheetDrawing, SteepCurveStaysOnItsLine) {
     EXPECT_EQ(picture.segments[1].x0, 400);
     EXPECT_EQ(picture.segments[0].x0, 400);  // 399.9958 at the box's lower edge, the nearest unit
     EXPECT_EQ(picture.segments[1].x1, 400);
-    EXPECT_EQ(picture.segments[0].y0, -600 - static_cast<std::int32_t>(CLogicalBox::MARGIN));
+    // Cut at the lower edge of the box of a 2-unit pen: 16 + 4 * 2 + (800 + 600) / 16 below the sheet.
+    EXPECT_EQ(picture.segments[0].y0, -712);
+    EXPECT_EQ(picture.segments[1].y1, 112);
     EXPECT_FALSE(drawing.m_bBroken);
 }
 
