@@ -58,7 +58,7 @@ void Polyline(benchmark::State& state, double (*f)(double), std::int32_t penWidt
     QImage image(800, 600, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
-        CQtDeviceContext dc(image, 96, 96, {.bAntialiasing = bAntialiasing, .bOptimised = bOptimised});
+        CQtDeviceContext dc(image, 96, 96, {.m_bAntialiasing = bAntialiasing, .m_bOptimised = bOptimised});
         dc.SetMapMode(MapMode::Inches);
         dc.SelectPen({.width = penWidth, .color = 0});
         dc.MoveTo(points[0].x, points[0].y);
@@ -66,7 +66,7 @@ void Polyline(benchmark::State& state, double (*f)(double), std::int32_t penWidt
             dc.LineTo(p.x, p.y);
         }
         dc.End();
-        state.counters["drawn"] = static_cast<double>(dc.GetStats().nPointsDrawn);
+        state.counters["drawn"] = static_cast<double>(dc.GetStats().m_nPointsDrawn);
         benchmark::DoNotOptimize(image.constBits());
     }
     CountFrames(state);

@@ -137,7 +137,7 @@ struct EquivalenceCase {
 QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, bool bOptimised,
               CQtDeviceContext::Stats& stats) {
     CImageDeviceContext dc(kWidth, kHeight, 96, 96,
-                           {.bAntialiasing = bAntialiasing, .bOptimised = bOptimised});
+                           {.m_bAntialiasing = bAntialiasing, .m_bOptimised = bOptimised});
     dc.SetMapMode(MapMode::Inches);
     dc.FillSolidRect({0, 0, 417, -313}, MakeRgb(255, 255, 224));
     if (penWidth > 0) {
@@ -180,10 +180,10 @@ TEST_P(PolylineEquivalence, LeavesEveryVisiblePixelAsThePlainPathPaintsIt) {
     // The stream must have painted something, and the optimised path must have saved work.
     CQtDeviceContext::Stats none;
     EXPECT_GT(DifferingPixels(reference, Render({}, c.penWidth, c.bAntialiasing, false, none)), 0);
-    EXPECT_EQ(optimised.nSegmentsIn, plain.nSegmentsIn);
-    EXPECT_LE(static_cast<double>(optimised.nPointsDrawn),
-              c.maxDrawnShare * static_cast<double>(plain.nPointsDrawn) + 2);
-    EXPECT_LE(optimised.nMostBuffered, CQtDeviceContext::kPolylineChunk);
+    EXPECT_EQ(optimised.m_nSegmentsIn, plain.m_nSegmentsIn);
+    EXPECT_LE(static_cast<double>(optimised.m_nPointsDrawn),
+              c.maxDrawnShare * static_cast<double>(plain.m_nPointsDrawn) + 2);
+    EXPECT_LE(optimised.m_nMostBuffered, CQtDeviceContext::POLYLINE_CHUNK);
 }
 
 std::vector<EquivalenceCase> Cases() {
@@ -234,11 +234,11 @@ TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
         dc.LineTo(100 + (i % 200), -100 - (i * i) % 7);
     }
     const CQtDeviceContext::Stats stats = dc.GetStats();
-    EXPECT_EQ(stats.nSegmentsIn, 1000000U);
+    EXPECT_EQ(stats.m_nSegmentsIn, 1000000U);
     // About 3.5 million pixels of ink, drawn in pieces of at most 4096 points or pixels.
-    EXPECT_LE(stats.nMostBuffered, CQtDeviceContext::kPolylineChunk);
-    EXPECT_GT(stats.nMostBuffered, 500U);
-    EXPECT_GE(stats.nPolylines, 800U);
+    EXPECT_LE(stats.m_nMostBuffered, CQtDeviceContext::POLYLINE_CHUNK);
+    EXPECT_GT(stats.m_nMostBuffered, 500U);
+    EXPECT_GE(stats.m_nPolylines, 800U);
 }
 
 }  // namespace
