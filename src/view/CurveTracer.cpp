@@ -124,25 +124,14 @@ CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSampl
 }
 
 void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapping, CTraceSink& sink) {
-    // Mapped a block at a time, so that the sink takes each block in one call.
-    constexpr std::size_t CHUNK = 512;
-    std::array<double, 2 * CHUNK> mapped;
     const double* points = samples.m_aPoints.data();
     const std::size_t count = samples.PointCount();
     const std::size_t runs = samples.m_aRunStarts.size();
     for (std::size_t run = 0; run < runs; ++run) {
-        std::size_t i = samples.m_aRunStarts[run];
+        const std::size_t start = samples.m_aRunStarts[run];
         const std::size_t end = run + 1 < runs ? samples.m_aRunStarts[run + 1] : count;
-        sink.MoveTo(mapping.MapX(points[2 * i]), mapping.MapY(points[2 * i + 1]));
-        for (++i; i < end;) {
-            const std::size_t n = std::min(CHUNK, end - i);
-            for (std::size_t k = 0; k < n; ++k) {
-                mapped[2 * k] = mapping.MapX(points[2 * (i + k)]);
-                mapped[2 * k + 1] = mapping.MapY(points[2 * (i + k) + 1]);
-            }
-            sink.LinesTo(mapped.data(), n);
-            i += n;
-        }
+        sink.MoveTo(mapping.MapX(points[2 * start]), mapping.MapY(points[2 * start + 1]));
+        sink.LinesTo(points + 2 * (start + 1), end - start - 1, mapping);
     }
 }
 

@@ -32,6 +32,11 @@ public:
     // Infinite coordinates are taken as very far points in their direction; NaN gives false.
     bool ClipSegment(double& x0, double& y0, double& x1, double& y1) const;
 
+    double Left() const { return m_dLeft; }
+    double Right() const { return m_dRight; }
+    double Bottom() const { return m_dBottom; }
+    double Top() const { return m_dTop; }
+
     // A coordinate inside the box as a logical unit of the device (nearest whole unit).
     static std::int32_t ToLogical(double v);
 

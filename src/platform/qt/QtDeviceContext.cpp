@@ -174,7 +174,13 @@ void CQtDeviceContext::PolylineTo(const CPoint* points, std::size_t count) {
     const bool bOptimised = m_options.m_bOptimised;
     double lastX = m_ptDevice.x();
     double lastY = m_ptDevice.y();
+    CPoint previous = m_position;
     for (std::size_t i = 0; i < count; ++i) {
+        // The same logical point is the same pixel.
+        if (points[i] == previous && bOptimised) {
+            continue;
+        }
+        previous = points[i];
         const double dx = RoundToPixel(static_cast<double>(points[i].x) * scaleX);
         const double dy = RoundToPixel(static_cast<double>(points[i].y) * scaleY);
         if (dx == lastX && dy == lastY && bOptimised) {
