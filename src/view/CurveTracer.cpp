@@ -45,12 +45,17 @@ public:
         return true;
     }
     void Move() {
-        m_samples.m_aRunStarts.push_back(static_cast<std::uint32_t>(m_samples.m_aPoints.size() / 2));
+        m_samples.m_aRunStarts.push_back(static_cast<std::uint32_t>(m_samples.PointCount()));
+        if (!m_samples.m_bPairs) {
+            m_samples.m_aRunStartX.push_back(m_dX);
+        }
         Line();
     }
     void Line() {
-        m_samples.m_aPoints.push_back(m_dX);
-        m_samples.m_aPoints.push_back(m_dY);
+        if (m_samples.m_bPairs) {
+            m_samples.m_aValues.push_back(m_dX);
+        }
+        m_samples.m_aValues.push_back(m_dY);
     }
 
 private:
@@ -108,30 +113,43 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
 }
 
 CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSamples) const {
-    samples.m_aPoints.clear();
+    samples.m_aValues.clear();
     samples.m_aRunStarts.clear();
+    samples.m_aRunStartX.clear();
+    samples.m_bPairs = m_nKind != GK_EXPLICIT;
+    samples.m_dStep = m_dStep;
     CGraph range;
     range.m_dStart = m_dStart;
     range.m_dEnd = m_dEnd;
     range.m_dStep = m_dStep;
-    samples.m_aPoints.reserve(2 * EstimatedSamples(range, maxSamples));
+    samples.m_aValues.reserve((samples.m_bPairs ? 2 : 1) * EstimatedSamples(range, maxSamples));
     samples.m_nLimit = maxSamples;
     CSamplesOutput output(samples);
     samples.m_result = Run(output, maxSamples);
-    samples.m_aPoints.shrink_to_fit();
+    samples.m_aValues.shrink_to_fit();
     samples.m_aRunStarts.shrink_to_fit();
+    samples.m_aRunStartX.shrink_to_fit();
     return samples.m_result;
 }
 
 void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapping, CTraceSink& sink) {
-    const double* points = samples.m_aPoints.data();
     const std::size_t count = samples.PointCount();
     const std::size_t runs = samples.m_aRunStarts.size();
+    const bool bPairs = samples.m_bPairs;
+    const std::size_t stride = bPairs ? 2 : 1;
     for (std::size_t run = 0; run < runs; ++run) {
         const std::size_t start = samples.m_aRunStarts[run];
         const std::size_t end = run + 1 < runs ? samples.m_aRunStarts[run + 1] : count;
-        sink.MoveTo(mapping.MapX(points[2 * start]), mapping.MapY(points[2 * start + 1]));
-        sink.LinesTo(points + 2 * (start + 1), end - start - 1, mapping);
+        const double* values = samples.m_aValues.data() + stride * start;
+        const double x = bPairs ? values[0] : samples.m_aRunStartX[run];
+        const double y = bPairs ? values[1] : values[0];
+        sink.MoveTo(mapping.MapX(x), mapping.MapY(y));
+        sink.LinesTo({.m_pValues = values + stride,
+                      .m_nCount = end - start - 1,
+                      .m_bPairs = bPairs,
+                      .m_dFirstX = x + samples.m_dStep,
+                      .m_dStep = samples.m_dStep},
+                     mapping);
     }
 }
 

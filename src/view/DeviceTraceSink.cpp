@@ -1,5 +1,6 @@
 #include "view/DeviceTraceSink.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/DeviceContext.h"
@@ -24,6 +25,10 @@ void CDeviceTraceSink::MoveTo(double x, double y) {
 void CDeviceTraceSink::LineTo(double x, double y) {
     const bool endInside = m_box.Contains(x, y);
     if (m_bDeviceAtPen && endInside) {
+        // A segment that ends where the pen is paints nothing on any device.
+        if (x == m_dX && y == m_dY) {
+            return;
+        }
         m_dc.LineTo(CLogicalBox::ToLogical(x), CLogicalBox::ToLogical(y));
         m_dX = x;
         m_dY = y;
@@ -47,60 +52,107 @@ void CDeviceTraceSink::LineTo(double x, double y) {
     m_bDeviceAtPen = endInside;
 }
 
-void CDeviceTraceSink::LinesTo(const double* xy, std::size_t count, const CSheetMapping& mapping) {
-    constexpr std::size_t CHUNK = 512;
+namespace {
+
+// The whole logical units inside the box.
+struct CWholeBox {
+    std::int32_t left;
+    std::int32_t right;
+    std::int32_t bottom;
+    std::int32_t top;
+};
+
+// Maps the points from begin on while they land inside the box and returns how many did; stops
+// before end. Those that move the pen (at pen, updated) are appended to out, which holds held points
+// and has room up to end - begin more. added is the x an explicit graph's repeated addition has
+// reached, and moves on with the points taken. A loop without calls, so that everything it needs
+// stays in registers.
+template <bool PAIRS>
+std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, double& added, double step,
+                      const CSheetMapping& mapping, const CWholeBox& box, CPoint& pen, CPoint* out,
+                      std::size_t& held) {
     // Beyond this a sum is not converted to 32 bits here; it cannot be inside the box anyway.
     constexpr double INT32_RANGE = 2'147'483'647.0;
-    CPoint inside[CHUNK];
-    std::size_t held = 0;
-    bool bAtPen = m_bDeviceAtPen;
-    const double left = m_box.Left();
-    const double right = m_box.Right();
-    const double bottom = m_box.Bottom();
-    const double top = m_box.Top();
-    // Held in locals: the points stored below could otherwise alias them.
-    const std::int32_t insideLeft = m_nLeft;
-    const std::int32_t insideRight = m_nRight;
-    const std::int32_t insideBottom = m_nBottom;
-    const std::int32_t insideTop = m_nTop;
-    const CSheetMapping sheet = mapping;
-    for (std::size_t i = 0; i < count; ++i) {
+    double x0 = added;
+    std::int32_t penX = pen.x;
+    std::int32_t penY = pen.y;
+    std::size_t n = held;
+    std::size_t i = begin;
+    for (; i < end; ++i) {
         // The same sums as MapX and MapY; inside 32 bits the conversion truncates as they do.
-        const double sumX = sheet.SumX(xy[2 * i]);
-        const double sumY = sheet.SumY(xy[2 * i + 1]);
-        if (bAtPen && std::fabs(sumX) < INT32_RANGE && std::fabs(sumY) < INT32_RANGE) {
-            const auto x = static_cast<std::int32_t>(sumX);
-            const auto y = static_cast<std::int32_t>(sumY);
-            if (x >= insideLeft && x <= insideRight && y >= insideBottom && y <= insideTop) {
-                inside[held++] = {x, y};
-                if (held == CHUNK) {
+        const double sumX = mapping.SumX(PAIRS ? values[2 * i] : x0);
+        const double sumY = mapping.SumY(PAIRS ? values[2 * i + 1] : values[i]);
+        if (!(std::fabs(sumX) < INT32_RANGE && std::fabs(sumY) < INT32_RANGE)) {
+            break;
+        }
+        const auto x = static_cast<std::int32_t>(sumX);
+        const auto y = static_cast<std::int32_t>(sumY);
+        if (x < box.left || x > box.right || y < box.bottom || y > box.top) {
+            break;
+        }
+        x0 += step;
+        // A segment that ends where the pen is paints nothing on any device.
+        if (x == penX && y == penY) {
+            continue;
+        }
+        out[n++] = {x, y};
+        penX = x;
+        penY = y;
+    }
+    added = x0;
+    pen = {penX, penY};
+    held = n;
+    return i - begin;
+}
+
+}  // namespace
+
+void CDeviceTraceSink::LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) {
+    if (points.m_bPairs) {
+        MapLines<true>(points, mapping);
+    } else {
+        MapLines<false>(points, mapping);
+    }
+}
+
+template <bool PAIRS>
+void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping& mapping) {
+    constexpr std::size_t CHUNK = 512;
+    CPoint inside[CHUNK];
+    const double* values = points.m_pValues;
+    const std::size_t count = points.m_nCount;
+    const double step = points.m_dStep;
+    const CWholeBox box{m_nLeft, m_nRight, m_nBottom, m_nTop};
+    double added = points.m_dFirstX;
+    bool bAtPen = m_bDeviceAtPen;
+    for (std::size_t i = 0; i < count;) {
+        if (bAtPen) {
+            CPoint pen{static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
+            std::size_t held = 0;
+            const std::size_t taken = MapInside<PAIRS>(values, i, std::min(count, i + CHUNK), added, step, mapping,
+                                                       box, pen, inside, held);
+            if (taken > 0) {
+                if (held > 0) {
                     m_dc.PolylineTo(inside, held);
-                    held = 0;
                 }
+                m_dX = pen.x;
+                m_dY = pen.y;
+                i += taken;
                 continue;
             }
         }
-        if (held > 0) {
-            m_dX = inside[held - 1].x;
-            m_dY = inside[held - 1].y;
-            m_dc.PolylineTo(inside, held);
-            held = 0;
-        }
-        const double x = std::trunc(sumX);
-        const double y = std::trunc(sumY);
+        const double x = mapping.MapX(PAIRS ? values[2 * i] : added);
+        const double y = mapping.MapY(PAIRS ? values[2 * i + 1] : values[i]);
+        ++i;
+        added += step;
         // A segment from off the box to beyond the same edge of it draws nothing.
-        if (!bAtPen && ((x < left && m_dX < left) || (x > right && m_dX > right) ||
-                        (y < bottom && m_dY < bottom) || (y > top && m_dY > top))) {
+        if (!bAtPen && ((x < m_box.Left() && m_dX < m_box.Left()) || (x > m_box.Right() && m_dX > m_box.Right()) ||
+                        (y < m_box.Bottom() && m_dY < m_box.Bottom()) || (y > m_box.Top() && m_dY > m_box.Top()))) {
             m_dX = x;
             m_dY = y;
             continue;
         }
         LineTo(x, y);
         bAtPen = m_bDeviceAtPen;
-    }
-    if (held > 0) {
-        m_dX = inside[held - 1].x;
-        m_dY = inside[held - 1].y;
-        m_dc.PolylineTo(inside, held);
     }
 }

@@ -17,9 +17,12 @@ public:
     void MoveTo(double x, double y) override;
     void LineTo(double x, double y) override;
     // Maps in one loop; runs of points inside the box go to the device in PolylineTo calls.
-    void LinesTo(const double* xy, std::size_t count, const CSheetMapping& mapping) override;
+    void LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) override;
 
 private:
+    template <bool PAIRS>
+    void MapLines(const CGraphPoints& points, const CSheetMapping& mapping);
+
     CDeviceContext& m_dc;
     const CLogicalBox& m_box;
     double m_dX = 0.0;
