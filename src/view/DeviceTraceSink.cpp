@@ -54,13 +54,25 @@ void CDeviceTraceSink::LineTo(double x, double y) {
 
 namespace {
 
-// The whole logical units inside the box.
-struct CWholeBox {
-    std::int32_t left;
-    std::int32_t right;
-    std::int32_t bottom;
-    std::int32_t top;
+// Two doubles or two 32-bit integers at once: the mapping of a point is the same operation on x and
+// y, so one instruction does both.
+using CPair = double __attribute__((vector_size(16)));
+using CPairMask = std::int64_t __attribute__((vector_size(16)));
+using CIntPair = std::int32_t __attribute__((vector_size(8)));
+
+// Where a sum lands inside the box: lo < sum < hi exactly when trunc(sum) is a whole unit inside it.
+struct CSumBox {
+    CPair lo;
+    CPair hi;
 };
+
+// The exclusive bounds of the sums whose truncation toward zero is at least low, at most high.
+double LowSum(std::int32_t low) {
+    return low <= 0 ? low - 1.0 : std::nextafter(static_cast<double>(low), -HUGE_VAL);
+}
+double HighSum(std::int32_t high) {
+    return high >= 0 ? high + 1.0 : std::nextafter(static_cast<double>(high), HUGE_VAL);
+}
 
 // Maps the points from begin on while they land inside the box and returns how many did; stops
 // before end. Those that move the pen (at pen, updated) are appended to out, which holds held points
@@ -69,38 +81,37 @@ struct CWholeBox {
 // stays in registers.
 template <bool PAIRS>
 std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, double& added, double step,
-                      const CSheetMapping& mapping, const CWholeBox& box, CPoint& pen, CPoint* out,
+                      const CPair& origin, double zoom, const CSumBox& box, CPoint& pen, CPoint* out,
                       std::size_t& held) {
-    // Beyond this a sum is not converted to 32 bits here; it cannot be inside the box anyway.
-    constexpr double INT32_RANGE = 2'147'483'647.0;
+    const CPair lo = box.lo;
+    const CPair hi = box.hi;
+    const CPair o = origin;
+    const CPair z = {zoom, zoom};
     double x0 = added;
-    std::int32_t penX = pen.x;
-    std::int32_t penY = pen.y;
+    CPoint last = pen;
     std::size_t n = held;
     std::size_t i = begin;
     for (; i < end; ++i) {
-        // The same sums as MapX and MapY; inside 32 bits the conversion truncates as they do.
-        const double sumX = mapping.SumX(PAIRS ? values[2 * i] : x0);
-        const double sumY = mapping.SumY(PAIRS ? values[2 * i + 1] : values[i]);
-        if (!(std::fabs(sumX) < INT32_RANGE && std::fabs(sumY) < INT32_RANGE)) {
+        const CPair point = PAIRS ? CPair{values[2 * i], values[2 * i + 1]} : CPair{x0, values[i]};
+        // The same sums as MapX and MapY: origin plus coordinate times zoom, in double precision.
+        const CPair sum = o + point * z;
+        const CPairMask inside = (sum > lo) & (sum < hi);
+        if ((inside[0] & inside[1]) == 0) {
             break;
         }
-        const auto x = static_cast<std::int32_t>(sumX);
-        const auto y = static_cast<std::int32_t>(sumY);
-        if (x < box.left || x > box.right || y < box.bottom || y > box.top) {
-            break;
-        }
+        // Inside the box the sums fit 32 bits, and the conversion truncates toward zero.
+        const CIntPair whole = __builtin_convertvector(sum, CIntPair);
         x0 += step;
+        const CPoint to{whole[0], whole[1]};
         // A segment that ends where the pen is paints nothing on any device.
-        if (x == penX && y == penY) {
+        if (to == last) {
             continue;
         }
-        out[n++] = {x, y};
-        penX = x;
-        penY = y;
+        out[n++] = to;
+        last = to;
     }
     added = x0;
-    pen = {penX, penY};
+    pen = last;
     held = n;
     return i - begin;
 }
@@ -122,15 +133,16 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
     const double* values = points.m_pValues;
     const std::size_t count = points.m_nCount;
     const double step = points.m_dStep;
-    const CWholeBox box{m_nLeft, m_nRight, m_nBottom, m_nTop};
+    const CSumBox box{{LowSum(m_nLeft), LowSum(m_nBottom)}, {HighSum(m_nRight), HighSum(m_nTop)}};
+    const CPair origin = {static_cast<double>(mapping.OriginX()), static_cast<double>(mapping.OriginY())};
     double added = points.m_dFirstX;
     bool bAtPen = m_bDeviceAtPen;
     for (std::size_t i = 0; i < count;) {
         if (bAtPen) {
             CPoint pen{static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
             std::size_t held = 0;
-            const std::size_t taken = MapInside<PAIRS>(values, i, std::min(count, i + CHUNK), added, step, mapping,
-                                                       box, pen, inside, held);
+            const std::size_t taken = MapInside<PAIRS>(values, i, std::min(count, i + CHUNK), added, step, origin,
+                                                       mapping.Zoom(), box, pen, inside, held);
             if (taken > 0) {
                 if (held > 0) {
                     m_dc.PolylineTo(inside, held);
