@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/KurvexDoc.h"
+#include "engine/Checker.h"
 #include "platform/Cp1251.h"
 #include "platform/DeviceContext.h"
 #include "platform/NumberText.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr RgbColor BLACK = 0;
-// A variable too long to check stands in keys and messages by its first letters.
-constexpr std::size_t MAX_VARIABLE_COPY = 16;
 
 // The letters A to Z in lower case, as the checker reads a variable.
 std::string LowerCase(std::string s) {
@@ -34,7 +33,9 @@ struct UsedExpression {
 };
 
 UsedExpression Used(const std::string& text, const std::string& variable) {
-    return {&text, CExpressionCache::TooLong("", variable) ? variable.substr(0, MAX_VARIABLE_COPY) + "..."
+    // A variable too long to check stands for itself by one just over the limit: it is refused the
+    // same way, and nothing of its length is copied.
+    return {&text, CExpressionCache::TooLong("", variable) ? std::string(MAX_CHECKED_LENGTH + 1, '?')
                                                            : LowerCase(variable)};
 }
 
@@ -304,6 +305,7 @@ void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
             live.insert(CheckKey(*used.text, used.variable));
         }
         live.insert(RangeKey(graph));
+        live.insert("skipped " + RangeKey(graph));
     }
     m_expressions.KeepOnly(expressions);
     std::erase_if(m_reportedKeys, [&](const std::string& key) { return !live.contains(key); });
