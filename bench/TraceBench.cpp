@@ -29,7 +29,7 @@ struct Formula {
     const char* text;
 };
 
-const Formula kFormulas[] = {
+const Formula FORMULAS[] = {
     {"sin(x)*cos(x)+x^2", "sin(x)*cos(x)+x^2"},
     {"x^2", "x^2"},
 };
@@ -54,7 +54,7 @@ std::uint64_t SampleCount(const CGraph& graph) {
 }
 
 // The 800 by 600 pixel sheet at 96 dpi.
-const CSheetMapping kSheet({0, 0, 833, -625}, {0, 0}, 100.0, true);
+const CSheetMapping SHEET({0, 0, 833, -625}, {0, 0}, 100.0, true);
 
 // Takes every point and keeps only enough of them that the work cannot be left out.
 class CNullSink : public CTraceSink {
@@ -106,8 +106,8 @@ void TextEvaluatorTrace(benchmark::State& state, const Formula& formula, TextEva
             if (std::sqrt(rise * rise + graph.m_dStep * graph.m_dStep) > graph.m_dBreak) {
                 penUp = true;
             }
-            const double x = kSheet.MapX(t);
-            const double mappedY = kSheet.MapY(y);
+            const double x = SHEET.MapX(t);
+            const double mappedY = SHEET.MapY(y);
             if (penUp) {
                 integral = area = 0.0;
                 sink.MoveTo(x, mappedY);
@@ -133,7 +133,7 @@ void CompiledTrace(benchmark::State& state, const Formula& formula) {
     std::uint64_t samples = 0;
     for (auto _ : state) {
         CNullSink sink;
-        const CTraceResult result = tracer.Trace(kSheet, sink);
+        const CTraceResult result = tracer.Trace(SHEET, sink);
         samples = result.m_nSamples;
         benchmark::DoNotOptimize(sink.m_dSum + result.m_dIntegral);
     }
@@ -146,7 +146,7 @@ void DrawingTrace(benchmark::State& state, const Formula& formula) {
     CSheetDrawing drawing;
     for (auto _ : state) {
         CNullSink sink;
-        drawing.DrawGraph(graph, sink, kSheet);
+        drawing.DrawGraph(graph, sink, SHEET);
         benchmark::DoNotOptimize(sink.m_dSum + drawing.m_dIntegral);
     }
     SetPerSample(state, SampleCount(graph));
@@ -231,7 +231,7 @@ void RegisterAll() {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Sheet/OnDraw, zoom 0.000001", SheetDraw, 1e-6)
         ->Unit(benchmark::kMicrosecond);
-    for (const Formula& formula : kFormulas) {
+    for (const Formula& formula : FORMULAS) {
         const std::string name = formula.name;
         benchmark::RegisterBenchmark(("Trace/literal evaluator trace/" + name).c_str(), TextEvaluatorTrace,
                                      formula, LiteralEvaluate)

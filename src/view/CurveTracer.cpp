@@ -67,30 +67,30 @@ private:
 // The pen of one trace, shared by the three kinds.
 template <class Output>
 struct CPenState {
-    Output& output;
-    double start;
-    bool bPenUp = true;
-    CTraceResult result{};
+    Output& m_output;
+    double m_dStart;
+    bool m_bPenUp = true;
+    CTraceResult m_result{};
 
     // Sends the sample at t, at (x, y) in graph units, and tells whether it was joined to the one
     // before.
     bool Emit(double t, double x, double y) {
-        if (!output.Accept(x, y)) {
-            bPenUp = true;
+        if (!m_output.Accept(x, y)) {
+            m_bPenUp = true;
             return false;
         }
-        if (bPenUp) {
-            result.m_dIntegral = 0.0;
-            result.m_dArea = 0.0;
-            output.Move();
-            if (t != start) {
-                result.m_bBroken = true;
+        if (m_bPenUp) {
+            m_result.m_dIntegral = 0.0;
+            m_result.m_dArea = 0.0;
+            m_output.Move();
+            if (t != m_dStart) {
+                m_result.m_bBroken = true;
             }
-            bPenUp = false;
+            m_bPenUp = false;
             return false;
         }
-        output.Line();
-        return !result.m_bBroken;
+        m_output.Line();
+        return !m_result.m_bBroken;
     }
 };
 
@@ -167,16 +167,16 @@ std::uint64_t CCurveTracer::EstimatedSamples(const CGraph& graph, std::uint64_t 
 
 template <class Output>
 CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
-    CPenState<Output> state{.output = output, .start = m_dStart};
+    CPenState<Output> state{.m_output = output, .m_dStart = m_dStart};
     if (m_nKind != GK_EXPLICIT && m_nKind != GK_PARAMETRIC && m_nKind != GK_POLAR) {
-        state.result.m_bBroken = true;
-        state.result.m_nOutcome = TraceOutcome::UnknownKind;
-        return state.result;
+        state.m_result.m_bBroken = true;
+        state.m_result.m_nOutcome = TraceOutcome::UnknownKind;
+        return state.m_result;
     }
     if (!StepCanAdvance(m_dStart, m_dEnd, m_dStep)) {
-        state.result.m_bBroken = true;
-        state.result.m_nOutcome = TraceOutcome::StepCannotAdvance;
-        return state.result;
+        state.m_result.m_bBroken = true;
+        state.m_result.m_nOutcome = TraceOutcome::StepCannotAdvance;
+        return state.m_result;
     }
 
     std::array<double, BLOCK> ts;
@@ -189,10 +189,10 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
     double y = 0.0;  // the result of the sample before, for the chord
     while (t <= m_dEnd) {
         std::size_t count = 0;
-        while (count < BLOCK && t <= m_dEnd && state.result.m_nSamples < maxSamples) {
+        while (count < BLOCK && t <= m_dEnd && state.m_result.m_nSamples < maxSamples) {
             ts[count++] = t;
             t += step;
-            ++state.result.m_nSamples;
+            ++state.m_result.m_nSamples;
         }
         if (count == 0) {
             break;
@@ -204,7 +204,7 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         for (std::size_t i = 0; i < count; ++i) {
             const double value = firstValues[i];
             if (firstOk[i] == 0 || !std::isfinite(value)) {
-                state.bPenUp = true;
+                state.m_bPenUp = true;
                 continue;
             }
             if (m_nKind == GK_EXPLICIT) {
@@ -212,23 +212,23 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
                 y = value;
                 const double rise = std::fabs(y - previous);
                 if (std::sqrt(rise * rise + step * step) > m_dBreak) {
-                    state.bPenUp = true;
+                    state.m_bPenUp = true;
                 }
                 if (state.Emit(ts[i], ts[i], y)) {
                     const double v = y * step;
-                    state.result.m_dIntegral += v;
-                    state.result.m_dArea += std::fabs(v);
+                    state.m_result.m_dIntegral += v;
+                    state.m_result.m_dArea += std::fabs(v);
                 }
             } else if (m_nKind == GK_POLAR) {
                 const double r = value;
                 if (state.Emit(ts[i], r * std::cos(ts[i]), r * std::sin(ts[i]))) {
                     const double v = 0.5 * r * r * step;
-                    state.result.m_dIntegral += v;
-                    state.result.m_dArea += v;
+                    state.m_result.m_dIntegral += v;
+                    state.m_result.m_dArea += v;
                 }
             } else {
                 if (secondOk[i] == 0 || !std::isfinite(secondValues[i])) {
-                    state.bPenUp = true;
+                    state.m_bPenUp = true;
                     continue;
                 }
                 state.Emit(ts[i], value, secondValues[i]);
@@ -237,8 +237,8 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
     }
     if (t <= m_dEnd) {
         // The rest of the range is not drawn, so the sums do not cover it.
-        state.result.m_bBroken = true;
-        state.result.m_nOutcome = TraceOutcome::SampleLimit;
+        state.m_result.m_bBroken = true;
+        state.m_result.m_nOutcome = TraceOutcome::SampleLimit;
     }
-    return state.result;
+    return state.m_result;
 }

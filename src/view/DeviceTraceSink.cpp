@@ -62,8 +62,8 @@ using CIntPair = std::int32_t __attribute__((vector_size(8)));
 
 // Where a sum lands inside the box: lo < sum < hi exactly when trunc(sum) is a whole unit inside it.
 struct CSumBox {
-    CPair lo;
-    CPair hi;
+    CPair m_aLow;
+    CPair m_aHigh;
 };
 
 // The exclusive bounds of the sums whose truncation toward zero is at least low, at most high.
@@ -83,8 +83,8 @@ template <bool PAIRS>
 std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, double& added, double step,
                       const CPair& origin, double zoom, const CSumBox& box, CPoint& pen, CPoint* out,
                       std::size_t& held) {
-    const CPair lo = box.lo;
-    const CPair hi = box.hi;
+    const CPair lo = box.m_aLow;
+    const CPair hi = box.m_aHigh;
     const CPair o = origin;
     const CPair z = {zoom, zoom};
     double x0 = added;

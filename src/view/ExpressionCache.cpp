@@ -16,8 +16,8 @@ bool IsLetter(char c) {
 
 const CCheckedExpression& CExpressionCache::Get(const std::string& text, const std::string& variable) {
     std::string key = Key(text, variable);
-    const auto found = m_entries.find(key);
-    if (found != m_entries.end()) {
+    const auto found = m_aEntries.find(key);
+    if (found != m_aEntries.end()) {
         return found->second;
     }
     CCheckedExpression entry;
@@ -42,12 +42,12 @@ const CCheckedExpression& CExpressionCache::Get(const std::string& text, const s
     for (const std::string& message : messages.Messages()) {
         entry.m_strMessage += entry.m_strMessage.empty() ? message : "\n" + message;
     }
-    return m_entries.emplace(std::move(key), std::move(entry)).first->second;
+    return m_aEntries.emplace(std::move(key), std::move(entry)).first->second;
 }
 
 void CExpressionCache::KeepOnly(const std::vector<std::string>& keys) {
     const std::set<std::string, std::less<>> kept(keys.begin(), keys.end());
-    std::erase_if(m_entries, [&](const auto& entry) { return !kept.contains(entry.first); });
+    std::erase_if(m_aEntries, [&](const auto& entry) { return !kept.contains(entry.first); });
 }
 
 bool CExpressionCache::TooLong(std::string_view text, std::string_view variable) {

@@ -32,7 +32,7 @@ public:
     // Drops every entry whose key is not among keys.
     void KeepOnly(const std::vector<std::string>& keys);
 
-    std::size_t Size() const { return m_entries.size(); }
+    std::size_t Size() const { return m_aEntries.size(); }
 
     // The key of a text in a variable; different for every pair the checker takes. Every text (and
     // every variable) too long for the checker has one key, whatever its length.
@@ -48,5 +48,5 @@ public:
     static std::uint64_t WorkOf(std::string_view text, std::string_view variable);
 
 private:
-    std::map<std::string, CCheckedExpression, std::less<>> m_entries;
+    std::map<std::string, CCheckedExpression, std::less<>> m_aEntries;
 };

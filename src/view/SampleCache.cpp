@@ -3,8 +3,8 @@
 #include <algorithm>
 
 const CTracedSamples* CSampleCache::Find(std::string_view key, std::uint64_t limit) {
-    const auto found = m_entries.find(key);
-    if (found == m_entries.end()) {
+    const auto found = m_aEntries.find(key);
+    if (found == m_aEntries.end()) {
         return nullptr;
     }
     const CTracedSamples& samples = found->second.m_samples;
@@ -21,10 +21,10 @@ const CTracedSamples* CSampleCache::Find(std::string_view key, std::uint64_t lim
 }
 
 void CSampleCache::Keep(const std::string& key, CTracedSamples&& samples) {
-    const auto found = m_entries.find(key);
-    if (found != m_entries.end()) {
+    const auto found = m_aEntries.find(key);
+    if (found != m_aEntries.end()) {
         m_nBytes -= found->second.m_nBytes;
-        m_entries.erase(found);
+        m_aEntries.erase(found);
     }
     const std::size_t bytes = samples.Bytes() + key.size();
     if (!Fits(bytes)) {
@@ -32,7 +32,7 @@ void CSampleCache::Keep(const std::string& key, CTracedSamples&& samples) {
     }
     DropUntil(m_nBudget - bytes);
     m_nBytes += bytes;
-    m_entries.emplace(key, CEntry{std::move(samples), ++m_nClock, bytes});
+    m_aEntries.emplace(key, CEntry{std::move(samples), ++m_nClock, bytes});
 }
 
 void CSampleCache::SetBudget(std::size_t budget) {
@@ -41,11 +41,11 @@ void CSampleCache::SetBudget(std::size_t budget) {
 }
 
 void CSampleCache::DropUntil(std::size_t budget) {
-    while (m_nBytes > budget && !m_entries.empty()) {
-        const auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
+    while (m_nBytes > budget && !m_aEntries.empty()) {
+        const auto oldest = std::min_element(m_aEntries.begin(), m_aEntries.end(), [](const auto& a, const auto& b) {
             return a.second.m_nLastUse < b.second.m_nLastUse;
         });
         m_nBytes -= oldest->second.m_nBytes;
-        m_entries.erase(oldest);
+        m_aEntries.erase(oldest);
     }
 }

@@ -33,7 +33,7 @@ public:
     void SetBudget(std::size_t budget);
     std::size_t Budget() const { return m_nBudget; }
     std::size_t Bytes() const { return m_nBytes; }
-    std::size_t Size() const { return m_entries.size(); }
+    std::size_t Size() const { return m_aEntries.size(); }
 
 private:
     struct CEntry {
@@ -43,7 +43,7 @@ private:
     };
     void DropUntil(std::size_t budget);
 
-    std::map<std::string, CEntry, std::less<>> m_entries;
+    std::map<std::string, CEntry, std::less<>> m_aEntries;
     std::size_t m_nBudget;
     std::size_t m_nBytes = 0;
     std::uint64_t m_nClock = 0;

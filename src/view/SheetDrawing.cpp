@@ -27,19 +27,19 @@ std::string LowerCase(std::string s) {
 
 // The expressions a graph's kind draws, each with its variable, in the order they are checked: y
 // before x for a parametric graph. A variable too long to check is not copied.
-struct UsedExpression {
-    const std::string* text;
-    std::string variable;
+struct CUsedExpression {
+    const std::string* m_pText;
+    std::string m_strVariable;
 };
 
-UsedExpression Used(const std::string& text, const std::string& variable) {
+CUsedExpression Used(const std::string& text, const std::string& variable) {
     // A variable too long to check stands for itself by one just over the limit: it is refused the
     // same way, and nothing of its length is copied.
     return {&text, CExpressionCache::TooLong("", variable) ? std::string(MAX_CHECKED_LENGTH + 1, '?')
                                                            : LowerCase(variable)};
 }
 
-std::vector<UsedExpression> UsedExpressions(const CGraph& graph) {
+std::vector<CUsedExpression> UsedExpressions(const CGraph& graph) {
     switch (graph.m_nKind) {
         case GK_EXPLICIT:
             return {Used(graph.m_strExpr, graph.m_strVar)};
@@ -60,14 +60,14 @@ void AppendBits(std::string& key, double value) {
 
 // Identifies what the samples of a trace depend on: kind, range, step, break threshold, and the
 // expressions with their variables.
-std::string SamplesKey(const CGraph& graph, const std::vector<UsedExpression>& used) {
+std::string SamplesKey(const CGraph& graph, const std::vector<CUsedExpression>& used) {
     std::string key = FormatInt(graph.m_nKind);
     for (const double value : {graph.m_dStart, graph.m_dEnd, graph.m_dStep, graph.m_dBreak}) {
         AppendBits(key, value);
     }
-    for (const UsedExpression& expression : used) {
+    for (const CUsedExpression& expression : used) {
         key += ' ';
-        key += CExpressionCache::Key(*expression.text, expression.variable);
+        key += CExpressionCache::Key(*expression.m_pText, expression.m_strVariable);
     }
     return key;
 }
@@ -84,9 +84,9 @@ std::string RangeKey(const CGraph& graph) {
         key += ' ';
         key += FormatRoundTrip(value);
     }
-    for (const UsedExpression& used : UsedExpressions(graph)) {
+    for (const CUsedExpression& used : UsedExpressions(graph)) {
         key += ' ';
-        key += CExpressionCache::Key(*used.text, used.variable);
+        key += CExpressionCache::Key(*used.m_pText, used.m_strVariable);
     }
     return key;
 }
@@ -95,8 +95,8 @@ std::string RangeKey(const CGraph& graph) {
 std::string Describe(const CGraph& graph) {
     constexpr std::size_t SHOWN = 60;
     std::string shown;
-    for (const UsedExpression& used : UsedExpressions(graph)) {
-        std::string text = used.text->size() > SHOWN ? used.text->substr(0, SHOWN) + "..." : *used.text;
+    for (const CUsedExpression& used : UsedExpressions(graph)) {
+        std::string text = used.m_pText->size() > SHOWN ? used.m_pText->substr(0, SHOWN) + "..." : *used.m_pText;
         shown = shown.empty() ? text : text + "; " + shown;
     }
     return "«" + Cp1251ToUtf8(shown) + "»";
@@ -191,20 +191,20 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
 
 CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, const CSheetMapping& mapping,
                                       CDrawingBudget& budget) {
-    const std::vector<UsedExpression> used = UsedExpressions(graph);
+    const std::vector<CUsedExpression> used = UsedExpressions(graph);
     const CCheckedExpression* checked[2] = {nullptr, nullptr};
     std::size_t count = 0;
     bool bTraceable = true;
     std::uint64_t work = 0;
-    for (const UsedExpression& expression : used) {
-        const std::string& text = *expression.text;
-        if (!CExpressionCache::TooLong(text, expression.variable) && !budget.SpendText(text.size())) {
+    for (const CUsedExpression& expression : used) {
+        const std::string& text = *expression.m_pText;
+        if (!CExpressionCache::TooLong(text, expression.m_strVariable) && !budget.SpendText(text.size())) {
             bTraceable = false;  // no time left to check it
             break;
         }
-        const CCheckedExpression& entry = m_expressions.Get(text, expression.variable);
+        const CCheckedExpression& entry = m_expressions.Get(text, expression.m_strVariable);
         if (!entry.m_bAccepted) {
-            Report(CheckKey(text, expression.variable), entry.m_strMessage);
+            Report(CheckKey(text, expression.m_strVariable), entry.m_strMessage);
         }
         bTraceable = bTraceable && entry.m_bTraceable;
         work += entry.m_nWork;
@@ -286,11 +286,11 @@ std::vector<std::string> CSheetDrawing::TakeMessages() {
 }
 
 void CSheetDrawing::ResetReportedMessages() {
-    m_reportedKeys.clear();
+    m_aReportedKeys.clear();
 }
 
 void CSheetDrawing::Report(const std::string& key, const std::string& message) {
-    if (m_reportedKeys.insert(key).second) {
+    if (m_aReportedKeys.insert(key).second) {
         m_aPending.push_back(message);
     }
 }
@@ -300,13 +300,13 @@ void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
     std::set<std::string> live;
     for (std::int32_t i = 0; i < doc.m_graphs.GetSize(); ++i) {
         const CGraph& graph = doc.m_graphs.ElementAt(i);
-        for (const UsedExpression& used : UsedExpressions(graph)) {
-            expressions.push_back(CExpressionCache::Key(*used.text, used.variable));
-            live.insert(CheckKey(*used.text, used.variable));
+        for (const CUsedExpression& used : UsedExpressions(graph)) {
+            expressions.push_back(CExpressionCache::Key(*used.m_pText, used.m_strVariable));
+            live.insert(CheckKey(*used.m_pText, used.m_strVariable));
         }
         live.insert(RangeKey(graph));
         live.insert("skipped " + RangeKey(graph));
     }
     m_expressions.KeepOnly(expressions);
-    std::erase_if(m_reportedKeys, [&](const std::string& key) { return !live.contains(key); });
+    std::erase_if(m_aReportedKeys, [&](const std::string& key) { return !live.contains(key); });
 }

@@ -19,7 +19,7 @@ struct ConversionCase {
 
 // Expected values worked out by hand: units = device * (100 or 254) / dpi, y negated, halves away
 // from zero, and a result beyond 32 bits stopped at the end of the range.
-const ConversionCase kConversions[] = {
+const ConversionCase CONVERSIONS[] = {
     {"Inch96Origin", 96, 96, MapMode::Inches, {0, 0}, {0, 0}},
     {"Inch96Client", 96, 96, MapMode::Inches, {800, 600}, {833, -625}},
     {"Inch96HalfInch", 96, 96, MapMode::Inches, {48, 48}, {50, -50}},
@@ -55,7 +55,7 @@ TEST_P(DeviceContextContract, StartsInPixelsWithABlackHairlinePenAtTheOrigin) {
 }
 
 TEST_P(DeviceContextContract, ConvertsDevicePixelsToLogicalUnits) {
-    for (const ConversionCase& c : kConversions) {
+    for (const ConversionCase& c : CONVERSIONS) {
         SCOPED_TRACE(c.name);
         auto dc = GetParam().make(c.dpiX, c.dpiY);
         dc->SetMapMode(c.mode);

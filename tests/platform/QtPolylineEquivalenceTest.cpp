@@ -27,8 +27,8 @@ using Stream = std::vector<Step>;
 
 // The sheet of these tests: 400 by 300 pixels at 96 dpi, inch mode, so logical x runs 0 to 417 and
 // y 0 to -313.
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
+constexpr int WIDTH = 400;
+constexpr int HEIGHT = 300;
 
 // A curve sampled far more densely than the pixels: most samples repeat the pixel before.
 Stream DenseCurve() {
@@ -136,7 +136,7 @@ struct EquivalenceCase {
 
 QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, bool bOptimised,
               CQtDeviceContext::Stats& stats) {
-    CImageDeviceContext dc(kWidth, kHeight, 96, 96,
+    CImageDeviceContext dc(WIDTH, HEIGHT, 96, 96,
                            {.m_bAntialiasing = bAntialiasing, .m_bOptimised = bOptimised});
     dc.SetMapMode(MapMode::Inches);
     dc.FillSolidRect({0, 0, 417, -313}, MakeRgb(255, 255, 224));
@@ -226,7 +226,7 @@ std::string CaseName(const ::testing::TestParamInfo<EquivalenceCase>& row) {
 INSTANTIATE_TEST_SUITE_P(Streams, PolylineEquivalence, ::testing::ValuesIn(Cases()), CaseName);
 
 TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
-    CImageDeviceContext dc(kWidth, kHeight, 96, 96);
+    CImageDeviceContext dc(WIDTH, HEIGHT, 96, 96);
     dc.SetMapMode(MapMode::Inches);
     dc.MoveTo(0, 0);
     // Neighbouring points a pixel or a few apart that seldom line up, so little is left out.
