@@ -338,7 +338,7 @@ TEST(DrawingBudget, RedrawsDrawTheSameAndTellNothingNew) {
 // Runs body in a child process under a limit of address space (bytes beyond what the child already
 // has) and of processor time (seconds), and tells whether it returned true. AddressSanitizer reserves
 // terabytes of shadow memory, so its build cannot run under such a limit.
-bool InChildWithLimits(std::size_t extraBytes, rlim_t seconds, const std::function<bool()>& before,
+[[maybe_unused]] bool InChildWithLimits(std::size_t extraBytes, rlim_t seconds, const std::function<bool()>& before,
                        const std::function<bool()>& body) {
     const pid_t pid = fork();
     if (pid == 0) {
