@@ -226,7 +226,63 @@ void SheetDraw(benchmark::State& state, double zoom) {
     }
 }
 
+// Documents that ask for far more work than one drawing may do: every drawing stops at the budget.
+CKurvexDoc Heavy(const std::string& name) {
+    CKurvexDoc doc;
+    const auto add = [&doc](std::string text, double end, double step) {
+        CGraph graph;
+        graph.m_strExpr = std::move(text);
+        graph.m_dStart = 0.1;
+        graph.m_dEnd = end;
+        graph.m_dStep = step;
+        graph.m_dBreak = 1e300;
+        doc.m_graphs.SetAtGrow(doc.m_graphs.GetSize(), graph);
+    };
+    if (name == "1000 graphs of 1e12 samples") {
+        for (int i = 0; i < 1000; ++i) {
+            add("sin(x)*cos(x)+x^" + std::to_string(i), 1e12, 1.0);
+        }
+    } else if (name == "sin nested 1000 deep") {
+        std::string text = "x";
+        for (int i = 0; i < 1000; ++i) {
+            text = "sin(" + text + ")";
+        }
+        add(text, 1e12, 1.0);
+    } else if (name == "power chain of 1000") {
+        std::string text = "x";
+        for (int i = 0; i < 1000; ++i) {
+            text = "(" + text + ")^1.0001";
+        }
+        add(text, 1e12, 1.0);
+    } else if (name == "arcsin and exp nested 500 deep") {
+        std::string text = "x";
+        for (int i = 0; i < 500; ++i) {
+            text = "arcsin(exp(0-" + text + "))";
+        }
+        add(text, 1e12, 1.0);
+    }
+    return doc;
+}
+
+// A first drawing of such a document (nothing kept from before), into a device that draws nothing.
+void HeavyDraw(benchmark::State& state, const std::string& name) {
+    const CKurvexDoc doc = Heavy(name);
+    CNullDeviceContext dc;
+    for (auto _ : state) {
+        CSheetDrawing drawing;
+        drawing.OnDraw(dc, doc, 800, 600);
+        benchmark::DoNotOptimize(dc.m_nSum);
+    }
+}
+
 void RegisterAll() {
+    for (const char* name : {"1000 graphs of 1e12 samples", "sin nested 1000 deep", "power chain of 1000",
+                             "arcsin and exp nested 500 deep"}) {
+        benchmark::RegisterBenchmark((std::string("Budget/first drawing/") + name).c_str(), HeavyDraw,
+                                     std::string(name))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+    }
     benchmark::RegisterBenchmark("Sheet/OnDraw, default document", SheetDraw, 100.0)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Sheet/OnDraw, zoom 0.000001", SheetDraw, 1e-6)

@@ -81,7 +81,7 @@ std::uint64_t CExpressionCache::WorkOf(std::string_view text, std::string_view v
             continue;
         }
         if (c == '^') {
-            work += 16;
+            work += 24;
         } else if (c == '+' || c == '-' || c == '*' || c == '/') {
             work += 1;
         }

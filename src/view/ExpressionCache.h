@@ -43,8 +43,8 @@ public:
 
     // The work of one evaluation of text in variable, in units of about a nanosecond: 8 for every
     // letter of a name other than the variable (a function: the library's sine takes ten to twenty
-    // nanoseconds), 16 for a power, 1 for any other operator. Constant parts only make the compiled
-    // form cheaper than this.
+    // nanoseconds), 24 for a power (a general power takes up to forty), 1 for any other operator.
+    // Constant parts only make the compiled form cheaper than this.
     static std::uint64_t WorkOf(std::string_view text, std::string_view variable);
 
 private:
