@@ -140,10 +140,12 @@ void CompiledTrace(benchmark::State& state, const Formula& formula) {
     SetPerSample(state, samples);
 }
 
-// What a redraw pays: the drawing's own DrawGraph, the checked and compiled text taken from its cache.
+// What tracing through the drawing pays: its own DrawGraph, the checked and compiled text taken from
+// its cache, the samples traced afresh (none are kept, as for a graph too large to keep).
 void DrawingTrace(benchmark::State& state, const Formula& formula) {
     const CGraph graph = Graph(formula);
     CSheetDrawing drawing;
+    drawing.Samples().SetBudget(0);
     for (auto _ : state) {
         CNullSink sink;
         drawing.DrawGraph(graph, sink, SHEET);

@@ -126,7 +126,8 @@ CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSampl
     samples.m_nLimit = maxSamples;
     CSamplesOutput output(samples);
     samples.m_result = Run(output, maxSamples);
-    samples.m_aValues.shrink_to_fit();
+    // The values were reserved for the samples the range takes, so they are not copied again to
+    // shed the few left over; the runs are usually few.
     samples.m_aRunStarts.shrink_to_fit();
     samples.m_aRunStartX.shrink_to_fit();
     return samples.m_result;
