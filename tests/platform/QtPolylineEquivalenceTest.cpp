@@ -134,8 +134,9 @@ struct EquivalenceCase {
     double maxDrawnShare;  // the optimised path may draw at most this share of the plain one's points
 };
 
+// Draws stream; with bBlocks its segments go in PolylineTo calls of 1 to 97 points instead of LineTo.
 QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, bool bOptimised,
-              CQtDeviceContext::Stats& stats) {
+              CQtDeviceContext::Stats& stats, bool bBlocks = false) {
     CImageDeviceContext dc(WIDTH, HEIGHT, 96, 96,
                            {.m_bAntialiasing = bAntialiasing, .m_bOptimised = bOptimised});
     dc.SetMapMode(MapMode::Inches);
@@ -143,13 +144,32 @@ QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, b
     if (penWidth > 0) {
         dc.SelectPen({.width = penWidth, .color = MakeRgb(0, 0, 128)});
     }
+    std::vector<CPoint> block;
+    std::size_t blockSize = 1;
+    const auto flush = [&] {
+        if (!block.empty()) {
+            dc.PolylineTo(block.data(), block.size());
+            block.clear();
+            blockSize = blockSize % 97 + 1;
+        }
+    };
     for (const Step& step : stream) {
+        if (step.kind != Step::Line) {
+            flush();
+        }
         switch (step.kind) {
             case Step::Move:
                 dc.MoveTo(step.x, step.y);
                 break;
             case Step::Line:
-                dc.LineTo(step.x, step.y);
+                if (bBlocks) {
+                    block.push_back({step.x, step.y});
+                    if (block.size() == blockSize) {
+                        flush();
+                    }
+                } else {
+                    dc.LineTo(step.x, step.y);
+                }
                 break;
             case Step::Pen:
                 if (penWidth == 0) {
@@ -158,6 +178,7 @@ QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, b
                 break;
         }
     }
+    flush();
     QImage picture = dc.Picture().copy();
     stats = dc.GetStats();
     return picture;
@@ -184,6 +205,10 @@ TEST_P(PolylineEquivalence, LeavesEveryVisiblePixelAsThePlainPathPaintsIt) {
     EXPECT_LE(static_cast<double>(optimised.m_nPointsDrawn),
               c.maxDrawnShare * static_cast<double>(plain.m_nPointsDrawn) + 2);
     EXPECT_LE(optimised.m_nMostBuffered, CQtDeviceContext::POLYLINE_CHUNK);
+    // The same stream in blocks of points paints the same.
+    CQtDeviceContext::Stats blocks;
+    EXPECT_EQ(DifferingPixels(Render(stream, c.penWidth, c.bAntialiasing, true, blocks, true), reference), 0);
+    EXPECT_EQ(blocks.m_nSegmentsIn, plain.m_nSegmentsIn);
 }
 
 std::vector<EquivalenceCase> Cases() {
