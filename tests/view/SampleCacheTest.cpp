@@ -353,13 +353,19 @@ TEST(DrawingBudget, RedrawsDrawTheSameAndTellNothingNew) {
         if (setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_CPU, &time) != 0) {
             _exit(4);
         }
-        _exit(body() ? 0 : 1);
+        // Running out of the limit throws std::bad_alloc; the child ends there, never in the suite.
+        try {
+            _exit(body() ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
     }
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) {
         return false;
     }
     EXPECT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the child ran out of memory";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
