@@ -54,6 +54,19 @@ TEST_P(DeviceContextContract, StartsInPixelsWithABlackHairlinePenAtTheOrigin) {
     EXPECT_EQ(initial, (CPen{.width = 1, .color = 0}));
 }
 
+TEST_P(DeviceContextContract, PolylineToEndsAtItsLastPoint) {
+    auto dc = GetParam().make(96, 96);
+    dc->SetMapMode(MapMode::Inches);
+    dc->MoveTo(10, -10);
+    const CPoint points[] = {{20, -20}, {20, -20}, {35, -12}, {-4, 7}};
+    dc->PolylineTo(points, 4);
+    EXPECT_EQ(dc->GetCurrentPosition(), (CPoint{-4, 7}));
+    dc->PolylineTo(points, 0);
+    EXPECT_EQ(dc->GetCurrentPosition(), (CPoint{-4, 7}));
+    dc->PolylineTo(points, 1);
+    EXPECT_EQ(dc->GetCurrentPosition(), (CPoint{20, -20}));
+}
+
 TEST_P(DeviceContextContract, ConvertsDevicePixelsToLogicalUnits) {
     for (const CConversionCase& c : CONVERSIONS) {
         SCOPED_TRACE(c.name);

@@ -95,12 +95,6 @@ private:
     bool m_bFirst = true;
 };
 
-class CNullSink : public CTraceSink {
-public:
-    void MoveTo(double, double) override {}
-    void LineTo(double, double) override {}
-};
-
 // The option's value as a whole number from low to high, or a message that says so; need is what
 // the option needs, in words that agree with it ("нужно целое число пикселей").
 auto WholeNumberOption(long long low, long long high, long long& value, const char* need) {
@@ -167,24 +161,19 @@ int RunTrace(int argc, char** argv) {
     json.Key("cx").Int(mapping.OriginX()).Raw(", ").Key("cy").Int(mapping.OriginY()).Raw("},\n  ");
     json.Key("graphs").Raw("[");
     bool first = true;
+    // One trace per graph, within one drawing's budget: the points are printed as they are traced,
+    // the sums after them.
+    CDrawingBudget budget;
     for (const std::int32_t i : shown) {
-        // The sums come before the points in the output: a first pass finds them, the second prints
-        // the points as they are traced.
-        CNullSink counting;
-        drawing.DrawGraph(doc.m_graphs.GetAt(i), counting, mapping);
         json.Raw(first ? "\n    {" : ",\n    {");
         first = false;
-        json.Key("index").Int(i).Raw(", ").Key("integral").Double(drawing.m_dIntegral).Raw(", ");
-        json.Key("area")
-            .Double(drawing.m_dArea)
-            .Raw(", ")
-            .Key("broken")
-            .Bool(drawing.m_bBroken)
-            .Raw(",\n      ");
+        json.Key("index").Int(i).Raw(",\n      ");
         json.Key("polylines").Raw("[");
         CPolylineOutput polylines(json);
-        drawing.DrawGraph(doc.m_graphs.GetAt(i), polylines, mapping);
+        const CTraceResult result = drawing.DrawGraph(doc.m_graphs.ElementAt(i), polylines, mapping, budget);
         polylines.Finish();
+        json.Raw(",\n      ").Key("integral").Double(result.m_dIntegral).Raw(", ");
+        json.Key("area").Double(result.m_dArea).Raw(", ").Key("broken").Bool(result.m_bBroken);
         json.Raw("}");
     }
     json.Raw(shown.empty() ? "]\n}\n" : "\n  ]\n}\n");
