@@ -15,19 +15,19 @@
 
 namespace {
 
-constexpr int kGraphs = 10000;
-constexpr std::size_t kExpressionLength = 200;
+constexpr int GRAPHS = 10000;
+constexpr std::size_t EXPRESSION_LENGTH = 200;
 
 // 10,000 graphs whose four expressions are 200 characters each (about 8.6 MB of file).
 const CKurvexDoc& LargeDocument() {
     static const CKurvexDoc doc = [] {
         CKurvexDoc result;
         std::string expression;
-        while (expression.size() < kExpressionLength) {
+        while (expression.size() < EXPRESSION_LENGTH) {
             expression += "sin(x)*x^2+";
         }
-        expression.resize(kExpressionLength);
-        for (int i = 0; i < kGraphs; ++i) {
+        expression.resize(EXPRESSION_LENGTH);
+        for (int i = 0; i < GRAPHS; ++i) {
             CGraph graph;
             graph.m_nKind = i % 3;
             graph.m_strExpr = expression;

@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
 void CountFrames(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(
-        kFrameSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        FRAME_SECONDS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 struct LogicalPoint {
@@ -58,7 +58,7 @@ void Polyline(benchmark::State& state, double (*f)(double), std::int32_t penWidt
     QImage image(800, 600, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
-        CQtDeviceContext dc(image, 96, 96, {.bAntialiasing = bAntialiasing, .bOptimised = bOptimised});
+        CQtDeviceContext dc(image, 96, 96, {.m_bAntialiasing = bAntialiasing, .m_bOptimised = bOptimised});
         dc.SetMapMode(MapMode::Inches);
         dc.SelectPen({.width = penWidth, .color = 0});
         dc.MoveTo(points[0].x, points[0].y);
@@ -66,7 +66,7 @@ void Polyline(benchmark::State& state, double (*f)(double), std::int32_t penWidt
             dc.LineTo(p.x, p.y);
         }
         dc.End();
-        state.counters["drawn"] = static_cast<double>(dc.GetStats().nPointsDrawn);
+        state.counters["drawn"] = static_cast<double>(dc.GetStats().m_nPointsDrawn);
         benchmark::DoNotOptimize(image.constBits());
     }
     CountFrames(state);
@@ -102,7 +102,7 @@ CGraph Graph(const char* expression, double step, RgbColor color) {
     return graph;
 }
 
-const char* const kExpressions[] = {"sin(x)*cos(x)+x^2", "x^3-2*x",   "sin(3*x)",     "exp(x/2)-2",
+const char* const EXPRESSIONS[] = {"sin(x)*cos(x)+x^2", "x^3-2*x",   "sin(3*x)",     "exp(x/2)-2",
                                     "cos(x)^2",          "x/(1+x^2)", "sqrt(abs(x))", "th(x)*2",
                                     "lg(x^2+1)",         "sin(x^2)"};
 
@@ -111,7 +111,7 @@ void Sheet(benchmark::State& state, int width, int height, int graphs, double st
     doc.OnNewDocument();
     for (int i = 0; i < graphs; ++i) {
         doc.m_graphs.SetAtGrow(
-            i, Graph(kExpressions[i % 10], step, MakeRgb(static_cast<std::uint32_t>(25 * i), 0, 128)));
+            i, Graph(EXPRESSIONS[i % 10], step, MakeRgb(static_cast<std::uint32_t>(25 * i), 0, 128)));
     }
     CSheetDrawing drawing;
     QImage image(width, height, QImage::Format_RGB32);

@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr std::size_t kSamples = 1'000'000;
+constexpr std::size_t SAMPLES = 1'000'000;
 
-struct Formula {
+struct CFormula {
     const char* name;
     const char* text;
 };
 
-const Formula kFormulas[] = {
+const CFormula FORMULAS[] = {
     {"x^2", "x^2"},
     {"sin(x)*cos(x)+x^2", "sin(x)*cos(x)+x^2"},
     {"2*sin(x)+3*cos(2*x)-x^3/7", "2*sin(x)+3*cos(2*x)-x^3/7"},
@@ -38,7 +38,7 @@ const Formula kFormulas[] = {
 
 const std::vector<double>& Samples() {
     static const std::vector<double> xs = [] {
-        std::vector<double> v(kSamples);
+        std::vector<double> v(SAMPLES);
         double x = -10.0;
         for (double& sample : v) {
             sample = x;
@@ -63,13 +63,13 @@ void SetPerSample(benchmark::State& state, std::size_t samples) {
 }
 
 // One text evaluation per sample: the program's evaluator or the literal one.
-using TextEvaluator = bool (*)(double, std::string, double&, std::string);
+using TextEvaluator = bool (*)(double, std::string_view, double&, std::string_view);
 
-bool LiteralEvaluate(double x, std::string text, double& result, std::string variable) {
-    return ReferenceEvaluate(x, std::move(text), result, variable);
+bool LiteralEvaluate(double x, std::string_view text, double& result, std::string_view variable) {
+    return ReferenceEvaluate(x, std::string(text), result, std::string(variable));
 }
 
-void TextEvaluation(benchmark::State& state, const Formula& formula, TextEvaluator evaluate) {
+void TextEvaluation(benchmark::State& state, const CFormula& formula, TextEvaluator evaluate) {
     const std::string text = Normalised(formula.text);
     const auto& xs = Samples();
     for (auto _ : state) {
@@ -85,7 +85,7 @@ void TextEvaluation(benchmark::State& state, const Formula& formula, TextEvaluat
     SetPerSample(state, xs.size());
 }
 
-void CompiledOneByOne(benchmark::State& state, const Formula& formula) {
+void CompiledOneByOne(benchmark::State& state, const CFormula& formula) {
     const CCompiledExpression compiled(Normalised(formula.text), "x");
     const auto& xs = Samples();
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void CompiledOneByOne(benchmark::State& state, const Formula& formula) {
     SetPerSample(state, xs.size());
 }
 
-void CompiledBlocks(benchmark::State& state, const Formula& formula) {
+void CompiledBlocks(benchmark::State& state, const CFormula& formula) {
     const CCompiledExpression compiled(Normalised(formula.text), "x");
     const auto& xs = Samples();
     std::vector<double> ys(xs.size());
@@ -118,14 +118,14 @@ void HandWritten(benchmark::State& state, std::size_t formula) {
     const auto& xs = Samples();
     std::vector<double> ys(xs.size());
     for (auto _ : state) {
-        kHandWrittenFormulas[formula](xs.data(), xs.size(), ys.data());
+        HAND_WRITTEN_FORMULAS[formula](xs.data(), xs.size(), ys.data());
         benchmark::DoNotOptimize(ys.data());
         benchmark::ClobberMemory();
     }
     SetPerSample(state, xs.size());
 }
 
-void MuParserBulk(benchmark::State& state, const Formula& formula) {
+void MuParserBulk(benchmark::State& state, const CFormula& formula) {
     std::vector<double> xs = Samples();
     std::vector<double> ys(xs.size());
     mu::Parser parser;
@@ -163,8 +163,8 @@ std::string Repeat(std::string_view piece, std::size_t times) {
 }
 
 void RegisterAll() {
-    for (std::size_t i = 0; i < std::size(kFormulas); ++i) {
-        const Formula& f = kFormulas[i];
+    for (std::size_t i = 0; i < std::size(FORMULAS); ++i) {
+        const CFormula& f = FORMULAS[i];
         const std::string suffix = std::string("/") + f.name;
         benchmark::RegisterBenchmark(("Engine/reference" + suffix).c_str(), TextEvaluation, f,
                                      EvaluateExpression)

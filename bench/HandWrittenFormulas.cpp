@@ -41,5 +41,5 @@ void Polynomial(const double* xs, std::size_t count, double* out) {
 
 }  // namespace
 
-const HandWrittenFormula kHandWrittenFormulas[5] = {Square, SinCosPlusSquare, Trigonometric, RootTimesLog,
-                                                    Polynomial};
+const HandWrittenFormula HAND_WRITTEN_FORMULAS[5] = {Square, SinCosPlusSquare, Trigonometric, RootTimesLog,
+                                                     Polynomial};

@@ -6,4 +6,4 @@
 // cos is a real library call, as in the engine. Each fills out[i] for xs[i], i < count.
 using HandWrittenFormula = void (*)(const double* xs, std::size_t count, double* out);
 
-extern const HandWrittenFormula kHandWrittenFormulas[5];
+extern const HandWrittenFormula HAND_WRITTEN_FORMULAS[5];

@@ -19,25 +19,25 @@ void CRatioReporter::ReportRuns(const std::vector<Run>& runs) {
         }
         const std::string method = name.substr(first + 1, second - first - 1);
         const std::string testCase = name.substr(second + 1);
-        if (!m_nsByCaseAndMethod.contains(testCase)) {
-            m_caseOrder.push_back(testCase);
+        if (!m_aNsByCaseAndMethod.contains(testCase)) {
+            m_aCaseOrder.push_back(testCase);
         }
-        m_nsByCaseAndMethod[testCase][method] = counter->second.value;
+        m_aNsByCaseAndMethod[testCase][method] = counter->second.value;
     }
 }
 
 void CRatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\nns per sample (ratio to %s) - one run, side by side\n%-28s", m_baseline.c_str(), "");
-    for (const std::string& method : m_methodOrder) {
+    std::printf("\nns per sample (ratio to %s) - one run, side by side\n%-28s", m_strBaseline.c_str(), "");
+    for (const std::string& method : m_aMethodOrder) {
         std::printf(" %22s", method.c_str());
     }
     std::printf("\n");
-    for (const std::string& testCase : m_caseOrder) {
-        const auto& methods = m_nsByCaseAndMethod[testCase];
+    for (const std::string& testCase : m_aCaseOrder) {
+        const auto& methods = m_aNsByCaseAndMethod[testCase];
         std::printf("%-28s", testCase.c_str());
-        const auto baseline = methods.find(m_baseline);
-        for (const std::string& method : m_methodOrder) {
+        const auto baseline = methods.find(m_strBaseline);
+        for (const std::string& method : m_aMethodOrder) {
             const auto it = methods.find(method);
             if (it == methods.end()) {
                 std::printf(" %22s", "-");

@@ -12,14 +12,14 @@
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit CRatioReporter(std::vector<std::string> methodOrder, std::string baseline)
-        : m_methodOrder(std::move(methodOrder)), m_baseline(std::move(baseline)) {}
+        : m_aMethodOrder(std::move(methodOrder)), m_strBaseline(std::move(baseline)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
 private:
-    std::vector<std::string> m_methodOrder;
-    std::string m_baseline;
-    std::map<std::string, std::map<std::string, double>> m_nsByCaseAndMethod;
-    std::vector<std::string> m_caseOrder;
+    std::vector<std::string> m_aMethodOrder;
+    std::string m_strBaseline;
+    std::map<std::string, std::map<std::string, double>> m_aNsByCaseAndMethod;
+    std::vector<std::string> m_aCaseOrder;
 };

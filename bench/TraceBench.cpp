@@ -29,7 +29,7 @@ struct Formula {
     const char* text;
 };
 
-const Formula kFormulas[] = {
+const Formula FORMULAS[] = {
     {"sin(x)*cos(x)+x^2", "sin(x)*cos(x)+x^2"},
     {"x^2", "x^2"},
 };
@@ -54,7 +54,7 @@ std::uint64_t SampleCount(const CGraph& graph) {
 }
 
 // The 800 by 600 pixel sheet at 96 dpi.
-const CSheetMapping kSheet({0, 0, 833, -625}, {0, 0}, 100.0, true);
+const CSheetMapping SHEET({0, 0, 833, -625}, {0, 0}, 100.0, true);
 
 // Takes every point and keeps only enough of them that the work cannot be left out.
 class CNullSink : public CTraceSink {
@@ -77,10 +77,10 @@ std::string Normalised(const std::string& text) {
     return normalised;
 }
 
-using TextEvaluator = bool (*)(double, std::string, double&, std::string);
+using TextEvaluator = bool (*)(double, std::string_view, double&, std::string_view);
 
-bool LiteralEvaluate(double x, std::string text, double& result, std::string variable) {
-    return ReferenceEvaluate(x, std::move(text), result, variable);
+bool LiteralEvaluate(double x, std::string_view text, double& result, std::string_view variable) {
+    return ReferenceEvaluate(x, std::string(text), result, std::string(variable));
 }
 
 // The trace as it reads when every sample goes through a text evaluator with fresh copies of the
@@ -106,8 +106,8 @@ void TextEvaluatorTrace(benchmark::State& state, const Formula& formula, TextEva
             if (std::sqrt(rise * rise + graph.m_dStep * graph.m_dStep) > graph.m_dBreak) {
                 penUp = true;
             }
-            const double x = kSheet.MapX(t);
-            const double mappedY = kSheet.MapY(y);
+            const double x = SHEET.MapX(t);
+            const double mappedY = SHEET.MapY(y);
             if (penUp) {
                 integral = area = 0.0;
                 sink.MoveTo(x, mappedY);
@@ -133,20 +133,22 @@ void CompiledTrace(benchmark::State& state, const Formula& formula) {
     std::uint64_t samples = 0;
     for (auto _ : state) {
         CNullSink sink;
-        const CTraceResult result = tracer.Trace(kSheet, sink);
+        const CTraceResult result = tracer.Trace(SHEET, sink);
         samples = result.m_nSamples;
         benchmark::DoNotOptimize(sink.m_dSum + result.m_dIntegral);
     }
     SetPerSample(state, samples);
 }
 
-// What a redraw pays: the drawing's own DrawGraph, the checked and compiled text taken from its cache.
+// What tracing through the drawing pays: its own DrawGraph, the checked and compiled text taken from
+// its cache, the samples traced afresh (none are kept, as for a graph too large to keep).
 void DrawingTrace(benchmark::State& state, const Formula& formula) {
     const CGraph graph = Graph(formula);
     CSheetDrawing drawing;
+    drawing.Samples().SetBudget(0);
     for (auto _ : state) {
         CNullSink sink;
-        drawing.DrawGraph(graph, sink, kSheet);
+        drawing.DrawGraph(graph, sink, SHEET);
         benchmark::DoNotOptimize(sink.m_dSum + drawing.m_dIntegral);
     }
     SetPerSample(state, SampleCount(graph));
@@ -226,12 +228,68 @@ void SheetDraw(benchmark::State& state, double zoom) {
     }
 }
 
+// Documents that ask for far more work than one drawing may do: every drawing stops at the budget.
+CKurvexDoc Heavy(const std::string& name) {
+    CKurvexDoc doc;
+    const auto add = [&doc](std::string text, double end, double step) {
+        CGraph graph;
+        graph.m_strExpr = std::move(text);
+        graph.m_dStart = 0.1;
+        graph.m_dEnd = end;
+        graph.m_dStep = step;
+        graph.m_dBreak = 1e300;
+        doc.m_graphs.SetAtGrow(doc.m_graphs.GetSize(), graph);
+    };
+    if (name == "1000 graphs of 1e12 samples") {
+        for (int i = 0; i < 1000; ++i) {
+            add("sin(x)*cos(x)+x^" + std::to_string(i), 1e12, 1.0);
+        }
+    } else if (name == "sin nested 1000 deep") {
+        std::string text = "x";
+        for (int i = 0; i < 1000; ++i) {
+            text = "sin(" + text + ")";
+        }
+        add(text, 1e12, 1.0);
+    } else if (name == "power chain of 1000") {
+        std::string text = "x";
+        for (int i = 0; i < 1000; ++i) {
+            text = "(" + text + ")^1.0001";
+        }
+        add(text, 1e12, 1.0);
+    } else if (name == "arcsin and exp nested 500 deep") {
+        std::string text = "x";
+        for (int i = 0; i < 500; ++i) {
+            text = "arcsin(exp(0-" + text + "))";
+        }
+        add(text, 1e12, 1.0);
+    }
+    return doc;
+}
+
+// A first drawing of such a document (nothing kept from before), into a device that draws nothing.
+void HeavyDraw(benchmark::State& state, const std::string& name) {
+    const CKurvexDoc doc = Heavy(name);
+    CNullDeviceContext dc;
+    for (auto _ : state) {
+        CSheetDrawing drawing;
+        drawing.OnDraw(dc, doc, 800, 600);
+        benchmark::DoNotOptimize(dc.m_nSum);
+    }
+}
+
 void RegisterAll() {
+    for (const char* name : {"1000 graphs of 1e12 samples", "sin nested 1000 deep", "power chain of 1000",
+                             "arcsin and exp nested 500 deep"}) {
+        benchmark::RegisterBenchmark((std::string("Budget/first drawing/") + name).c_str(), HeavyDraw,
+                                     std::string(name))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+    }
     benchmark::RegisterBenchmark("Sheet/OnDraw, default document", SheetDraw, 100.0)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Sheet/OnDraw, zoom 0.000001", SheetDraw, 1e-6)
         ->Unit(benchmark::kMicrosecond);
-    for (const Formula& formula : kFormulas) {
+    for (const Formula& formula : FORMULAS) {
         const std::string name = formula.name;
         benchmark::RegisterBenchmark(("Trace/literal evaluator trace/" + name).c_str(), TextEvaluatorTrace,
                                      formula, LiteralEvaluate)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <QCommandLineOption>
@@ -11,14 +12,18 @@
 #include "app/SheetExporter.h"
 #include "app/WindowApp.h"
 #include "document/KurvexDoc.h"
+#include "platform/ClientAreaLimits.h"
 #include "platform/CollectingMessageSink.h"
+#include "platform/ExitCodes.h"
+#include "platform/FileIo.h"
 #include "platform/NumberText.h"
+#include "platform/WholeNumber.h"
 #include "platform/qt/QtPrompter.h"
 #include "view/SheetDrawing.h"
 
 namespace {
 
-const char kUsage[] =
+const char USAGE[] =
     "Использование: kurvex [ФАЙЛ.kvx]\n"
     "       kurvex --print ФАЙЛ.kvx | --print-to ПРИНТЕР|ЛИСТ.pdf ФАЙЛ.kvx\n"
     "       kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] [--aliased] "
@@ -29,13 +34,14 @@ const char kUsage[] =
     "\n"
     "--export рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью\n"
     "заданного размера, и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
+    "ФАЙЛ.kvx \"-\" читается из стандартного ввода. Рисунок записывается целиком или никак; прежний\n"
+    "файл при ошибке остаётся.\n"
     "\n"
     "  --export ВЫХОД  файл рисунка\n"
-    "  --width PX      ширина рабочей области в точках, по умолчанию 800\n"
-    "  --height PX     высота рабочей области в точках, по умолчанию 600\n"
-    "  --dpi N         разрешение, точек на дюйм, по умолчанию 96\n"
+    "  --width PX      ширина рабочей области в точках, от 1 до 16384, по умолчанию 800\n"
+    "  --height PX     высота рабочей области в точках, от 1 до 16384, по умолчанию 600\n"
+    "  --dpi N         разрешение, точек на дюйм, от 1 до 9600, по умолчанию 96\n"
     "  --aliased       без сглаживания линий (по умолчанию линии сглаживаются)\n"
-    "  -v, --version   версия программы\n"
     "  -h, --help      эта справка\n";
 
 void PrintTo(std::FILE* stream, const QString& text) {
@@ -51,32 +57,65 @@ void PrintError(const QString& text) {
 int UsageError(const QString& text) {
     PrintError(text);
     PrintTo(stderr, QStringLiteral("Справка: kurvex --help\n"));
-    return CKurvexApp::EXIT_USAGE;
+    return EXIT_USAGE;
 }
 
-// A whole number from first to last, read without regard to the locale.
+// A whole number from first to last: digits only, read without regard to the locale.
 bool ReadWholeNumber(const QString& text, std::int32_t first, std::int32_t last, std::int32_t& value) {
-    double number = 0.0;
-    if (!ParseDouble(text.toStdString(), number) || !(number >= first && number <= last) ||
-        number != static_cast<double>(static_cast<std::int32_t>(number))) {
+    long long number = 0;
+    if (!ParseWholeNumber(text.toStdString(), first, last, number)) {
         return false;
     }
     value = static_cast<std::int32_t>(number);
     return true;
 }
 
+// The option's name as the name QCommandLineParser knows it: without its dashes and its "=value".
+QString OptionName(const QString& argument) {
+    QString name = argument;
+    while (name.startsWith(QLatin1Char('-'))) {
+        name.remove(0, 1);
+    }
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    return equals < 0 ? name : name.left(equals);
+}
+
+// The first argument (before "--") that names the option, as the user typed it; the name with two
+// dashes when none does.
+QString TypedOption(const QStringList& arguments, const QString& name) {
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
+        if (arguments[i].startsWith(QLatin1Char('-')) && OptionName(arguments[i]) == name) {
+            const qsizetype equals = arguments[i].indexOf(QLatin1Char('='));
+            return equals < 0 ? arguments[i] : arguments[i].left(equals);
+        }
+    }
+    return QStringLiteral("--") + name;
+}
+
+bool HasPictureSuffix(const QString& path) {
+    CSheetExporter::Format format{};
+    return CSheetExporter::FormatOfPath(path, format);
+}
+
 }  // namespace
 
-void CKurvexApp::ChooseHeadlessPlatform() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+void CKurvexApp::ChooseHeadlessPlatform(int argc, char** argv) {
+    bool bExport = false;
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+        std::string_view argument = argv[i];
+        argument.remove_prefix(argument.starts_with("--") ? 2 : argument.starts_with('-') ? 1 : 0);
+        bExport = bExport || argument == "export" || argument.starts_with("export=");
+    }
+    if (bExport ||
+        (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         s_bNoDisplay = true;
     }
     // Without a session there is no runtime folder either; Qt's note about it is no news to the user
     // of a headless export.
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QStringLiteral("offscreen")) {
-        s_previousHandler = qInstallMessageHandler(&CKurvexApp::FilterHeadlessNotes);
+        s_pfnPreviousHandler = qInstallMessageHandler(&CKurvexApp::FilterHeadlessNotes);
     }
 }
 
@@ -84,27 +123,27 @@ void CKurvexApp::FilterHeadlessNotes(QtMsgType type, const QMessageLogContext& c
     if (type == QtWarningMsg && text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
         return;
     }
-    if (s_previousHandler != nullptr) {
-        s_previousHandler(type, context, text);
+    if (s_pfnPreviousHandler != nullptr) {
+        s_pfnPreviousHandler(type, context, text);
     }
 }
 
 int CKurvexApp::InitInstance(const QStringList& arguments) {
-    CommandLine line;
+    CCommandLine line;
     int exitCode = EXIT_OK;
     if (!ParseCommandLine(arguments, line, exitCode)) {
         return exitCode;
     }
-    if (!line.strExport.isEmpty()) {
+    if (!line.m_strExport.isEmpty()) {
         return RunExport(line);
     }
-    if (line.bPrint) {
-        return CWindowApp::PrintAndEnd(line.strDocument, line.strPrinter);
+    if (line.m_bPrint) {
+        return CWindowApp::PrintAndEnd(line.m_strDocument, line.m_strPrinter);
     }
     return RunMainWindow(line);
 }
 
-bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& line, int& exitCode) {
+bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& line, int& exitCode) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -121,13 +160,20 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        exitCode = unknown.isEmpty()
-                       ? UsageError(QStringLiteral("неверная командная строка (%1)").arg(parser.errorText()))
-                       : UsageError(QStringLiteral("неизвестный параметр «%1»").arg(unknown.first()));
+        if (!unknown.isEmpty()) {
+            exitCode = UsageError(QStringLiteral("неизвестный параметр «%1»").arg(TypedOption(arguments, unknown.first())));
+            return false;
+        }
+        // The parser's one other complaint: a value option at the end of the line without its value.
+        const QString typed = arguments.isEmpty() ? QString() : arguments.last();
+        const bool bExport = OptionName(typed) == QStringLiteral("export");
+        exitCode =
+            UsageError(QStringLiteral("у параметра «%1» нет значения%2")
+                           .arg(typed, bExport ? QStringLiteral(": нужно имя файла рисунка") : QString()));
         return false;
     }
     if (parser.isSet(help)) {
-        PrintTo(stdout, QString::fromUtf8(kUsage));
+        PrintTo(stdout, QString::fromUtf8(USAGE));
         exitCode = EXIT_OK;
         return false;
     }
@@ -138,32 +184,46 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
     }
     for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi, &printTo}) {
         if (parser.values(*option).size() > 1) {
-            exitCode = UsageError(
-                QStringLiteral("параметр --%1 задан больше одного раза").arg(option->names().first()));
+            exitCode = UsageError(QStringLiteral("параметр %1 задан больше одного раза")
+                                      .arg(TypedOption(arguments, option->names().first())));
             return false;
         }
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        exitCode = UsageError(QStringLiteral("укажите один файл документа, а не %1").arg(files.size()));
+        // The stray one: a picture's name given without --export, or the second document.
+        qsizetype stray = 1;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (HasPictureSuffix(files[i])) {
+                stray = i;
+                break;
+            }
+        }
+        exitCode =
+            HasPictureSuffix(files[stray]) && !parser.isSet(exportTo)
+                ? UsageError(
+                      QStringLiteral("лишний аргумент «%1»: это рисунок для --export?").arg(files[stray]))
+                : UsageError(
+                      QStringLiteral("лишний аргумент «%1»: укажите один файл документа").arg(files[stray]));
         return false;
     }
-    line.strDocument = files.isEmpty() ? QString() : files.first();
-    line.strExport = parser.value(exportTo);
-    line.bPrint = parser.isSet(print) || parser.isSet(printTo);
-    line.strPrinter = parser.value(printTo);
-    if (line.bPrint && (parser.isSet(exportTo) || line.strDocument.isEmpty())) {
+    line.m_strDocument = files.isEmpty() ? QString() : files.first();
+    line.m_strExport = parser.value(exportTo);
+    line.m_bPrint = parser.isSet(print) || parser.isSet(printTo);
+    line.m_strPrinter = parser.value(printTo);
+    if (line.m_bPrint && (parser.isSet(exportTo) || line.m_strDocument.isEmpty())) {
         exitCode = UsageError(
             parser.isSet(exportTo)
                 ? QStringLiteral("--print и --print-to не задаются вместе с --export")
                 : QStringLiteral("после --print или --print-to ПРИНТЕР укажите файл документа .kvx"));
         return false;
     }
-    if (parser.isSet(exportTo) && line.strExport.isEmpty()) {
-        exitCode = UsageError(QStringLiteral("после --export нужно имя файла рисунка"));
+    if (parser.isSet(exportTo) && line.m_strExport.isEmpty()) {
+        exitCode = UsageError(QStringLiteral("после %1 нужно имя файла рисунка")
+                                  .arg(TypedOption(arguments, QStringLiteral("export"))));
         return false;
     }
-    if (line.strExport.isEmpty()) {
+    if (line.m_strExport.isEmpty()) {
         if (parser.isSet(width) || parser.isSet(height) || parser.isSet(dpi) || parser.isSet(aliased)) {
             exitCode = UsageError(
                 QStringLiteral("--width, --height, --dpi и --aliased задаются только вместе с --export"));
@@ -171,62 +231,82 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CommandLine& lin
         }
         return true;
     }
-    line.bAliased = parser.isSet(aliased);
-    CSheetExporter::Format format{};
-    if (!CSheetExporter::FormatOfPath(line.strExport, format)) {
-        exitCode = UsageError(QStringLiteral("формат рисунка задаётся расширением .png, .svg или .pdf: «%1»")
-                                  .arg(line.strExport));
+    line.m_bAliased = parser.isSet(aliased);
+    if (line.m_strExport == QStringLiteral("-")) {
+        exitCode =
+            UsageError(QStringLiteral("рисунок не выводится в стандартный вывод: после --export нужно "
+                                      "имя файла .png, .svg или .pdf"));
         return false;
     }
-    if (line.strDocument.isEmpty()) {
+    if (!HasPictureSuffix(line.m_strExport)) {
+        exitCode = UsageError(QStringLiteral("формат рисунка задаётся расширением .png, .svg или .pdf: «%1»")
+                                  .arg(line.m_strExport));
+        return false;
+    }
+    if (line.m_strDocument.isEmpty()) {
         exitCode = UsageError(QStringLiteral("укажите файл документа .kvx"));
         return false;
     }
-    struct Number {
-        const QCommandLineOption& option;
-        std::int32_t last;
-        std::int32_t& value;
-        const char* what;
+    struct CNumberOption {
+        const QCommandLineOption& m_option;
+        std::int32_t m_nLast;
+        std::int32_t& m_nValue;
+        const char* m_pszRule;  // "<the value> must be a whole number", agreeing with its noun
     };
-    const Number numbers[] = {
-        {width, CSheetExporter::kLargestSide, line.nWidth, "ширина"},
-        {height, CSheetExporter::kLargestSide, line.nHeight, "высота"},
-        {dpi, CSheetExporter::kLargestDpi, line.nDpi, "разрешение"},
+    const CNumberOption numbers[] = {
+        {width, MAX_CLIENT_SIDE, line.m_nWidth, "ширина должна быть целым числом"},
+        {height, MAX_CLIENT_SIDE, line.m_nHeight, "высота должна быть целым числом"},
+        {dpi, MAX_CLIENT_DPI, line.m_nDpi, "разрешение должно быть целым числом"},
     };
-    for (const Number& number : numbers) {
-        if (parser.isSet(number.option) &&
-            !ReadWholeNumber(parser.value(number.option), 1, number.last, number.value)) {
-            exitCode = UsageError(QStringLiteral("%1 должна быть целым числом от 1 до %2: «%3»")
-                                      .arg(QString::fromUtf8(number.what))
-                                      .arg(number.last)
-                                      .arg(parser.value(number.option)));
+    for (const CNumberOption& number : numbers) {
+        if (parser.isSet(number.m_option) &&
+            !ReadWholeNumber(parser.value(number.m_option), 1, number.m_nLast, number.m_nValue)) {
+            exitCode = UsageError(QStringLiteral("%1 от 1 до %2: «%3»")
+                                      .arg(QString::fromUtf8(number.m_pszRule))
+                                      .arg(number.m_nLast)
+                                      .arg(parser.value(number.m_option)));
             return false;
         }
     }
     return true;
 }
 
-int CKurvexApp::RunExport(const CommandLine& line) {
+int CKurvexApp::RunExport(const CCommandLine& line) {
+    const std::string documentPath = QFile::encodeName(line.m_strDocument).toStdString();
+    if (IsSameFile(documentPath, QFile::encodeName(line.m_strExport).toStdString())) {
+        PrintError(QStringLiteral("рисунок не записан: «%1» - это файл самого документа, он остался прежним.")
+                       .arg(line.m_strExport));
+        return EXIT_FAILED;
+    }
     CKurvexDoc doc;
     CCollectingMessageSink messages;
-    if (!doc.OnOpenDocument(QFile::encodeName(line.strDocument).toStdString(), messages)) {
+    if (line.m_strDocument == QStringLiteral("-")) {
+        // The document from standard input, as kurvex-cli's readers take it.
+        std::string bytes;
+        std::string message;
+        if (!ReadWholeFileOrInput(documentPath, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
+            PrintError(QStringLiteral("документ со стандартного ввода не открыт: %1.")
+                           .arg(QString::fromStdString(message)));
+            return EXIT_FAILED;
+        }
+    } else if (!doc.OnOpenDocument(documentPath, messages)) {
         for (const std::string& message : messages.Messages()) {
             PrintError(QString::fromStdString(message));
         }
         if (messages.Messages().empty()) {
-            PrintError(QStringLiteral("документ «%1» не открыт.").arg(line.strDocument));
+            PrintError(QStringLiteral("документ «%1» не открыт.").arg(line.m_strDocument));
         }
         return EXIT_FAILED;
     }
     CSheetDrawing drawing;
     // Smooth like the window by default, the exact aliased picture on request.
-    CSheetExporter exporter(line.nWidth, line.nHeight, line.nDpi);
-    exporter.SetSmooth(!line.bAliased);
+    CSheetExporter exporter(line.m_nWidth, line.m_nHeight, line.m_nDpi);
+    exporter.SetSmooth(!line.m_bAliased);
     CSheetExporter::Format format{};
-    CSheetExporter::FormatOfPath(line.strExport, format);
+    CSheetExporter::FormatOfPath(line.m_strExport, format);
     QString failure;
     const bool bWritten = exporter.Export(
-        line.strExport, format,
+        line.m_strExport, format,
         [&](CDeviceContext& dc, std::int32_t clientWidth, std::int32_t clientHeight) {
             drawing.OnDraw(dc, doc, clientWidth, clientHeight);
         },
@@ -243,7 +323,7 @@ int CKurvexApp::RunExport(const CommandLine& line) {
     return EXIT_OK;
 }
 
-int CKurvexApp::RunMainWindow(const CommandLine& line) {
+int CKurvexApp::RunMainWindow(const CCommandLine& line) {
     if (s_bNoDisplay) {
         PrintError(
             QStringLiteral("окну программы нужен графический сеанс (X11 или Wayland), а его нет; "
@@ -252,7 +332,7 @@ int CKurvexApp::RunMainWindow(const CommandLine& line) {
     }
     CQtPrompter prompter;
     CWindowApp window(prompter);
-    if (!window.InitInstance(line.strDocument)) {
+    if (!window.InitInstance(line.m_strDocument)) {
         return window.HandedOver() ? EXIT_OK : EXIT_FAILED;
     }
     return QApplication::exec();

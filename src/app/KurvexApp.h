@@ -8,38 +8,38 @@
 
 // The application: reads the command line and carries it out. With --export it draws the sheet of
 // a document into a picture file and ends; otherwise it is where the main window starts.
+// Exit codes: EXIT_OK, EXIT_FAILED (the document or the output could not be used), EXIT_USAGE
+// (bad arguments), as kurvex-cli's (platform/ExitCodes.h).
 class CKurvexApp {
 public:
-    static constexpr int EXIT_OK = 0;
-    static constexpr int EXIT_FAILED = 1;  // the document or the output could not be used
-    static constexpr int EXIT_USAGE = 2;   // bad arguments
-
-    // Qt ends the program when it cannot reach a display; where there is none and no platform is
-    // asked for, the offscreen one is chosen. Must run before the application object exists.
-    static void ChooseHeadlessPlatform();
+    // Qt ends the program when it cannot reach a display. An export needs none, so it always runs on
+    // the offscreen platform, whatever DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM say; otherwise,
+    // where there is no display and no platform is asked for, the offscreen one is chosen too. Must
+    // run before the application object exists, on the program's own arguments.
+    static void ChooseHeadlessPlatform(int argc, char** argv);
 
     // Carries out the command line (arguments()[0] is the program); returns the exit code.
     int InitInstance(const QStringList& arguments);
 
 private:
     static void FilterHeadlessNotes(QtMsgType type, const QMessageLogContext& context, const QString& text);
-    static inline QtMessageHandler s_previousHandler = nullptr;
+    static inline QtMessageHandler s_pfnPreviousHandler = nullptr;
     // No display was there to reach: the window cannot be shown.
     static inline bool s_bNoDisplay = false;
 
-    struct CommandLine {
-        QString strExport;  // the picture file; empty without --export
-        QString strDocument;
-        bool bPrint = false;  // --print or --print-to: print and end
-        QString strPrinter;   // --print-to's printer; a name ending in .pdf is a PDF file
-        std::int32_t nWidth = 800;
-        std::int32_t nHeight = 600;
-        std::int32_t nDpi = 96;
-        bool bAliased = false;  // --aliased: the exact picture without smoothing
+    struct CCommandLine {
+        QString m_strExport;  // the picture file; empty without --export
+        QString m_strDocument;
+        bool m_bPrint = false;  // --print or --print-to: print and end
+        QString m_strPrinter;   // --print-to's printer; a name ending in .pdf is a PDF file
+        std::int32_t m_nWidth = 800;
+        std::int32_t m_nHeight = 600;
+        std::int32_t m_nDpi = 96;
+        bool m_bAliased = false;  // --aliased: the exact picture without smoothing
     };
 
     // False with the exit code to end with (a usage error or the help).
-    bool ParseCommandLine(const QStringList& arguments, CommandLine& line, int& exitCode);
-    int RunExport(const CommandLine& line);
-    int RunMainWindow(const CommandLine& line);
+    bool ParseCommandLine(const QStringList& arguments, CCommandLine& line, int& exitCode);
+    int RunExport(const CCommandLine& line);
+    int RunMainWindow(const CCommandLine& line);
 };

@@ -12,6 +12,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/StatusPanes.h"
+#include "dialogs/DialogCommands.h"
 #include "document/KurvexDoc.h"
 #include "platform/MessageSink.h"
 #include "platform/NumberText.h"
@@ -26,8 +27,8 @@ constexpr ECommandId kContextMenu[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PA
 }  // namespace
 
 CKurvexView::CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& commands,
-                         CMessageSink& messages, QWidget* pParent)
-    : QWidget(pParent), m_doc(doc), m_panes(panes), m_commands(commands), m_messages(messages) {
+                         CMessageSink& messages, CDialogCommands& dialogs, QWidget* pParent)
+    : QWidget(pParent), m_doc(doc), m_panes(panes), m_commands(commands), m_messages(messages), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("sheet"));
     // The drawing fills every pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,11 +62,11 @@ void CKurvexView::OnUpdate() {
 }
 
 void CKurvexView::OnIntegral() {
-    // opens its dialog once the dialogs are merged
+    m_dialogs.OnIntegral(m_doc, m_drawing);
 }
 
 void CKurvexView::OnArea() {
-    // opens its dialog once the dialogs are merged
+    m_dialogs.OnArea(m_doc, m_drawing);
 }
 
 std::int32_t CKurvexView::DeviceWidth() const {
@@ -102,7 +103,7 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
         painter.scale(1.0 / ratio, 1.0 / ratio);
     }
     CQtDeviceContext::Options options;
-    options.bAntialiasing = m_bSmooth;
+    options.m_bAntialiasing = m_bSmooth;
     CQtDeviceContext dc(painter, DevicePixelsPerInchX(), DevicePixelsPerInchY(), options);
     m_drawing.OnDraw(dc, m_doc, DeviceWidth(), DeviceHeight());
     dc.End();

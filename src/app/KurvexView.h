@@ -13,6 +13,7 @@
 #include "view/SheetDrawing.h"
 
 class CCommandTable;
+class CDialogCommands;
 class CKurvexDoc;
 class CMessageSink;
 class CStatusPanes;
@@ -32,7 +33,7 @@ public:
 
     // Reads the move mode from the settings store; panes and commands are the frame's.
     CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& commands, CMessageSink& messages,
-                QWidget* pParent);
+                CDialogCommands& dialogs, QWidget* pParent);
     // Writes the move mode back.
     ~CKurvexView() override;
 
@@ -43,7 +44,7 @@ public:
     void OnMoveGraph() { m_bMove = !m_bMove; }
     CCommandState OnUpdateMoveGraph() const { return {true, m_bMove}; }
 
-    // "&Интеграл" and "П&лощадь".
+    // "&Интеграл" and "П&лощадь": the sums of the last drawing, in their dialog or message.
     void OnIntegral();
     void OnArea();
 
@@ -84,6 +85,7 @@ private:
     CStatusPanes& m_panes;
     CCommandTable& m_commands;
     CMessageSink& m_messages;
+    CDialogCommands& m_dialogs;
     CSheetDrawing m_drawing;
     bool m_bMove = true;
     bool m_bSmooth = false;

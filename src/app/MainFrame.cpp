@@ -96,11 +96,12 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
       m_messages(prompter, this, CAppSettings::Application()),
       m_commands(this),
       m_framework(doc, prompter, recent, this),
+      m_dialogs(prompter, this),
       m_pPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kurvex.svg")));
     createStatusBar();
-    m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, this);
+    m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, m_dialogs, this);
     setCentralWidget(m_pView);
     m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(),
                                               [this] { UpdateCommands(); }, this);
@@ -455,11 +456,11 @@ void CMainFrame::RedrawNow() {
 }
 
 void CMainFrame::OnFunctions() {
-    // opens its dialog once the dialogs are merged
+    m_dialogs.OnFunctions(m_doc);
 }
 
 void CMainFrame::OnParameters() {
-    // opens its dialog once the dialogs are merged
+    m_dialogs.OnParameters(m_doc);
 }
 
 void CMainFrame::OnFilePrint() {

@@ -9,6 +9,7 @@
 #include "app/DocumentFramework.h"
 #include "app/SheetPrinter.h"
 #include "app/StatusPanes.h"
+#include "dialogs/DialogCommands.h"
 #include "document/DocumentView.h"
 #include "platform/RedrawTarget.h"
 #include "platform/qt/PromptMessageSink.h"
@@ -114,6 +115,7 @@ private:
     CPromptMessageSink m_messages;
     CCommandTable m_commands;
     CDocumentFramework m_framework;
+    CDialogCommands m_dialogs;
     CSheetPrinter m_sheetPrinter;
     std::unique_ptr<QPrinter> m_pPrinter;  // the printer and page chosen last
 

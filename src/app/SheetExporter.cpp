@@ -1,5 +1,7 @@
 #include "app/SheetExporter.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -7,37 +9,22 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
+#include "platform/FileIo.h"
 #include "platform/qt/QtDeviceContext.h"
 
 namespace {
 
-QString WriteFailure(const QString& path, const QString& reason) {
-    return QStringLiteral("Не удалось записать файл «%1»: %2.").arg(path, reason);
-}
-
-QString ReasonOf(const QSaveFile& file) {
-    switch (file.error()) {
-        case QFileDevice::PermissionsError:
-            return QStringLiteral("нет прав на запись");
-        case QFileDevice::OpenError:
-            return QStringLiteral("файл нельзя создать (нет такой папки или нет прав)");
-        case QFileDevice::ResourceError:
-            return QStringLiteral("не хватило места или других ресурсов");
-        case QFileDevice::WriteError:
-            return QStringLiteral("ошибка записи");
-        default:
-            return QStringLiteral("ошибка файловой системы (%1)").arg(file.errorString());
-    }
+QString WriteFailure(const QString& reason) {
+    return QStringLiteral("Рисунок не записан: %1.").arg(reason);
 }
 
 // Draws on a painter of its own and reports whether painting worked at all.
 bool DrawOn(QPaintDevice& device, std::int32_t width, std::int32_t height, double dpi, bool bSmooth,
             const CSheetExporter::DrawFunction& draw) {
     CQtDeviceContext::Options options;
-    options.bAntialiasing = bSmooth;
+    options.m_bAntialiasing = bSmooth;
     CQtDeviceContext dc(device, dpi, dpi, options);
     if (!dc.IsActive()) {
         return false;
@@ -51,11 +38,11 @@ bool DrawOn(QPaintDevice& device, std::int32_t width, std::int32_t height, doubl
 bool CSheetExporter::FormatOfPath(const QString& path, Format& format) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QStringLiteral("png")) {
-        format = Format::Png;
+        format = Format::PNG;
     } else if (suffix == QStringLiteral("svg")) {
-        format = Format::Svg;
+        format = Format::SVG;
     } else if (suffix == QStringLiteral("pdf")) {
-        format = Format::Pdf;
+        format = Format::PDF;
     } else {
         return false;
     }
@@ -64,18 +51,18 @@ bool CSheetExporter::FormatOfPath(const QString& path, Format& format) {
 
 bool CSheetExporter::Export(const QString& path, Format format, const DrawFunction& draw,
                             QString& message) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        message = WriteFailure(path, ReasonOf(file));
-        return false;
-    }
+    // The picture is made in memory and written as the document is saved (WriteFileAtomically), so
+    // that every writer of the program refuses the same targets and checks every byte.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     const double dpi = m_nDotsPerInch;
     bool bDrawn = false;
     switch (format) {
-        case Format::Png: {
+        case Format::PNG: {
             QImage image(m_nWidth, m_nHeight, QImage::Format_RGB32);
             if (image.isNull()) {
-                message = WriteFailure(path, QStringLiteral("не хватило памяти для рисунка"));
+                message = WriteFailure(QStringLiteral("не хватило памяти для рисунка"));
                 return false;
             }
             image.fill(Qt::white);
@@ -85,12 +72,13 @@ bool CSheetExporter::Export(const QString& path, Format format, const DrawFuncti
             bDrawn = DrawOn(image, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
             QImageWriter writer(&file, "png");
             if (bDrawn && !writer.write(image)) {
-                message = WriteFailure(path, ReasonOf(file));
+                message = WriteFailure(
+                    QStringLiteral("не удалось закодировать PNG (%1)").arg(writer.errorString()));
                 return false;
             }
             break;
         }
-        case Format::Svg: {
+        case Format::SVG: {
             QSvgGenerator generator;
             generator.setOutputDevice(&file);
             generator.setSize(QSize(m_nWidth, m_nHeight));
@@ -100,7 +88,7 @@ bool CSheetExporter::Export(const QString& path, Format format, const DrawFuncti
             bDrawn = DrawOn(generator, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
             break;
         }
-        case Format::Pdf: {
+        case Format::PDF: {
             QPdfWriter writer(&file);
             writer.setCreator(QStringLiteral("Kurvex"));
             writer.setResolution(m_nDotsPerInch);
@@ -112,11 +100,15 @@ bool CSheetExporter::Export(const QString& path, Format format, const DrawFuncti
         }
     }
     if (!bDrawn) {
-        message = WriteFailure(path, QStringLiteral("рисунок не удалось построить"));
+        message = WriteFailure(QStringLiteral("его не удалось построить"));
         return false;
     }
-    if (!file.commit()) {
-        message = WriteFailure(path, ReasonOf(file));
+    file.close();
+    std::string failure;
+    if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                             failure)) {
+        message = WriteFailure(QString::fromStdString(failure) + QStringLiteral(", прежний файл не изменён"));
         return false;
     }
     return true;

@@ -8,18 +8,17 @@
 class CDeviceContext;
 
 // Writes one drawing of the sheet to a PNG, SVG or PDF file, as it would appear on a client area of
-// the given size in device pixels at the given resolution. The file is written safely: it appears
-// complete or not at all, and an existing file is kept when writing fails.
+// the given size in device pixels at the given resolution (at most MAX_CLIENT_SIDE and MAX_CLIENT_DPI,
+// platform/ClientAreaLimits.h). The file is written as documents are saved (WriteFileAtomically):
+// it appears complete or not at all, an existing file is kept when writing fails, and a target that
+// is not a regular file (a device, a pipe, a folder) is refused.
 class CSheetExporter {
 public:
-    enum class Format { Png, Svg, Pdf };
+    enum class Format { PNG, SVG, PDF };
 
     // Paints the sheet on dc for a client area of clientWidth by clientHeight device pixels.
     using DrawFunction =
         std::function<void(CDeviceContext& dc, std::int32_t clientWidth, std::int32_t clientHeight)>;
-
-    static constexpr std::int32_t kLargestSide = 16384;
-    static constexpr std::int32_t kLargestDpi = 9600;
 
     CSheetExporter(std::int32_t width, std::int32_t height, std::int32_t dotsPerInch)
         : m_nWidth(width), m_nHeight(height), m_nDotsPerInch(dotsPerInch) {}

@@ -86,7 +86,7 @@ bool CSheetPrinter::Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink
     CSheetDrawing drawing;
     {
         CQtDeviceContext::Options options;
-        options.bAntialiasing = m_bSmooth;
+        options.m_bAntialiasing = m_bSmooth;
         CQtDeviceContext dc(painter, printer.logicalDpiX(), printer.logicalDpiY(), options);
         drawing.OnDraw(dc, page, nWidth, nHeight);
         dc.End();

@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "app/KurvexApp.h"
+#include "platform/FileIo.h"
 
 int main(int argc, char** argv) {
-    CKurvexApp::ChooseHeadlessPlatform();
+    IgnoreFileSizeSignal();
+    CKurvexApp::ChooseHeadlessPlatform(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kurvex"));
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));

@@ -5,18 +5,14 @@
 
 #include "platform/FileIo.h"
 #include "platform/NumberText.h"
+#include "platform/RussianPlural.h"
 
 namespace {
 
 // The smallest graph record a file can hold: four doubles, the kind, four empty expressions, the
 // colour, the width and three empty variable names.
-constexpr std::size_t kMinRecordBytes = 4 * 8 + 4 + 4 * 1 + 12 + 4 + 3 * 1;
-constexpr std::size_t kHeaderBytes = 56;
-
-std::size_t StoredStringSize(const std::string& text) {
-    const std::size_t prefix = text.size() < 0xFF ? 1 : text.size() < 0xFFFE ? 3 : 7;
-    return prefix + text.size();
-}
+constexpr std::size_t MIN_RECORD_BYTES = 4 * 8 + 4 + 4 * 1 + 12 + 4 + 3 * 1;
+constexpr std::size_t HEADER_BYTES = 56;
 
 std::string Number(long long value) {
     return FormatInt(value);
@@ -80,14 +76,14 @@ void CKurvexDoc::UpdateAllViews() {
 // --- the file ---
 
 std::size_t CKurvexDoc::StoredSize() const {
-    std::size_t size = kHeaderBytes;
+    std::size_t size = HEADER_BYTES;
     for (std::int32_t i = 0; i < m_graphs.GetSize(); ++i) {
         const CGraph& graph = m_graphs.ElementAt(i);
         size += 4 * 8 + 4 + 12 + 4;
         for (const std::string* text :
              {&graph.m_strExpr, &graph.m_strExprX, &graph.m_strExprY, &graph.m_strExprR, &graph.m_strVar,
               &graph.m_strVarT, &graph.m_strVarA}) {
-            size += StoredStringSize(*text);
+            size += CArchive::StoredStringSize(text->size());
         }
     }
     return size;
@@ -148,14 +144,14 @@ bool CKurvexDoc::Load(CArchive& ar) {
         return false;
     }
     if (!IsUsableZoom(m_dZoom)) {
-        ar.SetError("масштаб " + FormatRoundTrip(m_dZoom) + " не является положительным числом");
+        ar.SetError(DescribeUnusableZoom(m_dZoom));
         return false;
     }
     // Refused before anything is allocated: the remaining bytes bound the number of records.
-    if (count > 0 && static_cast<std::size_t>(count) > ar.Remaining() / kMinRecordBytes) {
-        ar.SetError("в файле объявлено графиков: " + Number(count) + ", а оставшиеся " +
-                    Number(static_cast<long long>(ar.Remaining())) + " байт вмещают не больше " +
-                    Number(static_cast<long long>(ar.Remaining() / kMinRecordBytes)));
+    if (count > 0 && static_cast<std::size_t>(count) > ar.Remaining() / MIN_RECORD_BYTES) {
+        ar.SetError("в файле объявлено графиков: " + Number(count) + ", а после заголовка осталось " +
+                    ByteCount(static_cast<long long>(ar.Remaining())) + ", этого хватает не больше чем на " +
+                    Number(static_cast<long long>(ar.Remaining() / MIN_RECORD_BYTES)));
         return false;
     }
     CGraph graph;
@@ -190,9 +186,8 @@ bool CKurvexDoc::Load(CArchive& ar) {
     // Bytes after the last record mean the count is wrong: opening would drop graphs unseen.
     if (ar.Remaining() != 0) {
         ar.SetError("после " + std::string(count > 0 ? "последнего графика" : "заголовка") + " (байт " +
-                    Number(static_cast<long long>(ar.Position())) + ") в файле остаются ещё " +
-                    Number(static_cast<long long>(ar.Remaining())) + " байт, которые не принадлежат " +
-                    "ни одному графику");
+                    Number(static_cast<long long>(ar.Position())) + ") в файле осталось ещё " +
+                    ByteCount(static_cast<long long>(ar.Remaining())) + " вне всех графиков");
         return false;
     }
     // Only the display of one graph depends on it, and no graph is lost by starting at the first.
@@ -237,7 +232,7 @@ bool CKurvexDoc::ReadFromBytes(std::string_view bytes, std::string& message) {
 bool CKurvexDoc::OnNewDocument() {
     TakeFields(CKurvexDoc{});
     m_strPathName.clear();
-    m_strTitle = kUntitled;
+    m_strTitle = UNTITLED;
     m_bModified = false;
     ++m_nLoadCount;
     ShowScaleBar(NewScaleBarState());

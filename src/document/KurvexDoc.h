@@ -36,7 +36,7 @@ public:
     CGraphArray m_graphs;
 
     // The title of a document that has no file yet.
-    static constexpr std::string_view kUntitled = "Безымянный";
+    static constexpr std::string_view UNTITLED = "Безымянный";
 
     // --- the shell's parts; either may be null ---
     void SetScaleBar(CScaleBarLink* pScaleBar) { m_pScaleBar = pScaleBar; }
@@ -110,7 +110,7 @@ private:
     void RedrawMainWindow();
 
     std::string m_strPathName;
-    std::string m_strTitle{kUntitled};
+    std::string m_strTitle{UNTITLED};
     bool m_bModified = false;
     std::uint64_t m_nLoadCount = 0;
     std::uint64_t m_nSaveCount = 0;

@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/NumberText.h"
 
 bool IsUsableZoom(double zoom) {
     return std::isnormal(zoom) && zoom > 0.0;
+}
+
+std::string DescribeUnusableZoom(double zoom) {
+    const std::string value = "масштаб " + FormatRoundTrip(zoom);
+    if (!std::isfinite(zoom)) {
+        return value + " не является конечным числом";
+    }
+    if (!(zoom > 0.0)) {
+        return value + " не является положительным числом";
+    }
+    if (!std::isnormal(zoom)) {
+        return value + " слишком мал: наименьший масштаб " +
+               FormatRoundTrip(std::numeric_limits<double>::min());
+    }
+    return {};
 }
 
 CScaleBarState NewScaleBarState() {

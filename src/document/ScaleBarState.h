@@ -18,6 +18,11 @@ struct CScaleBarState {
 // give a factor that underflows to zero.
 bool IsUsableZoom(double zoom);
 
+// What is wrong with a zoom that IsUsableZoom refuses, as a message about "масштаб <value>": it is
+// not a finite number, not positive, or too small (below the smallest normal double). Empty for a
+// usable zoom.
+std::string DescribeUnusableZoom(double zoom);
+
 // The state of a new document: factor 2, position 50, label "2.000" (zoom 100).
 CScaleBarState NewScaleBarState();
 

@@ -22,6 +22,8 @@ public:
     static constexpr std::int64_t MERGE_PAUSE_MS = 500;
     // The merge key of a change that is always a step of its own (a dialog's OK, a whole drag).
     static constexpr std::uint32_t NO_MERGE = 0;
+    // The merge key of every zoom change: the scale bar, the wheel and the keys make one run.
+    static constexpr std::uint32_t MERGE_ZOOM = 1;
 
     // New or Open: an empty history whose only state is doc's, which is also the saved state.
     void Reset(const CKurvexDoc& doc);

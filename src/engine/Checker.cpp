@@ -6,27 +6,17 @@
 
 #include "engine/Operators.h"
 #include "engine/SplitIndex.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageSink.h"
 #include "platform/NumberText.h"
 
 namespace {
 
-constexpr std::string_view kHead = "Ошибка вы выражении.\n\"";
-constexpr std::string_view kEmpty = "Ошибка.\nВыражение не задано.";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The case of the letters A to Z only, as the C locale knows it.
-void LowerCase(std::string& s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-}
+// The messages are the program's texts exactly as the user has always seen them, slips included
+// ("вы выражении", "Добавть", "1 скобок", "2 скобку"): they are not to be corrected.
+constexpr std::string_view MESSAGE_HEAD = "Ошибка вы выражении.\n\"";
+constexpr std::string_view MESSAGE_EMPTY = "Ошибка.\nВыражение не задано.";
 
 // s begins with "(" and the ")" that closes it is the last character.
 bool IsWrapped(std::string_view s) {
@@ -54,7 +44,7 @@ bool IsNumberOrVariable(std::string_view s, const std::string& variable) {
 }
 
 std::string Quoted(std::string_view shown) {
-    std::string message(kHead);
+    std::string message(MESSAGE_HEAD);
     message += shown;
     message += '"';
     return message;
@@ -69,9 +59,9 @@ std::string Quoted(std::string_view shown) {
 // A "*" whose text before it is balanced then splits the part in two. The last rule can also put
 // a "*" before a bracket where the text before it is not balanced, as in )x( - that "*" splits
 // nothing, and the check goes on scanning the same text with the "*" in it.
-struct ImplicitProducts {
-    std::size_t split = std::string_view::npos;  // where a splitting "*" goes
-    std::vector<std::size_t> stray;              // positions before which a "*" went that splits nothing
+struct CImplicitProducts {
+    std::size_t m_nSplit = std::string_view::npos;  // where a splitting "*" goes
+    std::vector<std::size_t> m_aStray;              // positions before which a "*" went that splits nothing
 };
 
 // With a variable that is itself a bracket or "*", an inserted "*" can take part in the rules, so
@@ -81,7 +71,7 @@ bool VariableMeetsInsertions(const std::string& variable) {
 }
 
 std::size_t FirstImplicitProduct(std::string_view s, const std::string& variable,
-                                 ImplicitProducts* products) {
+                                 CImplicitProducts* products) {
     std::size_t opens = 0;
     std::size_t closes = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -102,7 +92,7 @@ std::size_t FirstImplicitProduct(std::string_view s, const std::string& variable
             if (products == nullptr || (c != '(' && c != ')')) {
                 return i;
             }
-            products->stray.push_back(i);
+            products->m_aStray.push_back(i);
         }
     }
     return std::string_view::npos;
@@ -123,9 +113,9 @@ std::string WithStars(std::string_view s, const std::vector<std::size_t>& before
 
 // The text a level works on: the lower-cased whole text with its split index, or (with an unusual
 // variable) a copy with an inserted "*", searched afresh.
-struct Source {
-    std::string_view text;
-    const CSplitIndex* index;
+struct CSource {
+    std::string_view m_strText;
+    const CSplitIndex* m_pIndex;
 };
 
 // One check of one text. The levels recurse as deep as the text splits, so the recursive functions
@@ -133,28 +123,28 @@ struct Source {
 class CCheck {
 public:
     CCheck(const std::string& variable, CMessageSink& messages)
-        : m_variable(variable), m_messages(messages) {}
+        : m_strVariable(variable), m_messages(messages) {}
 
     // Appends the normal form of text[begin, end) to out; false once a message has been shown. Out
     // grows in text order, so no level copies what the levels below it wrote.
-    bool Part(const Source& source, std::size_t begin, std::size_t end, std::string& out, int depth) {
+    bool Part(const CSource& source, std::size_t begin, std::size_t end, std::string& out, int depth) {
         if (depth > MAX_CHECKED_DEPTH) {
             return TooDeep();
         }
-        Trim(source.text, begin, end);
+        Trim(source.m_strText, begin, end);
         bool bracketed = false;
         while (IsWrappedPart(source, begin, end)) {
             ++begin, --end;
-            Trim(source.text, begin, end);
+            Trim(source.m_strText, begin, end);
             bracketed = true;
         }
         // A part that a split or an inserted "*" produced always has as many "(" as ")", so only
         // the whole text can fail here.
-        if (depth == 0 && Unbalanced(source.text.substr(begin, end - begin))) {
+        if (depth == 0 && Unbalanced(source.m_strText.substr(begin, end - begin))) {
             return false;
         }
         if (begin == end) {
-            return Refuse(kEmpty);
+            return Refuse(MESSAGE_EMPTY);
         }
         // term: the loosest name outside brackets splits the part
         std::size_t position = 0;
@@ -167,30 +157,31 @@ public:
 
 private:
     static void Trim(std::string_view text, std::size_t& begin, std::size_t& end) {
-        while (begin < end && IsBlank(text[begin])) {
+        while (begin < end && IsAsciiBlank(text[begin])) {
             ++begin;
         }
-        while (end > begin && IsBlank(text[end - 1])) {
+        while (end > begin && IsAsciiBlank(text[end - 1])) {
             --end;
         }
     }
 
-    static bool IsWrappedPart(const Source& source, std::size_t begin, std::size_t end) {
-        return source.index != nullptr ? source.index->IsWrapped(begin, end)
-                                       : IsWrapped(source.text.substr(begin, end - begin));
+    static bool IsWrappedPart(const CSource& source, std::size_t begin, std::size_t end) {
+        return source.m_pIndex != nullptr ? source.m_pIndex->IsWrapped(begin, end)
+                                          : IsWrapped(source.m_strText.substr(begin, end - begin));
     }
 
-    static bool FindSplit(const Source& source, std::size_t begin, std::size_t end, std::size_t& position,
+    static bool FindSplit(const CSource& source, std::size_t begin, std::size_t end, std::size_t& position,
                           int& index) {
-        if (source.index != nullptr) {
-            CSplitIndex::Split split{};
-            if (!source.index->FindSplit(begin, end, split)) {
+        if (source.m_pIndex != nullptr) {
+            CSplitIndex::CSplit split{};
+            if (!source.m_pIndex->FindSplit(begin, end, split)) {
                 return false;
             }
-            position = split.position, index = split.index;
+            position = split.m_nPosition, index = split.m_nIndex;
             return true;
         }
-        const std::ptrdiff_t found = FindTopLevelOperatorIn(source.text.substr(begin, end - begin), index);
+        const std::ptrdiff_t found =
+            FindTopLevelOperatorIn(source.m_strText.substr(begin, end - begin), index);
         if (found < 0) {
             return false;
         }
@@ -198,7 +189,7 @@ private:
         return true;
     }
 
-    bool Split(const Source& source, std::size_t begin, std::size_t position, std::size_t end, int index,
+    bool Split(const CSource& source, std::size_t begin, std::size_t position, std::size_t end, int index,
                bool bracketed, std::string& out, int depth) {
         const std::string_view name = g_aOperators[static_cast<std::size_t>(index)];
         const bool function = index >= FIRST_FUNCTION;
@@ -207,7 +198,8 @@ private:
         if (rightBegin == end && function) {
             return RefuseMissingArgument(name);
         }
-        if ((leftEmpty && index > 1 && !function) || rightBegin == end) {
+        // only "+" and "-" may stand without a left operand
+        if ((leftEmpty && index != OP_ADD && index != OP_SUBTRACT && !function) || rightBegin == end) {
             return RefuseBinary(name);
         }
         out += bracketed ? "(" : "";
@@ -238,49 +230,49 @@ private:
     }
 
     // A part without a name outside brackets: a number, the variable, or implicit products.
-    [[gnu::noinline]] bool Leaf(const Source& source, std::size_t begin, std::size_t end, bool bracketed,
+    [[gnu::noinline]] bool Leaf(const CSource& source, std::size_t begin, std::size_t end, bool bracketed,
                                 std::string& out, int depth) {
-        const std::string_view s = source.text.substr(begin, end - begin);
+        const std::string_view s = source.m_strText.substr(begin, end - begin);
         // a number or the variable stands without brackets
-        if (IsNumberOrVariable(s, m_variable)) {
+        if (IsNumberOrVariable(s, m_strVariable)) {
             out += s;
             return true;
         }
-        if (source.index == nullptr || VariableMeetsInsertions(m_variable)) {
+        if (source.m_pIndex == nullptr || VariableMeetsInsertions(m_strVariable)) {
             return ProductByCopy(s, bracketed, out, depth);
         }
-        ImplicitProducts products;
-        products.split = FirstImplicitProduct(s, m_variable, &products);
+        CImplicitProducts products;
+        products.m_nSplit = FirstImplicitProduct(s, m_strVariable, &products);
         // each "*" that splits nothing costs a level of its own, as a check of the text with it
-        const int levels = depth + static_cast<int>(products.stray.size());
+        const int levels = depth + static_cast<int>(products.m_aStray.size());
         if (levels > MAX_CHECKED_DEPTH) {
             return TooDeep();
         }
-        if (products.split == std::string_view::npos) {
-            return RefuseMalformed(s, products.stray);
+        if (products.m_nSplit == std::string_view::npos) {
+            return RefuseMalformed(s, products.m_aStray);
         }
         // the "*" that splits: a level for the text with it, then one for each side
         if (levels + 1 > MAX_CHECKED_DEPTH) {
             return TooDeep();
         }
-        if (!products.stray.empty()) {
+        if (!products.m_aStray.empty()) {
             // The side before the split holds the stray "*", and a leaf with a "*" that no rule
             // moves is malformed.
             if (levels + 2 > MAX_CHECKED_DEPTH) {
                 return TooDeep();
             }
-            std::string_view left = s.substr(0, products.split);
-            while (!left.empty() && IsBlank(left.back())) {
+            std::string_view left = s.substr(0, products.m_nSplit);
+            while (!left.empty() && IsAsciiBlank(left.back())) {
                 left.remove_suffix(1);
             }
-            return RefuseMalformed(left, products.stray);
+            return RefuseMalformed(left, products.m_aStray);
         }
         out += bracketed ? "(" : "";
-        if (!Part(source, begin, begin + products.split, out, depth + 2)) {
+        if (!Part(source, begin, begin + products.m_nSplit, out, depth + 2)) {
             return false;
         }
         out += '*';
-        if (!Part(source, begin + products.split, end, out, depth + 2)) {
+        if (!Part(source, begin + products.m_nSplit, end, out, depth + 2)) {
             return false;
         }
         out += bracketed ? ")" : "";
@@ -289,14 +281,14 @@ private:
 
     // The implicit product written into a copy of the part, which is then checked as a text of its own.
     [[gnu::noinline]] bool ProductByCopy(std::string_view s, bool bracketed, std::string& out, int depth) {
-        const std::size_t at = FirstImplicitProduct(s, m_variable, nullptr);
+        const std::size_t at = FirstImplicitProduct(s, m_strVariable, nullptr);
         if (at == std::string_view::npos) {
             return RefuseMalformed(s, {});
         }
         std::string product(s);
         product.insert(at, 1, '*');
         out += bracketed ? "(" : "";
-        if (!Part(Source{product, nullptr}, 0, product.size(), out, depth + 1)) {
+        if (!Part(CSource{product, nullptr}, 0, product.size(), out, depth + 1)) {
             return false;
         }
         out += bracketed ? ")" : "";
@@ -337,24 +329,23 @@ private:
         return false;
     }
 
-    const std::string& m_variable;
+    const std::string& m_strVariable;
     CMessageSink& m_messages;
 };
 
 }  // namespace
 
-bool CheckExpression(std::string& text, std::string variable, CMessageSink& messages) {
+bool CheckExpression(std::string& text, const std::string& variable, CMessageSink& messages) {
     if (text.size() > MAX_CHECKED_LENGTH) {
         messages.ShowMessage("Ошибка.\nВыражение слишком длинное: больше " + FormatInt(MAX_CHECKED_LENGTH) +
                              " символов.");
         return false;
     }
-    std::string lowered = text;
-    LowerCase(lowered);
+    const std::string lowered = AsciiLowerCase(text);
     std::string normalised;
     normalised.reserve(lowered.size() + lowered.size() / 4);
     const CSplitIndex index(lowered);
-    if (!CCheck(variable, messages).Part(Source{lowered, &index}, 0, lowered.size(), normalised, 0)) {
+    if (!CCheck(variable, messages).Part(CSource{lowered, &index}, 0, lowered.size(), normalised, 0)) {
         return false;
     }
     text = std::move(normalised);

@@ -16,4 +16,4 @@ inline constexpr int MAX_CHECKED_DEPTH = 2000;
 // for implicit products, at most one pair of brackets around a compound part, none around a number
 // or the variable. On failure the first error found goes to messages (exactly one message) and text
 // is left unchanged.
-bool CheckExpression(std::string& text, std::string variable, CMessageSink& messages);
+bool CheckExpression(std::string& text, const std::string& variable, CMessageSink& messages);

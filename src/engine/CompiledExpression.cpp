@@ -6,27 +6,28 @@
 
 #include "engine/ExpressionTree.h"
 #include "engine/OperatorRows.h"
+#include "engine/Operators.h"
 
 namespace {
 
 // One table row over a block; a scalar operand is a constant read once.
-template <class Row, bool kScalarA, bool kScalarB, class Instruction>
-void RowKernel(const Instruction&, const double* a, const double* b, double* out, std::uint8_t* failed,
+template <class Row, bool SCALAR_A, bool SCALAR_B, class CInstruction>
+void RowKernel(const CInstruction&, const double* a, const double* b, double* out, std::uint8_t* failed,
                std::size_t count) {
     const double a0 = a[0];
     const double b0 = b[0];
     for (std::size_t i = 0; i < count; ++i) {
         bool f = false;
-        out[i] = Row::Apply(kScalarA ? a0 : a[i], kScalarB ? b0 : b[i], f);
-        if constexpr (Row::kCanFail) {
+        out[i] = Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f);
+        if constexpr (Row::CAN_FAIL) {
             failed[i] |= static_cast<std::uint8_t>(f);
         }
     }
 }
 
 // "^" with the constant exponent 2: the power routine's x*x, which never fails.
-template <class Instruction>
-void SquareKernel(const Instruction&, const double* a, const double*, double* out, std::uint8_t*,
+template <class CInstruction>
+void SquareKernel(const CInstruction&, const double* a, const double*, double* out, std::uint8_t*,
                   std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = a[i] * a[i];
@@ -35,11 +36,11 @@ void SquareKernel(const Instruction&, const double* a, const double*, double* ou
 
 // "^" with any other constant exponent: the even-root rule depends on the exponent alone, so it is
 // decided once; the value is the power routine's.
-template <class Instruction>
-void ConstantPowerKernel(const Instruction& instruction, const double* a, const double* b, double* out,
+template <class CInstruction>
+void ConstantPowerKernel(const CInstruction& instruction, const double* a, const double* b, double* out,
                          std::uint8_t* failed, std::size_t count) {
     const double exponent = b[0];
-    if (instruction.evenRoot) {
+    if (instruction.m_bEvenRoot) {
         for (std::size_t i = 0; i < count; ++i) {
             failed[i] |= static_cast<std::uint8_t>(!(a[i] >= 0));
         }
@@ -65,32 +66,33 @@ void CCompiledExpression::Compile() {
 
     // Children come after their parent, so one backward pass sees every child first: fold the parts
     // without the variable, and count the slots each part needs (evaluating the hungrier child first).
-    std::vector<Operand> direct(n);  // for a leaf or a folded part: the operand that stands for it
+    std::vector<COperand> direct(n);  // for a leaf or a folded part: the operand that stands for it
     std::vector<bool> isDirect(n, false);
     std::vector<std::uint32_t> need(n, 0);
     for (std::size_t i = n; i-- > 0;) {
         const auto& node = nodes[i];
-        if (node.kind == CExpressionTree::VARIABLE) {
-            direct[i] = {Operand::Kind::Variable, 0, 0.0};
+        if (node.m_nKind == CExpressionTree::VARIABLE) {
+            direct[i] = {COperand::Kind::VARIABLE, 0, 0.0};
             isDirect[i] = true;
-        } else if (node.kind == CExpressionTree::NUMBER) {
-            direct[i] = {Operand::Kind::Constant, 0, node.number};
+        } else if (node.m_nKind == CExpressionTree::NUMBER) {
+            direct[i] = {COperand::Kind::CONSTANT, 0, node.m_dNumber};
             isDirect[i] = true;
         } else {
-            const auto& l = direct[node.left];
-            const auto& r = direct[node.right];
-            if (isDirect[node.left] && isDirect[node.right] && l.kind == Operand::Kind::Constant &&
-                r.kind == Operand::Kind::Constant) {
+            const auto& l = direct[node.m_nLeft];
+            const auto& r = direct[node.m_nRight];
+            if (isDirect[node.m_nLeft] && isDirect[node.m_nRight] && l.m_nKind == COperand::Kind::CONSTANT &&
+                r.m_nKind == COperand::Kind::CONSTANT) {
                 bool failed = false;
                 double value = 0.0;
-                rows::Dispatch(node.kind,
-                               [&]<class Row>() { value = Row::Apply(l.constant, r.constant, failed); });
+                rows::Dispatch(node.m_nKind, [&]<class Row>() {
+                    value = Row::Apply(l.m_dConstant, r.m_dConstant, failed);
+                });
                 m_bAlwaysFails |= failed;
-                direct[i] = {Operand::Kind::Constant, 0, value};
+                direct[i] = {COperand::Kind::CONSTANT, 0, value};
                 isDirect[i] = true;
             } else {
-                const std::uint32_t nl = need[node.left];
-                const std::uint32_t nr = need[node.right];
+                const std::uint32_t nl = need[node.m_nLeft];
+                const std::uint32_t nr = need[node.m_nRight];
                 need[i] = nl == nr ? nl + 1 : std::max(nl, nr);
             }
         }
@@ -102,62 +104,62 @@ void CCompiledExpression::Compile() {
     }
 
     // Code for a part whose result goes to slot `base`; slots above base are free for its children.
-    struct Step {
-        std::uint32_t node;
-        std::uint32_t base;
-        int stage;
+    struct CStep {
+        std::uint32_t m_nNode;
+        std::uint32_t m_nBase;
+        int m_nStage;
     };
-    std::vector<Step> steps{{0, 0, 0}};
-    const auto slot = [](std::uint32_t s) { return Operand{Operand::Kind::Slot, s, 0.0}; };
+    std::vector<CStep> steps{{0, 0, 0}};
+    const auto slot = [](std::uint32_t s) { return COperand{COperand::Kind::SLOT, s, 0.0}; };
     while (!steps.empty()) {
-        Step& step = steps.back();
-        const auto& node = nodes[step.node];
-        const bool dl = isDirect[node.left];
-        const bool dr = isDirect[node.right];
+        CStep& step = steps.back();
+        const auto& node = nodes[step.m_nNode];
+        const bool dl = isDirect[node.m_nLeft];
+        const bool dr = isDirect[node.m_nRight];
         // The child computed first goes to base; a second computed child goes to base + 1.
-        const bool leftFirst = dr || (!dl && need[node.left] >= need[node.right]);
-        const std::uint32_t first = leftFirst ? node.left : node.right;
-        const std::uint32_t second = leftFirst ? node.right : node.left;
-        if (step.stage == 0) {
-            step.stage = 1;
+        const bool leftFirst = dr || (!dl && need[node.m_nLeft] >= need[node.m_nRight]);
+        const std::uint32_t first = leftFirst ? node.m_nLeft : node.m_nRight;
+        const std::uint32_t second = leftFirst ? node.m_nRight : node.m_nLeft;
+        if (step.m_nStage == 0) {
+            step.m_nStage = 1;
             if (!isDirect[first]) {
-                steps.push_back({first, step.base, 0});
+                steps.push_back({first, step.m_nBase, 0});
                 continue;
             }
         }
-        if (step.stage == 1) {
-            step.stage = 2;
+        if (step.m_nStage == 1) {
+            step.m_nStage = 2;
             if (!isDirect[second]) {
-                steps.push_back({second, step.base + 1, 0});
+                steps.push_back({second, step.m_nBase + 1, 0});
                 continue;
             }
         }
-        const Operand a = dl ? direct[node.left] : slot(leftFirst ? step.base : step.base + 1);
-        const Operand b = dr ? direct[node.right] : slot(leftFirst ? step.base + 1 : step.base);
-        Instruction instruction{nullptr, a, b, step.base, false};
-        const bool sa = a.kind == Operand::Kind::Constant;
-        const bool sb = b.kind == Operand::Kind::Constant;
-        if (node.kind == 4 && sb && b.constant == 2.0) {
-            instruction.kernel = &SquareKernel<Instruction>;
-        } else if (node.kind == 4 && sb) {
+        const COperand a = dl ? direct[node.m_nLeft] : slot(leftFirst ? step.m_nBase : step.m_nBase + 1);
+        const COperand b = dr ? direct[node.m_nRight] : slot(leftFirst ? step.m_nBase + 1 : step.m_nBase);
+        CInstruction instruction{nullptr, a, b, step.m_nBase, false};
+        const bool sa = a.m_nKind == COperand::Kind::CONSTANT;
+        const bool sb = b.m_nKind == COperand::Kind::CONSTANT;
+        if (node.m_nKind == OP_POWER && sb && b.m_dConstant == 2.0) {
+            instruction.m_pKernel = &SquareKernel<CInstruction>;
+        } else if (node.m_nKind == OP_POWER && sb) {
             // the rule holds for every negative base exactly when it holds for -1
-            instruction.evenRoot = rows::EvenRootOfNegative(-1.0, b.constant);
-            instruction.kernel = &ConstantPowerKernel<Instruction>;
+            instruction.m_bEvenRoot = rows::EvenRootOfNegative(-1.0, b.m_dConstant);
+            instruction.m_pKernel = &ConstantPowerKernel<CInstruction>;
         } else {
-            rows::Dispatch(node.kind, [&]<class Row>() {
+            rows::Dispatch(node.m_nKind, [&]<class Row>() {
                 if (sa) {
-                    instruction.kernel = &RowKernel<Row, true, false, Instruction>;
+                    instruction.m_pKernel = &RowKernel<Row, true, false, CInstruction>;
                 } else if (sb) {
-                    instruction.kernel = &RowKernel<Row, false, true, Instruction>;
+                    instruction.m_pKernel = &RowKernel<Row, false, true, CInstruction>;
                 } else {
-                    instruction.kernel = &RowKernel<Row, false, false, Instruction>;
+                    instruction.m_pKernel = &RowKernel<Row, false, false, CInstruction>;
                 }
             });
         }
         m_aProgram.push_back(instruction);
         steps.pop_back();
     }
-    m_aProgram.back().out = RESULT;
+    m_aProgram.back().m_nOut = RESULT;
 }
 
 void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, double* results,
@@ -166,24 +168,25 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
     std::fill_n(failed.begin(), count, std::uint8_t{0});
     if (m_aProgram.empty()) {
         for (std::size_t i = 0; i < count; ++i) {
-            results[i] = m_root.kind == Operand::Kind::Variable ? xs[i] : m_root.constant;
+            results[i] = m_root.m_nKind == COperand::Kind::VARIABLE ? xs[i] : m_root.m_dConstant;
         }
     }
-    const auto address = [&](const Operand& operand) -> const double* {
-        switch (operand.kind) {
-            case Operand::Kind::Variable:
+    const auto address = [&](const COperand& operand) -> const double* {
+        switch (operand.m_nKind) {
+            case COperand::Kind::VARIABLE:
                 return xs;
-            case Operand::Kind::Constant:
-                return &operand.constant;
-            case Operand::Kind::Slot:
+            case COperand::Kind::CONSTANT:
+                return &operand.m_dConstant;
+            case COperand::Kind::SLOT:
                 break;
         }
-        return slots + std::size_t{operand.slot} * BLOCK;
+        return slots + std::size_t{operand.m_nSlot} * BLOCK;
     };
-    for (const Instruction& instruction : m_aProgram) {
-        double* out = instruction.out == RESULT ? results : slots + std::size_t{instruction.out} * BLOCK;
-        instruction.kernel(instruction, address(instruction.a), address(instruction.b), out, failed.data(),
-                           count);
+    for (const CInstruction& instruction : m_aProgram) {
+        double* out =
+            instruction.m_nOut == RESULT ? results : slots + std::size_t{instruction.m_nOut} * BLOCK;
+        instruction.m_pKernel(instruction, address(instruction.m_operandA), address(instruction.m_operandB),
+                              out, failed.data(), count);
     }
     const auto good = static_cast<std::uint8_t>(!m_bAlwaysFails);
     for (std::size_t i = 0; i < count; ++i) {
@@ -194,11 +197,11 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
 
 void CCompiledExpression::EvaluateBlock(const double* xs, std::size_t count, double* results,
                                         std::uint8_t* ok) const {
-    constexpr std::uint32_t kInlineSlots = 6;
-    std::array<double, kInlineSlots * BLOCK> inlineSlots;
+    constexpr std::uint32_t INLINE_SLOTS = 6;
+    std::array<double, INLINE_SLOTS * BLOCK> inlineSlots;
     std::vector<double> heapSlots;
     double* slots = inlineSlots.data();
-    if (m_nSlots > kInlineSlots) {
+    if (m_nSlots > INLINE_SLOTS) {
         heapSlots.resize(std::size_t{m_nSlots} * BLOCK);
         slots = heapSlots.data();
     }

@@ -31,20 +31,20 @@ public:
     static constexpr std::size_t BLOCK = 256;
 
 private:
-    struct Operand {
-        enum class Kind : std::uint8_t { Variable, Constant, Slot } kind;
-        std::uint32_t slot;
-        double constant;
+    struct COperand {
+        enum class Kind : std::uint8_t { VARIABLE, CONSTANT, SLOT } m_nKind;
+        std::uint32_t m_nSlot;
+        double m_dConstant;
     };
-    struct Instruction;
-    using Kernel = void (*)(const Instruction&, const double* a, const double* b, double* out,
+    struct CInstruction;
+    using Kernel = void (*)(const CInstruction&, const double* a, const double* b, double* out,
                             std::uint8_t* failed, std::size_t count);
-    struct Instruction {
-        Kernel kernel;
-        Operand a;
-        Operand b;
-        std::uint32_t out;  // a slot, or RESULT
-        bool evenRoot;      // "^" with a constant exponent: a base that is not >= 0 fails
+    struct CInstruction {
+        Kernel m_pKernel;
+        COperand m_operandA;
+        COperand m_operandB;
+        std::uint32_t m_nOut;  // a slot, or RESULT
+        bool m_bEvenRoot;      // "^" with a constant exponent: a base that is not >= 0 fails
     };
     static constexpr std::uint32_t RESULT = UINT32_MAX;
 
@@ -54,8 +54,8 @@ private:
 
     std::string m_strText;
     std::string m_strVariable;
-    std::vector<Instruction> m_aProgram;
-    Operand m_root{};             // where the result comes from when the program is empty
+    std::vector<CInstruction> m_aProgram;
+    COperand m_root{};            // where the result comes from when the program is empty
     bool m_bAlwaysFails = false;  // a part without the variable fails, so every x fails
     std::uint32_t m_nSlots = 0;
 };

@@ -9,12 +9,12 @@
 
 CExpressionTree::CExpressionTree(std::string_view text, std::string_view variable) {
     const CSplitIndex index(text);
-    struct Part {
-        std::size_t begin;
-        std::size_t end;
-        std::uint32_t node;
+    struct CPart {
+        std::size_t m_nBegin;
+        std::size_t m_nEnd;
+        std::uint32_t m_nNode;
     };
-    std::vector<Part> pending;
+    std::vector<CPart> pending;
     m_aNodes.push_back({});
     pending.push_back({0, text.size(), 0});
 
@@ -26,7 +26,7 @@ CExpressionTree::CExpressionTree(std::string_view text, std::string_view variabl
         if (index.IsWrapped(begin, end)) {
             ++begin, --end;
         }
-        CSplitIndex::Split split{};
+        CSplitIndex::CSplit split{};
         if (!index.FindSplit(begin, end, split)) {
             // leaf: the variable, byte for byte, or the number the text begins with
             const std::string_view leaf = text.substr(begin, end - begin);
@@ -40,16 +40,16 @@ CExpressionTree::CExpressionTree(std::string_view text, std::string_view variabl
 
         const auto left = static_cast<std::uint32_t>(m_aNodes.size());
         const auto right = left + 1;
-        m_aNodes[node] = {split.index, left, right, 0.0};
+        m_aNodes[node] = {split.m_nIndex, left, right, 0.0};
         m_aNodes.push_back({});
         m_aNodes.push_back({});
         const std::size_t rightBegin =
-            split.position + g_aOperators[static_cast<std::size_t>(split.index)].size();
-        if (split.index >= FIRST_FUNCTION && split.position == begin) {
+            split.m_nPosition + g_aOperators[static_cast<std::size_t>(split.m_nIndex)].size();
+        if (split.m_nIndex >= FIRST_FUNCTION && split.m_nPosition == begin) {
             // a function with nothing on its left multiplies by 1
             m_aNodes[left] = {NUMBER, 0, 0, 1.0};
         } else {
-            pending.push_back({begin, split.position, left});
+            pending.push_back({begin, split.m_nPosition, left});
         }
         pending.push_back({rightBegin, end, right});
     }
@@ -58,12 +58,12 @@ CExpressionTree::CExpressionTree(std::string_view text, std::string_view variabl
 bool CExpressionTree::Evaluate(double x, double& result) const {
     std::vector<double> values(m_aNodes.size());
     for (std::size_t i = m_aNodes.size(); i-- > 0;) {
-        const Node& node = m_aNodes[i];
-        if (node.kind == VARIABLE) {
+        const CNode& node = m_aNodes[i];
+        if (node.m_nKind == VARIABLE) {
             values[i] = x;
-        } else if (node.kind == NUMBER) {
-            values[i] = node.number;
-        } else if (!ApplyOperator(node.kind, values[node.left], values[node.right], values[i])) {
+        } else if (node.m_nKind == NUMBER) {
+            values[i] = node.m_dNumber;
+        } else if (!ApplyOperator(node.m_nKind, values[node.m_nLeft], values[node.m_nRight], values[i])) {
             return false;
         }
     }

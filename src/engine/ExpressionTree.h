@@ -13,11 +13,11 @@ public:
     static constexpr std::int32_t VARIABLE = -1;
     static constexpr std::int32_t NUMBER = -2;
 
-    struct Node {
-        std::int32_t kind;   // VARIABLE, NUMBER or a table index 0..21
-        std::uint32_t left;  // children of a table entry
-        std::uint32_t right;
-        double number;  // value of a NUMBER leaf
+    struct CNode {
+        std::int32_t m_nKind;   // VARIABLE, NUMBER or a row of OperatorRow
+        std::uint32_t m_nLeft;  // children of a row
+        std::uint32_t m_nRight;
+        double m_dNumber;  // value of a NUMBER leaf
     };
 
     // Splits text exactly as the evaluator does: one layer of enclosing brackets is stripped from
@@ -25,11 +25,11 @@ public:
     // A function with nothing on its left gets the multiplier 1.
     CExpressionTree(std::string_view text, std::string_view variable);
 
-    const std::vector<Node>& Nodes() const { return m_aNodes; }  // node 0 is the whole text
+    const std::vector<CNode>& Nodes() const { return m_aNodes; }  // node 0 is the whole text
 
     // The value at x, false where a table entry fails (as EvaluateExpression decides).
     bool Evaluate(double x, double& result) const;
 
 private:
-    std::vector<Node> m_aNodes;
+    std::vector<CNode> m_aNodes;
 };

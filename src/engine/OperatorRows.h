@@ -2,17 +2,22 @@
 
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <tuple>
+#include <utility>
 
-// The arithmetic of the 22 operator rows, one functor per row. The text evaluator (ApplyOperator)
+#include "engine/Operators.h"
+
+// The arithmetic of the operator rows, one class per row of OperatorRow. The text evaluator (ApplyOperator)
 // and the compiled form both call these, so the two give the same bits for the same operands.
 // Each Apply returns the row's value and sets failed when the row's failure condition holds; the
 // value is then meaningless but harmless (no trap, no undefined behaviour).
 namespace rows {
 
 // pi/2 as the rows compute it, 2 * arctan 1.
-inline const double kHalfPi = 2.0 * std::atan(1.0);
-inline const double kLn10 = std::log(10.0);
+inline const double HALF_PI = 2.0 * std::atan(1.0);
+inline const double LN_10 = std::log(10.0);
 
 // A NaN's sign and payload depend on which operand the processor happened to take, and the compiler
 // may swap the operands of + and *; results therefore leave the evaluator as the one quiet NaN.
@@ -63,177 +68,201 @@ inline double Divide(double a, double b, bool& failed) {
     return a / b;
 }
 
-struct Add {
-    static constexpr bool kCanFail = false;
+struct CAdd {
+    static constexpr OperatorRow ROW = OP_ADD;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a + b; }
 };
-struct Subtract {
-    static constexpr bool kCanFail = false;
+struct CSubtract {
+    static constexpr OperatorRow ROW = OP_SUBTRACT;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a - b; }
 };
-struct Multiply {
-    static constexpr bool kCanFail = false;
+struct CMultiply {
+    static constexpr OperatorRow ROW = OP_MULTIPLY;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * b; }
 };
-struct Div {
-    static constexpr bool kCanFail = true;
+struct CDivide {
+    static constexpr OperatorRow ROW = OP_DIVIDE;
+    static constexpr bool CAN_FAIL = true;
     static double Apply(double a, double b, bool& failed) { return Divide(a, b, failed); }
 };
-struct Pow {
-    static constexpr bool kCanFail = true;
+struct CPower {
+    static constexpr OperatorRow ROW = OP_POWER;
+    static constexpr bool CAN_FAIL = true;
     static double Apply(double a, double b, bool& failed) { return Power(a, b, failed); }
 };
-struct Arctg {
-    static constexpr bool kCanFail = false;
+struct CArctg {
+    static constexpr OperatorRow ROW = OP_ARCTG;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::atan(b); }
 };
-struct Arcctg {
-    static constexpr bool kCanFail = false;
-    static double Apply(double a, double b, bool&) { return a * (kHalfPi - std::atan(b)); }
+struct CArcctg {
+    static constexpr OperatorRow ROW = OP_ARCCTG;
+    static constexpr bool CAN_FAIL = false;
+    static double Apply(double a, double b, bool&) { return a * (HALF_PI - std::atan(b)); }
 };
-struct Ch {
-    static constexpr bool kCanFail = false;
+struct CCh {
+    static constexpr OperatorRow ROW = OP_CH;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::cosh(b); }
 };
-struct Sh {
-    static constexpr bool kCanFail = false;
+struct CSh {
+    static constexpr OperatorRow ROW = OP_SH;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::sinh(b); }
 };
-struct Cth {
-    static constexpr bool kCanFail = true;
+struct CCth {
+    static constexpr OperatorRow ROW = OP_CTH;
+    static constexpr bool CAN_FAIL = true;
     static double Apply(double a, double b, bool& failed) { return a * Divide(1.0, std::tanh(b), failed); }
 };
-struct Th {
-    static constexpr bool kCanFail = false;
+struct CTh {
+    static constexpr OperatorRow ROW = OP_TH;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::tanh(b); }
 };
-struct Arccos {
-    static constexpr bool kCanFail = true;
+struct CArccos {
+    static constexpr OperatorRow ROW = OP_ARCCOS;
+    static constexpr bool CAN_FAIL = true;
     static double Apply(double a, double b, bool& failed) {
         failed |= !(b >= -1.0 && b <= 1.0);
         return a * std::acos(b);
     }
 };
-struct Arcsin {
-    static constexpr bool kCanFail = true;
+struct CArcsin {
+    static constexpr OperatorRow ROW = OP_ARCSIN;
+    static constexpr bool CAN_FAIL = true;
     static double Apply(double a, double b, bool& failed) {
         failed |= !(b >= -1.0 && b <= 1.0);
         return a * std::asin(b);
     }
 };
-struct Sin {
-    static constexpr bool kCanFail = false;
+struct CSin {
+    static constexpr OperatorRow ROW = OP_SIN;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::sin(b); }
 };
-struct Cos {
-    static constexpr bool kCanFail = false;
+struct CCos {
+    static constexpr OperatorRow ROW = OP_COS;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::cos(b); }
 };
-struct Ctg {
-    static constexpr bool kCanFail = true;
+struct CCtg {
+    static constexpr OperatorRow ROW = OP_CTG;
+    static constexpr bool CAN_FAIL = true;
     static double Apply(double a, double b, bool& failed) { return a * Divide(1.0, std::tan(b), failed); }
 };
-struct Tg {
-    static constexpr bool kCanFail = false;
+struct CTg {
+    static constexpr OperatorRow ROW = OP_TG;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::tan(b); }
 };
-struct Ln {
-    static constexpr bool kCanFail = true;
+struct CLn {
+    static constexpr OperatorRow ROW = OP_LN;
+    static constexpr bool CAN_FAIL = true;
     static double Apply(double a, double b, bool& failed) {
         failed |= !(b > 0.0);
         return a * std::log(b);
     }
 };
-struct Lg {
-    static constexpr bool kCanFail = true;
-    static double Apply(double a, double b, bool& failed) { return a * Ln::Apply(1.0, b, failed) / kLn10; }
+struct CLg {
+    static constexpr OperatorRow ROW = OP_LG;
+    static constexpr bool CAN_FAIL = true;
+    static double Apply(double a, double b, bool& failed) { return a * CLn::Apply(1.0, b, failed) / LN_10; }
 };
-struct Exp {
-    static constexpr bool kCanFail = false;
+struct CExp {
+    static constexpr OperatorRow ROW = OP_EXP;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::exp(b); }
 };
-struct Abs {
-    static constexpr bool kCanFail = false;
+struct CAbs {
+    static constexpr OperatorRow ROW = OP_ABS;
+    static constexpr bool CAN_FAIL = false;
     static double Apply(double a, double b, bool&) { return a * std::fabs(b); }
 };
-struct Sqrt {
-    static constexpr bool kCanFail = true;
+struct CSqrt {
+    static constexpr OperatorRow ROW = OP_SQRT;
+    static constexpr bool CAN_FAIL = true;
     static double Apply(double a, double b, bool& failed) { return a * Power(b, 0.5, failed); }
 };
 
-// Calls f.template operator()<Row>() for the row of a table index 0..21; false for any other index.
+// Calls f.template operator()<Row>() for the row named by index; false for an index that names no
+// row. Each case names its row twice, and the compiler checks both that the row type is the one the
+// case names and that no row of OperatorRow is missing from the switch.
+template <OperatorRow R, class Row, class F>
+bool Call(F& f) {
+    static_assert(Row::ROW == R, "a dispatch case calls another row's arithmetic");
+    f.template operator()<Row>();
+    return true;
+}
+
 template <class F>
 bool Dispatch(int index, F&& f) {
-    switch (index) {
-        case 0:
-            f.template operator()<Add>();
-            return true;
-        case 1:
-            f.template operator()<Subtract>();
-            return true;
-        case 2:
-            f.template operator()<Multiply>();
-            return true;
-        case 3:
-            f.template operator()<Div>();
-            return true;
-        case 4:
-            f.template operator()<Pow>();
-            return true;
-        case 5:
-            f.template operator()<Arctg>();
-            return true;
-        case 6:
-            f.template operator()<Arcctg>();
-            return true;
-        case 7:
-            f.template operator()<Ch>();
-            return true;
-        case 8:
-            f.template operator()<Sh>();
-            return true;
-        case 9:
-            f.template operator()<Cth>();
-            return true;
-        case 10:
-            f.template operator()<Th>();
-            return true;
-        case 11:
-            f.template operator()<Arccos>();
-            return true;
-        case 12:
-            f.template operator()<Arcsin>();
-            return true;
-        case 13:
-            f.template operator()<Sin>();
-            return true;
-        case 14:
-            f.template operator()<Cos>();
-            return true;
-        case 15:
-            f.template operator()<Ctg>();
-            return true;
-        case 16:
-            f.template operator()<Tg>();
-            return true;
-        case 17:
-            f.template operator()<Ln>();
-            return true;
-        case 18:
-            f.template operator()<Lg>();
-            return true;
-        case 19:
-            f.template operator()<Exp>();
-            return true;
-        case 20:
-            f.template operator()<Abs>();
-            return true;
-        case 21:
-            f.template operator()<Sqrt>();
-            return true;
-        default:
-            return false;
+    if (index < 0 || index >= OPERATOR_COUNT) {
+        return false;
     }
+    switch (static_cast<OperatorRow>(index)) {
+        case OP_ADD:
+            return Call<OP_ADD, CAdd>(f);
+        case OP_SUBTRACT:
+            return Call<OP_SUBTRACT, CSubtract>(f);
+        case OP_MULTIPLY:
+            return Call<OP_MULTIPLY, CMultiply>(f);
+        case OP_DIVIDE:
+            return Call<OP_DIVIDE, CDivide>(f);
+        case OP_POWER:
+            return Call<OP_POWER, CPower>(f);
+        case OP_ARCTG:
+            return Call<OP_ARCTG, CArctg>(f);
+        case OP_ARCCTG:
+            return Call<OP_ARCCTG, CArcctg>(f);
+        case OP_CH:
+            return Call<OP_CH, CCh>(f);
+        case OP_SH:
+            return Call<OP_SH, CSh>(f);
+        case OP_CTH:
+            return Call<OP_CTH, CCth>(f);
+        case OP_TH:
+            return Call<OP_TH, CTh>(f);
+        case OP_ARCCOS:
+            return Call<OP_ARCCOS, CArccos>(f);
+        case OP_ARCSIN:
+            return Call<OP_ARCSIN, CArcsin>(f);
+        case OP_SIN:
+            return Call<OP_SIN, CSin>(f);
+        case OP_COS:
+            return Call<OP_COS, CCos>(f);
+        case OP_CTG:
+            return Call<OP_CTG, CCtg>(f);
+        case OP_TG:
+            return Call<OP_TG, CTg>(f);
+        case OP_LN:
+            return Call<OP_LN, CLn>(f);
+        case OP_LG:
+            return Call<OP_LG, CLg>(f);
+        case OP_EXP:
+            return Call<OP_EXP, CExp>(f);
+        case OP_ABS:
+            return Call<OP_ABS, CAbs>(f);
+        case OP_SQRT:
+            return Call<OP_SQRT, CSqrt>(f);
+        case OPERATOR_COUNT:
+            break;
+    }
+    return false;
 }
+
+// Every row has its arithmetic, and the row types listed in table order name the rows 0, 1, 2, ...
+using CAllRows = std::tuple<CAdd, CSubtract, CMultiply, CDivide, CPower, CArctg, CArcctg, CCh, CSh, CCth, CTh,
+                            CArccos, CArcsin, CSin, CCos, CCtg, CTg, CLn, CLg, CExp, CAbs, CSqrt>;
+template <std::size_t... I>
+constexpr bool RowsFollowTheTable(std::index_sequence<I...>) {
+    return ((std::tuple_element_t<I, CAllRows>::ROW == static_cast<int>(I)) && ...);
+}
+static_assert(std::tuple_size_v<CAllRows> == OPERATOR_COUNT &&
+                  RowsFollowTheTable(std::make_index_sequence<OPERATOR_COUNT>{}),
+              "one row type per row of OperatorRow, in the table's order");
 
 }  // namespace rows

@@ -11,7 +11,7 @@ std::ptrdiff_t FindTopLevelOperatorIn(std::string_view text, int& index) {
     // counts agree, and a name found there beats every name of a higher index found anywhere. A
     // name never begins with a bracket, so the balance before it is the balance through its first
     // character. "+" has the lowest index: its first balanced occurrence ends the search.
-    static const auto byFirstByte = [] {
+    static const auto s_aByFirstByte = [] {
         std::array<std::array<std::int8_t, 6>, 256> table{};
         for (auto& entry : table) {
             entry.fill(-1);
@@ -33,7 +33,7 @@ std::ptrdiff_t FindTopLevelOperatorIn(std::string_view text, int& index) {
         } else if (c == ')') {
             --balance;
         } else if (balance == 0) {
-            for (const std::int8_t i : byFirstByte[static_cast<unsigned char>(c)]) {
+            for (const std::int8_t i : s_aByFirstByte[static_cast<unsigned char>(c)]) {
                 if (i < 0 || i >= best) {
                     break;
                 }
@@ -41,8 +41,8 @@ std::ptrdiff_t FindTopLevelOperatorIn(std::string_view text, int& index) {
                 if (text.compare(pos, name.size(), name) == 0) {
                     best = i;
                     bestPosition = static_cast<std::ptrdiff_t>(pos);
-                    if (best == 0) {
-                        index = 0;
+                    if (best == OP_ADD) {
+                        index = OP_ADD;
                         return bestPosition;
                     }
                     break;
@@ -56,7 +56,7 @@ std::ptrdiff_t FindTopLevelOperatorIn(std::string_view text, int& index) {
     return bestPosition;
 }
 
-int FindTopLevelOperator(std::string text, int& index) {
+int FindTopLevelOperator(const std::string& text, int& index) {
     return static_cast<int>(FindTopLevelOperatorIn(text, index));
 }
 

@@ -16,13 +16,13 @@ class CSplitIndex {
 public:
     explicit CSplitIndex(std::string_view text);
 
-    struct Split {
-        std::size_t position;
-        int index;
+    struct CSplit {
+        std::size_t m_nPosition;
+        int m_nIndex;  // the row of OperatorRow that splits
     };
 
     // The split of text[begin, end): found is false when no name stands outside brackets.
-    bool FindSplit(std::size_t begin, std::size_t end, Split& split) const;
+    bool FindSplit(std::size_t begin, std::size_t end, CSplit& split) const;
 
     // True when text[begin] is "(" and the ")" that brings the depth back to 0 is text[end - 1].
     bool IsWrapped(std::size_t begin, std::size_t end) const;
@@ -30,16 +30,16 @@ public:
 private:
     // An occurrence keyed by the bracket balance (count of "(" minus count of ")") of the text before
     // it; within one balance, occurrences are in text order.
-    struct Occurrence {
-        std::int64_t balance;
-        std::size_t position;
-        friend bool operator<(const Occurrence& l, const Occurrence& r) {
-            return l.balance != r.balance ? l.balance < r.balance : l.position < r.position;
+    struct COccurrence {
+        std::int64_t m_nBalance;
+        std::size_t m_nPosition;
+        friend bool operator<(const COccurrence& l, const COccurrence& r) {
+            return l.m_nBalance != r.m_nBalance ? l.m_nBalance < r.m_nBalance : l.m_nPosition < r.m_nPosition;
         }
     };
 
-    std::string_view m_text;
+    std::string_view m_strText;
     std::vector<std::int64_t> m_aBalance;  // balance of text[0, i) for i = 0..size
-    std::array<std::vector<Occurrence>, OPERATOR_COUNT> m_aNames;
-    std::vector<Occurrence> m_aClosers;  // each ")" keyed by the balance after it
+    std::array<std::vector<COccurrence>, OPERATOR_COUNT> m_aNames;
+    std::vector<COccurrence> m_aClosers;  // each ")" keyed by the balance after it
 };

@@ -3,12 +3,13 @@
 #include <limits>
 
 #include "platform/NumberText.h"
+#include "platform/RussianPlural.h"
 
 namespace {
 
-constexpr std::uint8_t kLongPrefix = 0xFF;       // a 16-bit length follows
-constexpr std::uint16_t kWideMarker = 0xFFFE;    // a wide-character string follows (never ours)
-constexpr std::uint16_t kLongerPrefix = 0xFFFF;  // a 32-bit length follows
+constexpr std::uint8_t LONG_PREFIX = 0xFF;       // a 16-bit length follows
+constexpr std::uint16_t WIDE_MARKER = 0xFFFE;    // a wide-character string follows (never ours)
+constexpr std::uint16_t LONGER_PREFIX = 0xFFFF;  // a 32-bit length follows
 
 std::string Count(std::size_t value) {
     return FormatInt(static_cast<long long>(value));
@@ -17,7 +18,7 @@ std::string Count(std::size_t value) {
 }  // namespace
 
 void CArchive::SetError(std::string_view text) {
-    FailAt(m_bStoring ? m_out.size() : m_nPos, std::string(text));
+    FailAt(m_bStoring ? m_strOut.size() : m_nPos, std::string(text));
 }
 
 void CArchive::FailAt(std::size_t offset, std::string text) {
@@ -30,27 +31,33 @@ void CArchive::FailAt(std::size_t offset, std::string text) {
 }
 
 void CArchive::FailShort(std::size_t count) {
-    FailAt(m_nPos, "файл обрывается: с байта " + Count(m_nPos) + " нужно прочитать " + Count(count) +
-                       " байт, а в файле осталось " + Count(Remaining()));
+    FailAt(m_nPos, "файл обрывается: с байта " + Count(m_nPos) + " нужно прочитать " +
+                       ByteCount(static_cast<long long>(count)) + ", а в файле осталось " +
+                       Count(Remaining()));
 }
 
 void CArchive::WriteString(std::string_view text) {
     const std::size_t length = text.size();
     if (length > std::numeric_limits<std::uint32_t>::max()) {
-        SetError("строка длиной " + Count(length) + " байт не помещается в файл");
+        SetError("строка длиной " + ByteCount(static_cast<long long>(length)) + " не помещается в файл");
         return;
     }
-    if (length < kLongPrefix) {
+    if (length < LONG_PREFIX) {
         WriteUInt8(static_cast<std::uint8_t>(length));
-    } else if (length < kWideMarker) {
-        WriteUInt8(kLongPrefix);
+    } else if (length < WIDE_MARKER) {
+        WriteUInt8(LONG_PREFIX);
         WriteUInt16(static_cast<std::uint16_t>(length));
     } else {
-        WriteUInt8(kLongPrefix);
-        WriteUInt16(kLongerPrefix);
+        WriteUInt8(LONG_PREFIX);
+        WriteUInt16(LONGER_PREFIX);
         WriteUInt32(static_cast<std::uint32_t>(length));
     }
-    m_out.append(text);
+    m_strOut.append(text);
+}
+
+std::size_t CArchive::StoredStringSize(std::size_t length) {
+    const std::size_t prefix = length < LONG_PREFIX ? 1 : length < WIDE_MARKER ? 1 + 2 : 1 + 2 + 4;
+    return prefix + length;
 }
 
 bool CArchive::ReadString(std::string& text) {
@@ -61,19 +68,19 @@ bool CArchive::ReadString(std::string& text) {
         return false;
     }
     std::size_t length = shortLength;
-    if (shortLength == kLongPrefix) {
+    if (shortLength == LONG_PREFIX) {
         std::uint16_t midLength = 0;
         if (!ReadUInt16(midLength)) {
             return false;
         }
         length = midLength;
-        if (midLength == kWideMarker) {
+        if (midLength == WIDE_MARKER) {
             FailAt(start, "строка с байта " + Count(start) +
                               " записана в двухбайтовой кодировке (Unicode), а в документах Kurvex "
                               "строки однобайтовые");
             return false;
         }
-        if (midLength == kLongerPrefix) {
+        if (midLength == LONGER_PREFIX) {
             std::uint32_t longLength = 0;
             if (!ReadUInt32(longLength)) {
                 return false;
@@ -82,11 +89,12 @@ bool CArchive::ReadString(std::string& text) {
         }
     }
     if (length > Remaining()) {
-        FailAt(start, "строка с байта " + Count(start) + " объявлена длиной " + Count(length) +
-                          " байт, а в файле осталось " + Count(Remaining()));
+        FailAt(start, "строка с байта " + Count(start) + " объявлена длиной " +
+                          ByteCount(static_cast<long long>(length)) + ", а в файле осталось " +
+                          Count(Remaining()));
         return false;
     }
-    text.assign(m_in.data() + m_nPos, length);
+    text.assign(m_strIn.data() + m_nPos, length);
     m_nPos += length;
     return true;
 }

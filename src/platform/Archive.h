@@ -25,7 +25,7 @@ public:
     // An archive that stores into an empty buffer.
     CArchive() = default;
     // An archive that loads from bytes; they must outlive the archive.
-    explicit CArchive(std::string_view bytes) : m_bStoring(false), m_in(bytes) {}
+    explicit CArchive(std::string_view bytes) : m_bStoring(false), m_strIn(bytes) {}
     // A temporary string would be gone before the first read.
     explicit CArchive(std::string&&) = delete;
 
@@ -40,11 +40,11 @@ public:
     void SetError(std::string_view text);
 
     // --- storing ---
-    void Reserve(std::size_t bytes) { m_out.reserve(bytes); }
-    const std::string& Bytes() const { return m_out; }
-    std::string TakeBytes() { return std::move(m_out); }
+    void Reserve(std::size_t bytes) { m_strOut.reserve(bytes); }
+    const std::string& Bytes() const { return m_strOut; }
+    std::string TakeBytes() { return std::move(m_strOut); }
 
-    void WriteUInt8(std::uint8_t value) { m_out.push_back(static_cast<char>(value)); }
+    void WriteUInt8(std::uint8_t value) { m_strOut.push_back(static_cast<char>(value)); }
     void WriteUInt16(std::uint16_t value) { AppendLittleEndian(value, 2); }
     void WriteUInt32(std::uint32_t value) { AppendLittleEndian(value, 4); }
     void WriteInt32(std::int32_t value) { AppendLittleEndian(static_cast<std::uint32_t>(value), 4); }
@@ -57,11 +57,13 @@ public:
     }
     // Fails (and writes nothing) for a string of 2^32 bytes or more, which no prefix can announce.
     void WriteString(std::string_view text);
+    // The bytes WriteString stores for a string of length bytes: the shortest prefix, then the bytes.
+    static std::size_t StoredStringSize(std::size_t length);
 
     // --- loading ---
     std::size_t Position() const { return m_nPos; }
-    std::size_t Remaining() const { return m_in.size() - m_nPos; }
-    std::size_t Size() const { return m_in.size(); }
+    std::size_t Remaining() const { return m_strIn.size() - m_nPos; }
+    std::size_t Size() const { return m_strIn.size(); }
 
     bool ReadUInt8(std::uint8_t& value) {
         value = 0;
@@ -135,7 +137,7 @@ private:
         }
         return true;
     }
-    std::uint32_t Byte(std::size_t at) const { return static_cast<unsigned char>(m_in[m_nPos + at]); }
+    std::uint32_t Byte(std::size_t at) const { return static_cast<unsigned char>(m_strIn[m_nPos + at]); }
     std::uint32_t Load32(std::size_t at) const {
         return Byte(at) | (Byte(at + 1) << 8) | (Byte(at + 2) << 16) | (Byte(at + 3) << 24);
     }
@@ -144,15 +146,15 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
         }
-        m_out.append(bytes, count);
+        m_strOut.append(bytes, count);
     }
     void FailShort(std::size_t count);
     void FailAt(std::size_t offset, std::string text);
 
     bool m_bStoring = true;
     bool m_bFailed = false;
-    std::string m_out;
-    std::string_view m_in;
+    std::string m_strOut;
+    std::string_view m_strIn;
     std::size_t m_nPos = 0;
     std::string m_strError;
     std::size_t m_nErrorOffset = 0;

@@ -8,7 +8,7 @@
 namespace {
 
 // Unicode code points of the bytes 0x80 to 0xFF.
-constexpr std::array<char32_t, 128> kHighHalf = {
+constexpr std::array<char32_t, 128> HIGH_HALF = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
     0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
     0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
@@ -78,8 +78,8 @@ bool EncodeCp1251(char32_t cp, char& out) {
         out = static_cast<char>(cp);
         return true;
     }
-    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
-        if (kHighHalf[i] == cp) {
+    for (std::size_t i = 0; i < HIGH_HALF.size(); ++i) {
+        if (HIGH_HALF[i] == cp) {
             out = static_cast<char>(0x80 + i);
             return true;
         }
@@ -99,7 +99,7 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
     out.reserve(cp1251.size());
     for (const char c : cp1251) {
         const auto byte = static_cast<unsigned char>(c);
-        AppendUtf8(out, byte < 0x80 ? char32_t{byte} : kHighHalf[byte - 0x80u]);
+        AppendUtf8(out, byte < 0x80 ? char32_t{byte} : HIGH_HALF[byte - 0x80u]);
     }
     return out;
 }

@@ -55,6 +55,12 @@ public:
     // A straight segment with the selected pen from the current position to (x, y), which becomes
     // the current position.
     virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
+    // Segments through count points in turn: the same as LineTo on each, in one call.
+    virtual void PolylineTo(const CPoint* points, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            LineTo(points[i].x, points[i].y);
+        }
+    }
 
     // Writes UTF-8 text with its top-left corner at (x, y) in the device's default font and colour.
     virtual void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) = 0;

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/NumberText.h"
+#include "platform/RussianPlural.h"
 
 namespace {
 
@@ -41,6 +44,8 @@ std::string DescribeError(int error) {
             return "слишком много символических ссылок";
         case EIO:
             return "ошибка ввода-вывода";
+        case EBADF:
+            return "поток не открыт";
         case EBUSY:
             return "файл занят";
         case EXDEV:
@@ -67,16 +72,54 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a save must replace: a symbolic link is followed so that the link keeps naming it.
-std::string SaveTarget(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
+// The file a save must replace: symbolic links are followed one by one, so that a link keeps naming
+// the file it named, and a link to a name not yet taken creates that name. False with a message when
+// a link cannot be read or the chain is too long.
+bool ResolveSaveTarget(const std::string& path, std::string& target, std::string& message) {
+    std::string current = path;
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                target = current;
+                return true;
+            }
+            message = "не удалось записать файл " + Quoted(path) + ": " + DescribeError(errno);
+            return false;
         }
+        if (!S_ISLNK(info.st_mode)) {
+            target = current;
+            return true;
+        }
+        char link[PATH_MAX];
+        const ssize_t length = readlink(current.c_str(), link, sizeof link);
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof link) {
+            message = "не удалось прочитать символическую ссылку " + Quoted(current) + ": " +
+                      DescribeError(length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string linked(link, static_cast<std::size_t>(length));
+        current = linked.front() == '/' ? linked : FolderOf(current) + "/" + linked;
     }
-    return path;
+    message = "не удалось записать файл " + Quoted(path) + ": " + DescribeError(ELOOP);
+    return false;
+}
+
+// What a file that is not a regular one is, for the message that refuses to replace it.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "это папка, а не файл";
+    }
+    if (S_ISFIFO(mode)) {
+        return "это именованный канал, а не обычный файл";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "это устройство, а не обычный файл";
+    }
+    if (S_ISSOCK(mode)) {
+        return "это сокет, а не обычный файл";
+    }
+    return "это не обычный файл";
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -88,6 +131,10 @@ bool WriteAll(int fd, std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;  // a write that takes nothing and gives no reason: the space is gone
             return false;
         }
         data += written;
@@ -118,7 +165,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& mes
     }
     const auto tooLarge = [&] {
         message = "файл " + Quoted(path) + " слишком велик (больше " +
-                  FormatInt(static_cast<long long>(maxBytes)) + " байт)";
+                  ByteCount(static_cast<long long>(maxBytes)) + ")";
         close(fd);
         return false;
     };
@@ -152,7 +199,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& mes
     close(fd);
     if (used > maxBytes) {
         message = "файл " + Quoted(path) + " слишком велик (больше " +
-                  FormatInt(static_cast<long long>(maxBytes)) + " байт)";
+                  ByteCount(static_cast<long long>(maxBytes)) + ")";
         return false;
     }
     buffer.resize(used);
@@ -161,22 +208,31 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& mes
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& message) {
-    const std::string target = SaveTarget(path);
+    std::string target;
+    if (!ResolveSaveTarget(path, target, message)) {
+        return false;
+    }
     const std::string folder = FolderOf(target);
     const std::string name = NameOf(target);
     if (name.empty()) {
         message = "не задано имя файла в пути " + Quoted(path);
         return false;
     }
+    // Only stat: opening a named pipe would block, and a device must never be touched.
     struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
-        message = "не удалось записать файл " + Quoted(path) + ": " + DescribeError(EISDIR);
+    const bool exists = lstat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        message = "не удалось записать файл " + Quoted(path) + ": " + DescribeError(errno);
         return false;
     }
     // A device or a pipe must not be replaced by a regular file (think of /dev/null saved as root).
     if (exists && !S_ISREG(existing.st_mode)) {
-        message = "не удалось записать файл " + Quoted(path) + ": это не обычный файл";
+        message = "не удалось записать файл " + Quoted(path) + ": " + KindOf(existing.st_mode);
+        return false;
+    }
+    // The rename needs only the folder's permission; a file the user may not write stays as it is.
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        message = "не удалось записать файл " + Quoted(path) + ": нет прав доступа (файл только для чтения)";
         return false;
     }
 
@@ -203,6 +259,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (exists && fchmod(fd, existing.st_mode & 07777) != 0) {
         const int error = errno;
         return fail(error, "не удалось перенести права доступа на временный файл " + Quoted(temporary));
+    }
+    // The owner is kept where the user may give the file away (root saving someone's file); elsewhere
+    // the new file is the user's own, as any editor's save makes it.
+    if (exists && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {
+        [[maybe_unused]] const int kept = fchown(fd, existing.st_uid, existing.st_gid);
     }
     if (!WriteAll(fd, bytes)) {
         const int error = errno;
@@ -231,5 +292,68 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         fsync(folderFd);
         close(folderFd);
     }
+    return true;
+}
+
+bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool ReadUpTo(int fd, std::size_t maxBytes, std::string& bytes, std::string& message) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        message = "не удалось прочитать стандартный ввод: " + DescribeError(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        message = "не удалось прочитать стандартный ввод: " + DescribeError(EISDIR);
+        return false;
+    }
+    std::string buffer;
+    const std::size_t wanted = maxBytes + 1;
+    std::size_t used = 0;
+    while (used < wanted) {
+        if (used == buffer.size()) {
+            buffer.resize(std::min(wanted, std::max<std::size_t>(65536, buffer.size() * 2)));
+        }
+        const ssize_t got = read(fd, buffer.data() + used, buffer.size() - used);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            message = "не удалось прочитать стандартный ввод: " + DescribeError(errno);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    buffer.resize(used);
+    bytes = std::move(buffer);
+    return true;
+}
+
+bool ReadWholeFileOrInput(const std::string& path, std::string& bytes, std::string& message) {
+    if (path != "-") {
+        return ReadWholeFile(path, bytes, message);
+    }
+    std::string input;
+    if (!ReadUpTo(STDIN_FILENO, MAX_READ_FILE_BYTES, input, message)) {
+        return false;
+    }
+    if (input.size() > MAX_READ_FILE_BYTES) {
+        message = "стандартный ввод слишком велик (больше " +
+                  ByteCount(static_cast<long long>(MAX_READ_FILE_BYTES)) + ")";
+        return false;
+    }
+    bytes = std::move(input);
     return true;
 }

@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace {
+#include "platform/AsciiText.h"
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -26,15 +24,15 @@ std::string NonFinite(double value) {
 
 // The C locale, for the rare conversions that std::from_chars leaves to strtod.
 locale_t CLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return locale;
+    static const locale_t s_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return s_locale;
 }
 
 }  // namespace
 
 std::size_t LeadingNumberLength(std::string_view text) {
     std::size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) {
+    while (pos < text.size() && IsAsciiBlank(text[pos])) {
         ++pos;
     }
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -74,7 +72,7 @@ double ReadLeadingNumber(std::string_view text) {
         return 0.0;
     }
     std::string_view number = text.substr(0, length);
-    while (IsBlank(number.front())) {
+    while (IsAsciiBlank(number.front())) {
         number.remove_prefix(1);
     }
     const bool negative = number.front() == '-';
@@ -151,7 +149,7 @@ bool ParseDouble(std::string_view text, double& value) {
         value = std::nan("");
         return true;
     }
-    if (LeadingNumberLength(text) != text.size() || text.empty() || IsBlank(text.front())) {
+    if (LeadingNumberLength(text) != text.size() || text.empty() || IsAsciiBlank(text.front())) {
         return false;
     }
     value = ReadLeadingNumber(text);

@@ -6,13 +6,13 @@ CRecordingDeviceContext::CRecordingDeviceContext(double pixelsPerInchX, double p
     : m_dPixelsPerInchX(pixelsPerInchX), m_dPixelsPerInchY(pixelsPerInchY) {}
 
 void CRecordingDeviceContext::SetMapMode(MapMode mode) {
-    m_mode = mode;
+    m_nMapMode = mode;
     Record(Call::SetMapMode);
 }
 
 void CRecordingDeviceContext::DPtoLP(CPoint* points, std::size_t count) const {
     for (std::size_t i = 0; i < count; ++i) {
-        points[i] = DeviceToLogical(points[i], m_mode, m_dPixelsPerInchX, m_dPixelsPerInchY);
+        points[i] = DeviceToLogical(points[i], m_nMapMode, m_dPixelsPerInchX, m_dPixelsPerInchY);
     }
 }
 
@@ -24,17 +24,17 @@ CPen CRecordingDeviceContext::SelectPen(const CPen& pen) {
 }
 
 void CRecordingDeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
-    m_position = {x, y};
+    m_ptPosition = {x, y};
     Record(Call::MoveTo);
 }
 
 void CRecordingDeviceContext::LineTo(std::int32_t x, std::int32_t y) {
-    m_position = {x, y};
+    m_ptPosition = {x, y};
     Record(Call::LineTo);
 }
 
 void CRecordingDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
-    Event& event = Record(Call::TextOut);
+    CEvent& event = Record(Call::TextOut);
     event.point = {x, y};
     event.text = std::string(utf8);
 }
@@ -44,7 +44,7 @@ void CRecordingDeviceContext::SetTransparentText(bool transparent) {
 }
 
 void CRecordingDeviceContext::FillSolidRect(const CRect& rect, RgbColor color) {
-    Event& event = Record(Call::FillSolidRect);
+    CEvent& event = Record(Call::FillSolidRect);
     event.rect = rect;
     event.color = color;
 }

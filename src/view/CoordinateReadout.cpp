@@ -5,7 +5,7 @@
 
 #include "document/KurvexDoc.h"
 #include "engine/CompiledExpression.h"
-#include "platform/AsciiCase.h"
+#include "platform/AsciiText.h"
 #include "platform/NumberText.h"
 #include "view/ExpressionCache.h"
 
@@ -48,12 +48,13 @@ std::string CCoordinateReadout::FormatCoordinate(double value, double graphUnits
     return WithoutNegativeZero(FormatSignificant(value, static_cast<int>(std::clamp(digits, 1.0, 17.0))));
 }
 
-std::string CCoordinateReadout::PointText(const CSheetMapping& mapping, const CSheetPixels& pixels, CPoint pixel) {
+std::string CCoordinateReadout::PointText(const CSheetMapping& mapping, const CSheetPixels& pixels,
+                                          CPoint pixel) {
     const double x = mapping.GraphX(pixels.LogicalX(pixel.x));
     const double y = mapping.GraphY(pixels.LogicalY(pixel.y));
     const double zoom = mapping.Zoom();
-    return "x=" + FormatCoordinate(x, pixels.UnitsPerPixelX() / zoom) + "  y=" +
-           FormatCoordinate(y, pixels.UnitsPerPixelY() / zoom);
+    return "x=" + FormatCoordinate(x, pixels.UnitsPerPixelX() / zoom) +
+           "  y=" + FormatCoordinate(y, pixels.UnitsPerPixelY() / zoom);
 }
 
 std::string CCoordinateReadout::ValueText(const CCompiledExpression& expression, double x, double xPerPixel,
@@ -68,14 +69,15 @@ std::string CCoordinateReadout::ValueText(const CCompiledExpression& expression,
 
 std::string CCoordinateReadout::Text(const CKurvexDoc& doc, CExpressionCache& expressions,
                                      const CSheetMapping& mapping, const CSheetPixels& pixels, CPoint pixel) {
-    const bool oneExplicit = !doc.m_bShowAll && doc.m_nCurrent >= 0 && doc.m_nCurrent < doc.m_graphs.GetSize() &&
+    const bool oneExplicit = !doc.m_bShowAll && doc.m_nCurrent >= 0 &&
+                             doc.m_nCurrent < doc.m_graphs.GetSize() &&
                              doc.m_graphs.ElementAt(doc.m_nCurrent).m_nKind == GK_EXPLICIT;
     if (!oneExplicit) {
         return PointText(mapping, pixels, pixel);
     }
     const CGraph& graph = doc.m_graphs.ElementAt(doc.m_nCurrent);
-    const CCheckedExpression& checked = expressions.Get(graph.m_strExpr, LowerCaseAscii(graph.m_strVar));
+    const CCheckedExpression& checked = expressions.Get(graph.m_strExpr, AsciiLowerCase(graph.m_strVar));
     const double zoom = mapping.Zoom();
-    return ValueText(checked.m_compiled, mapping.GraphX(pixels.LogicalX(pixel.x)), pixels.UnitsPerPixelX() / zoom,
-                     pixels.UnitsPerPixelY() / zoom);
+    return ValueText(checked.m_compiled, mapping.GraphX(pixels.LogicalX(pixel.x)),
+                     pixels.UnitsPerPixelX() / zoom, pixels.UnitsPerPixelY() / zoom);
 }

@@ -35,6 +35,6 @@ public:
     // The pane's text for the pixel: ValueText of the current graph when one explicit graph is shown,
     // PointText otherwise. expressions is the drawing's cache, so the value comes from the very
     // compiled form the curve was drawn with.
-    static std::string Text(const CKurvexDoc& doc, CExpressionCache& expressions, const CSheetMapping& mapping,
-                            const CSheetPixels& pixels, CPoint pixel);
+    static std::string Text(const CKurvexDoc& doc, CExpressionCache& expressions,
+                            const CSheetMapping& mapping, const CSheetPixels& pixels, CPoint pixel);
 };

@@ -1,5 +1,6 @@
 #include "view/CurveTracer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -8,40 +9,88 @@
 #include "engine/SampleRange.h"
 #include "view/SheetMapping.h"
 #include "view/TraceSink.h"
+#include "view/TracedSamples.h"
 
 namespace {
 
 // Samples evaluated at a time: enough to keep the compiled form busy, small enough for the stack.
 constexpr std::size_t BLOCK = 4 * CCompiledExpression::BLOCK;
 
-// The running state of one trace, shared by the three kinds.
-struct TraceState {
-    const CSheetMapping& mapping;
-    CTraceSink& sink;
-    double start;
-    bool penUp = true;
-    CTraceResult result{};
+// Where the points of a trace go: onto a sheet at once, mapped there (a NaN lifts the pen) ...
+class CSheetOutput {
+public:
+    CSheetOutput(const CSheetMapping& mapping, CTraceSink& sink) : m_mapping(mapping), m_sink(sink) {}
+    bool Accept(double x, double y) {
+        m_dX = m_mapping.MapX(x);
+        m_dY = m_mapping.MapY(y);
+        return !std::isnan(m_dX) && !std::isnan(m_dY);  // only a zoom that is not a number gets here
+    }
+    void Move() { m_sink.MoveTo(m_dX, m_dY); }
+    void Line() { m_sink.LineTo(m_dX, m_dY); }
 
-    // Sends the sample at t, mapped to (x, y), and tells whether it was joined to the one before.
+private:
+    const CSheetMapping& m_mapping;
+    CTraceSink& m_sink;
+    double m_dX = 0.0;
+    double m_dY = 0.0;
+};
+
+// ... or kept in graph units, for any sheet of finite zoom.
+class CSamplesOutput {
+public:
+    explicit CSamplesOutput(CTracedSamples& samples) : m_samples(samples) {}
+    bool Accept(double x, double y) {
+        m_dX = x;
+        m_dY = y;
+        return true;
+    }
+    void Move() {
+        m_samples.m_aRunStarts.push_back(static_cast<std::uint32_t>(m_samples.PointCount()));
+        if (!m_samples.m_bPairs) {
+            m_samples.m_aRunStartX.push_back(m_dX);
+        }
+        Line();
+    }
+    void Line() {
+        if (m_samples.m_bPairs) {
+            m_samples.m_aValues.push_back(m_dX);
+        }
+        m_samples.m_aValues.push_back(m_dY);
+    }
+
+private:
+    CTracedSamples& m_samples;
+    double m_dX = 0.0;
+    double m_dY = 0.0;
+};
+
+// The pen of one trace, shared by the three kinds.
+template <class Output>
+struct CPenState {
+    Output& m_output;
+    double m_dStart;
+    bool m_bPenUp = true;
+    CTraceResult m_result{};
+
+    // Sends the sample at t, at (x, y) in graph units, and tells whether it was joined to the one
+    // before.
     bool Emit(double t, double x, double y) {
-        const double mappedX = mapping.MapX(x);
-        const double mappedY = mapping.MapY(y);
-        if (std::isnan(mappedX) || std::isnan(mappedY)) {
-            penUp = true;  // only a zoom that is not a number gets here
+        if (!m_output.Accept(x, y)) {
+            m_bPenUp = true;
             return false;
         }
-        if (penUp) {
-            result.m_dIntegral = 0.0;
-            result.m_dArea = 0.0;
-            sink.MoveTo(mappedX, mappedY);
-            if (t != start) {
-                result.m_bBroken = true;
+        if (m_bPenUp) {
+            m_result.m_dIntegral = 0.0;
+            m_result.m_dArea = 0.0;
+            m_output.Move();
+            if (t != m_dStart) {
+                m_result.m_bBroken = true;
             }
-            penUp = false;
+            m_bPenUp = false;
             return false;
         }
-        sink.LineTo(mappedX, mappedY);
-        return !result.m_bBroken;
+        m_output.Line();
+        return !m_result.m_bBroken;
     }
 };
 
@@ -59,16 +108,76 @@ CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first
 
 CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
                                  std::uint64_t maxSamples) const {
-    TraceState state{.mapping = mapping, .sink = sink, .start = m_dStart};
+    CSheetOutput output(mapping, sink);
+    return Run(output, maxSamples);
+}
+
+CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSamples) const {
+    samples.m_aValues.clear();
+    samples.m_aRunStarts.clear();
+    samples.m_aRunStartX.clear();
+    samples.m_bPairs = m_nKind != GK_EXPLICIT;
+    samples.m_dStep = m_dStep;
+    CGraph range;
+    range.m_dStart = m_dStart;
+    range.m_dEnd = m_dEnd;
+    range.m_dStep = m_dStep;
+    samples.m_aValues.reserve((samples.m_bPairs ? 2 : 1) * EstimatedSamples(range, maxSamples));
+    samples.m_nLimit = maxSamples;
+    CSamplesOutput output(samples);
+    samples.m_result = Run(output, maxSamples);
+    // The values were reserved for the samples the range takes, so they are not copied again to
+    // shed the few left over; the runs are usually few.
+    samples.m_aRunStarts.shrink_to_fit();
+    samples.m_aRunStartX.shrink_to_fit();
+    return samples.m_result;
+}
+
+void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapping, CTraceSink& sink) {
+    const std::size_t count = samples.PointCount();
+    const std::size_t runs = samples.m_aRunStarts.size();
+    const bool bPairs = samples.m_bPairs;
+    const std::size_t stride = bPairs ? 2 : 1;
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::size_t start = samples.m_aRunStarts[run];
+        const std::size_t end = run + 1 < runs ? samples.m_aRunStarts[run + 1] : count;
+        const double* values = samples.m_aValues.data() + stride * start;
+        const double x = bPairs ? values[0] : samples.m_aRunStartX[run];
+        const double y = bPairs ? values[1] : values[0];
+        sink.MoveTo(mapping.MapX(x), mapping.MapY(y));
+        sink.LinesTo({.m_pValues = values + stride,
+                      .m_nCount = end - start - 1,
+                      .m_bPairs = bPairs,
+                      .m_dFirstX = x + samples.m_dStep,
+                      .m_dStep = samples.m_dStep},
+                     mapping);
+    }
+}
+
+std::uint64_t CCurveTracer::EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples) {
+    if (!StepCanAdvance(graph.m_dStart, graph.m_dEnd, graph.m_dStep) || !(graph.m_dStart <= graph.m_dEnd)) {
+        return 0;
+    }
+    const double steps = (graph.m_dEnd - graph.m_dStart) / graph.m_dStep;
+    if (!(steps < static_cast<double>(maxSamples))) {
+        return maxSamples;
+    }
+    // Repeated addition may take a sample or two more than the quotient says.
+    return std::min(maxSamples, static_cast<std::uint64_t>(steps) + 3);
+}
+
+template <class Output>
+CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
+    CPenState<Output> state{.m_output = output, .m_dStart = m_dStart};
     if (m_nKind != GK_EXPLICIT && m_nKind != GK_PARAMETRIC && m_nKind != GK_POLAR) {
-        state.result.m_bBroken = true;
-        state.result.m_outcome = TraceOutcome::UnknownKind;
-        return state.result;
+        state.m_result.m_bBroken = true;
+        state.m_result.m_nOutcome = TraceOutcome::UnknownKind;
+        return state.m_result;
     }
     if (!StepCanAdvance(m_dStart, m_dEnd, m_dStep)) {
-        state.result.m_bBroken = true;
-        state.result.m_outcome = TraceOutcome::StepCannotAdvance;
-        return state.result;
+        state.m_result.m_bBroken = true;
+        state.m_result.m_nOutcome = TraceOutcome::StepCannotAdvance;
+        return state.m_result;
     }
 
     std::array<double, BLOCK> ts;
@@ -81,10 +190,10 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
     double y = 0.0;  // the result of the sample before, for the chord
     while (t <= m_dEnd) {
         std::size_t count = 0;
-        while (count < BLOCK && t <= m_dEnd && state.result.m_nSamples < maxSamples) {
+        while (count < BLOCK && t <= m_dEnd && state.m_result.m_nSamples < maxSamples) {
             ts[count++] = t;
             t += step;
-            ++state.result.m_nSamples;
+            ++state.m_result.m_nSamples;
         }
         if (count == 0) {
             break;
@@ -96,7 +205,7 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
         for (std::size_t i = 0; i < count; ++i) {
             const double value = firstValues[i];
             if (firstOk[i] == 0 || !std::isfinite(value)) {
-                state.penUp = true;
+                state.m_bPenUp = true;
                 continue;
             }
             if (m_nKind == GK_EXPLICIT) {
@@ -104,23 +213,23 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
                 y = value;
                 const double rise = std::fabs(y - previous);
                 if (std::sqrt(rise * rise + step * step) > m_dBreak) {
-                    state.penUp = true;
+                    state.m_bPenUp = true;
                 }
                 if (state.Emit(ts[i], ts[i], y)) {
                     const double v = y * step;
-                    state.result.m_dIntegral += v;
-                    state.result.m_dArea += std::fabs(v);
+                    state.m_result.m_dIntegral += v;
+                    state.m_result.m_dArea += std::fabs(v);
                 }
             } else if (m_nKind == GK_POLAR) {
                 const double r = value;
                 if (state.Emit(ts[i], r * std::cos(ts[i]), r * std::sin(ts[i]))) {
                     const double v = 0.5 * r * r * step;
-                    state.result.m_dIntegral += v;
-                    state.result.m_dArea += v;
+                    state.m_result.m_dIntegral += v;
+                    state.m_result.m_dArea += v;
                 }
             } else {
                 if (secondOk[i] == 0 || !std::isfinite(secondValues[i])) {
-                    state.penUp = true;
+                    state.m_bPenUp = true;
                     continue;
                 }
                 state.Emit(ts[i], value, secondValues[i]);
@@ -129,8 +238,8 @@ CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
     }
     if (t <= m_dEnd) {
         // The rest of the range is not drawn, so the sums do not cover it.
-        state.result.m_bBroken = true;
-        state.result.m_outcome = TraceOutcome::SampleLimit;
+        state.m_result.m_bBroken = true;
+        state.m_result.m_nOutcome = TraceOutcome::SampleLimit;
     }
-    return state.result;
+    return state.m_result;
 }

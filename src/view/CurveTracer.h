@@ -3,38 +3,29 @@
 #include <cstdint>
 
 #include "document/Graph.h"
+#include "view/TraceResult.h"
 
 class CCompiledExpression;
 class CSheetMapping;
 class CTraceSink;
-
-// How a trace ended.
-enum class TraceOutcome {
-    Complete,           // the variable went past the end (or started there)
-    SampleLimit,        // stopped after the most samples one drawing may take
-    StepCannotAdvance,  // the step is not positive, not a number or too small to move the variable
-    UnknownKind,        // the kind is none of GK_EXPLICIT, GK_PARAMETRIC, GK_POLAR
-};
-
-struct CTraceResult {
-    double m_dIntegral = 0.0;
-    double m_dArea = 0.0;
-    bool m_bBroken = false;  // the pen was lifted after the first sample, or the range was not covered
-    std::uint64_t m_nSamples = 0;
-    TraceOutcome m_outcome = TraceOutcome::Complete;
-};
+struct CTracedSamples;
 
 // Computes the points of one graph: samples the variable from the start by repeated addition of the
 // step while it does not exceed the end, evaluates the compiled expressions over blocks of samples,
-// maps every good sample to the sheet and sends pen moves and segments to a sink. The pen is lifted
-// where a sample has no finite value and, for an explicit graph, where the chord to the previous
-// sample is longer than the break threshold. Accumulates the rectangle sums of the integral and the
-// area over the unbroken run. Paints nothing itself.
+// and joins the good samples into runs. The pen is lifted where a sample has no finite value and,
+// for an explicit graph, where the chord to the previous sample is longer than the break threshold.
+// Accumulates the rectangle sums of the integral and the area over the unbroken run. Paints nothing
+// itself.
+//
+// The runs and the sums do not depend on the sheet as long as the zoom is finite: a finite sample
+// then always maps to a point (possibly an infinite one), so the same samples give the same pen
+// moves on every sheet. Only a zoom that is not finite can map a sample to NaN, which lifts the pen
+// there; such a sheet is traced onto directly.
 class CCurveTracer {
 public:
-    // The most samples one graph may take in one drawing: about half a second of tracing
-    // sin(x)*cos(x)+x^2, so that no range freezes a redraw for longer; the rest of the range is then
-    // not drawn and the user is told.
+    // The most samples one drawing may take, over all its graphs, when each costs the least: about
+    // half a second of tracing and drawing, so that no range freezes a redraw for longer; the rest
+    // is then not drawn and the user is told.
     static constexpr std::uint64_t MAX_SAMPLES = 16'777'216;
 
     // graph gives the kind, the range, the step and the break threshold. For an explicit graph first
@@ -42,10 +33,25 @@ public:
     // must outlive the tracer.
     CCurveTracer(const CGraph& graph, const CCompiledExpression& first, const CCompiledExpression& second);
 
+    // Traces onto the sheet of mapping, sending pen moves and segments to sink as they come.
     CTraceResult Trace(const CSheetMapping& mapping, CTraceSink& sink,
                        std::uint64_t maxSamples = MAX_SAMPLES) const;
 
+    // Traces without a sheet into samples (emptied first); the result is also kept in samples.
+    CTraceResult Trace(CTracedSamples& samples, std::uint64_t maxSamples = MAX_SAMPLES) const;
+
+    // Sends traced samples mapped onto a sheet to sink: for a finite zoom the same calls as tracing
+    // onto that sheet.
+    static void Draw(const CTracedSamples& samples, const CSheetMapping& mapping, CTraceSink& sink);
+
+    // About how many samples a trace of graph with at most maxSamples takes (a little more, never
+    // less, unless the range is so wide that it does not matter).
+    static std::uint64_t EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples);
+
 private:
+    template <class Output>
+    CTraceResult Run(Output& output, std::uint64_t maxSamples) const;
+
     std::int32_t m_nKind;
     double m_dStart;
     double m_dEnd;

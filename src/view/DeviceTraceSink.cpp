@@ -1,6 +1,17 @@
 #include "view/DeviceTraceSink.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/DeviceContext.h"
+
+CDeviceTraceSink::CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box)
+    : m_dc(dc),
+      m_box(box),
+      m_nLeft(static_cast<std::int32_t>(std::ceil(box.Left()))),
+      m_nRight(static_cast<std::int32_t>(std::floor(box.Right()))),
+      m_nBottom(static_cast<std::int32_t>(std::ceil(box.Bottom()))),
+      m_nTop(static_cast<std::int32_t>(std::floor(box.Top()))) {}
 
 void CDeviceTraceSink::MoveTo(double x, double y) {
     m_dX = x;
@@ -14,6 +25,10 @@ void CDeviceTraceSink::MoveTo(double x, double y) {
 void CDeviceTraceSink::LineTo(double x, double y) {
     const bool endInside = m_box.Contains(x, y);
     if (m_bDeviceAtPen && endInside) {
+        // A segment that ends where the pen is paints nothing on any device.
+        if (x == m_dX && y == m_dY) {
+            return;
+        }
         m_dc.LineTo(CLogicalBox::ToLogical(x), CLogicalBox::ToLogical(y));
         m_dX = x;
         m_dY = y;
@@ -35,4 +50,121 @@ void CDeviceTraceSink::LineTo(double x, double y) {
     }
     m_dc.LineTo(CLogicalBox::ToLogical(x1), CLogicalBox::ToLogical(y1));
     m_bDeviceAtPen = endInside;
+}
+
+namespace {
+
+// Two doubles or two 32-bit integers at once: the mapping of a point is the same operation on x and
+// y, so one instruction does both.
+using CPair = double __attribute__((vector_size(16)));
+using CPairMask = std::int64_t __attribute__((vector_size(16)));
+using CIntPair = std::int32_t __attribute__((vector_size(8)));
+
+// Where a sum lands inside the box: lo < sum < hi exactly when trunc(sum) is a whole unit inside it.
+struct CSumBox {
+    CPair m_aLow;
+    CPair m_aHigh;
+};
+
+// The exclusive bounds of the sums whose truncation toward zero is at least low, at most high.
+double LowSum(std::int32_t low) {
+    return low <= 0 ? low - 1.0 : std::nextafter(static_cast<double>(low), -HUGE_VAL);
+}
+double HighSum(std::int32_t high) {
+    return high >= 0 ? high + 1.0 : std::nextafter(static_cast<double>(high), HUGE_VAL);
+}
+
+// Maps the points from begin on while they land inside the box and returns how many did; stops
+// before end. Those that move the pen (at pen, updated) are appended to out, which holds held points
+// and has room up to end - begin more. added is the x an explicit graph's repeated addition has
+// reached, and moves on with the points taken. A loop without calls, so that everything it needs
+// stays in registers.
+template <bool PAIRS>
+std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, double& added, double step,
+                      const CPair& origin, double zoom, const CSumBox& box, CPoint& pen, CPoint* out,
+                      std::size_t& held) {
+    const CPair lo = box.m_aLow;
+    const CPair hi = box.m_aHigh;
+    const CPair o = origin;
+    const CPair z = {zoom, zoom};
+    double x0 = added;
+    CPoint last = pen;
+    std::size_t n = held;
+    std::size_t i = begin;
+    for (; i < end; ++i) {
+        const CPair point = PAIRS ? CPair{values[2 * i], values[2 * i + 1]} : CPair{x0, values[i]};
+        // The same sums as MapX and MapY: origin plus coordinate times zoom, in double precision.
+        const CPair sum = o + point * z;
+        const CPairMask inside = (sum > lo) & (sum < hi);
+        if ((inside[0] & inside[1]) == 0) {
+            break;
+        }
+        // Inside the box the sums fit 32 bits, and the conversion truncates toward zero.
+        const CIntPair whole = __builtin_convertvector(sum, CIntPair);
+        x0 += step;
+        const CPoint to{whole[0], whole[1]};
+        // A segment that ends where the pen is paints nothing on any device.
+        if (to == last) {
+            continue;
+        }
+        out[n++] = to;
+        last = to;
+    }
+    added = x0;
+    pen = last;
+    held = n;
+    return i - begin;
+}
+
+}  // namespace
+
+void CDeviceTraceSink::LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) {
+    if (points.m_bPairs) {
+        MapLines<true>(points, mapping);
+    } else {
+        MapLines<false>(points, mapping);
+    }
+}
+
+template <bool PAIRS>
+void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping& mapping) {
+    constexpr std::size_t CHUNK = 512;
+    CPoint inside[CHUNK];
+    const double* values = points.m_pValues;
+    const std::size_t count = points.m_nCount;
+    const double step = points.m_dStep;
+    const CSumBox box{{LowSum(m_nLeft), LowSum(m_nBottom)}, {HighSum(m_nRight), HighSum(m_nTop)}};
+    const CPair origin = {static_cast<double>(mapping.OriginX()), static_cast<double>(mapping.OriginY())};
+    double added = points.m_dFirstX;
+    bool bAtPen = m_bDeviceAtPen;
+    for (std::size_t i = 0; i < count;) {
+        if (bAtPen) {
+            CPoint pen{static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
+            std::size_t held = 0;
+            const std::size_t taken = MapInside<PAIRS>(values, i, std::min(count, i + CHUNK), added, step, origin,
+                                                       mapping.Zoom(), box, pen, inside, held);
+            if (taken > 0) {
+                if (held > 0) {
+                    m_dc.PolylineTo(inside, held);
+                }
+                m_dX = pen.x;
+                m_dY = pen.y;
+                i += taken;
+                continue;
+            }
+        }
+        const double x = mapping.MapX(PAIRS ? values[2 * i] : added);
+        const double y = mapping.MapY(PAIRS ? values[2 * i + 1] : values[i]);
+        ++i;
+        added += step;
+        // A segment from off the box to beyond the same edge of it draws nothing.
+        if (!bAtPen && ((x < m_box.Left() && m_dX < m_box.Left()) || (x > m_box.Right() && m_dX > m_box.Right()) ||
+                        (y < m_box.Bottom() && m_dY < m_box.Bottom()) || (y > m_box.Top() && m_dY > m_box.Top()))) {
+            m_dX = x;
+            m_dY = y;
+            continue;
+        }
+        LineTo(x, y);
+        bAtPen = m_bDeviceAtPen;
+    }
 }

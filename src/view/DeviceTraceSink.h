@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "view/LogicalBox.h"
 #include "view/TraceSink.h"
 
@@ -10,15 +12,25 @@ class CDeviceContext;
 // left out. Also draws the sheet's own lines.
 class CDeviceTraceSink : public CTraceSink {
 public:
-    CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box) : m_dc(dc), m_box(box) {}
+    CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box);
 
     void MoveTo(double x, double y) override;
     void LineTo(double x, double y) override;
+    // Maps in one loop; runs of points inside the box go to the device in PolylineTo calls.
+    void LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) override;
 
 private:
+    template <bool PAIRS>
+    void MapLines(const CGraphPoints& points, const CSheetMapping& mapping);
+
     CDeviceContext& m_dc;
     const CLogicalBox& m_box;
     double m_dX = 0.0;
     double m_dY = 0.0;
     bool m_bDeviceAtPen = false;  // the device's current position is the pen's
+    // The whole logical units inside the box.
+    std::int32_t m_nLeft;
+    std::int32_t m_nRight;
+    std::int32_t m_nBottom;
+    std::int32_t m_nTop;
 };

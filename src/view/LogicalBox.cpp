@@ -20,11 +20,18 @@ double Finite(double v) {
 
 }  // namespace
 
-CLogicalBox::CLogicalBox(const CRect& sheet)
-    : m_dLeft(std::max(-LIMIT, std::min(sheet.left, sheet.right) - MARGIN)),
-      m_dRight(std::min(LIMIT, std::max(sheet.left, sheet.right) + MARGIN)),
-      m_dBottom(std::max(-LIMIT, std::min(sheet.top, sheet.bottom) - MARGIN)),
-      m_dTop(std::min(LIMIT, std::max(sheet.top, sheet.bottom) + MARGIN)) {}
+CLogicalBox::CLogicalBox(const CRect& sheet, double margin)
+    : m_dLeft(std::max(-LIMIT, std::min(sheet.left, sheet.right) - margin)),
+      m_dRight(std::min(LIMIT, std::max(sheet.left, sheet.right) + margin)),
+      m_dBottom(std::max(-LIMIT, std::min(sheet.top, sheet.bottom) - margin)),
+      m_dTop(std::min(LIMIT, std::max(sheet.top, sheet.bottom) + margin)) {}
+
+CLogicalBox CLogicalBox::ForLines(const CRect& sheet, std::int32_t penWidth) {
+    const double width = std::fabs(static_cast<double>(sheet.right) - sheet.left);
+    const double height = std::fabs(static_cast<double>(sheet.bottom) - sheet.top);
+    const double pen = std::clamp(static_cast<double>(penWidth), 1.0, LIMIT);
+    return CLogicalBox(sheet, std::min(MARGIN, 16.0 + 4.0 * pen + (width + height) / 16.0));
+}
 
 int CLogicalBox::Outcode(double x, double y) const {
     return (x < m_dLeft ? LEFT : x > m_dRight ? RIGHT : 0) | (y < m_dBottom ? BELOW : y > m_dTop ? ABOVE : 0);

@@ -21,13 +21,15 @@ CPoint CPointerZoom::CentrePixel(std::int32_t clientWidth, std::int32_t clientHe
 
 CGraphPoint CPointerZoom::GraphPointAt(const CZoomView& view, const CSheetPixels& pixels, double pixelX,
                                        double pixelY) {
-    const CSheetMapping mapping = pixels.Mapping(view.m_nClientWidth, view.m_nClientHeight, view.m_dZoom, view.m_ptOffset);
+    const CSheetMapping mapping =
+        pixels.Mapping(view.m_nClientWidth, view.m_nClientHeight, view.m_dZoom, view.m_ptOffset);
     return {mapping.GraphX(pixels.LogicalX(pixelX)), mapping.GraphY(pixels.LogicalY(pixelY))};
 }
 
-void CPointerZoom::PixelOf(const CZoomView& view, const CSheetPixels& pixels, CGraphPoint point, double& pixelX,
-                           double& pixelY) {
-    const CSheetMapping mapping = pixels.Mapping(view.m_nClientWidth, view.m_nClientHeight, view.m_dZoom, view.m_ptOffset);
+void CPointerZoom::PixelOf(const CZoomView& view, const CSheetPixels& pixels, CGraphPoint point,
+                           double& pixelX, double& pixelY) {
+    const CSheetMapping mapping =
+        pixels.Mapping(view.m_nClientWidth, view.m_nClientHeight, view.m_dZoom, view.m_ptOffset);
     const CSheetMapping::Lengths sheet = mapping.InDoubles();
     pixelX = pixels.PixelX(sheet.cx + point.x * view.m_dZoom);
     pixelY = pixels.PixelY(sheet.cy + point.y * view.m_dZoom);
@@ -67,41 +69,57 @@ bool BestOffset(double anchorLogical, double g, double zoom, double half, double
 
 }  // namespace
 
-CZoomResult CPointerZoom::ZoomAbout(const CZoomView& view, const CSheetPixels& pixels, double factor, CPoint anchor,
-                                    CGraphPoint point) {
-    CZoomResult unchanged{view.m_dZoom, view.m_ptOffset, false};
+CZoomResult CPointerZoom::ZoomAbout(const CZoomView& view, const CSheetPixels& pixels, double factor,
+                                    CPoint anchor, CGraphPoint point) {
+    const CZoomResult unchanged{view.m_dZoom, view.m_ptOffset, false, true};
     if (!(view.m_dZoom > 0.0) || !std::isfinite(view.m_dZoom) || !(factor > 0.0) || !std::isfinite(point.x) ||
         !std::isfinite(point.y)) {
         return unchanged;
     }
     const double zoom = ClampZoom(view.m_dZoom * factor);
-    const CSheetMapping mapping = pixels.Mapping(view.m_nClientWidth, view.m_nClientHeight, zoom, view.m_ptOffset);
+    if (zoom == view.m_dZoom) {
+        // A factor of one, or the end of the range: the offset is not snapped anew either.
+        return unchanged;
+    }
+    const CSheetMapping mapping =
+        pixels.Mapping(view.m_nClientWidth, view.m_nClientHeight, zoom, view.m_ptOffset);
     const CSheetMapping::Lengths sheet = mapping.InDoubles();
-    const double limitX = std::floor(std::min(MAX_LOGICAL_OFFSET / pixels.UnitsPerPixelX(), double{INT32_MAX}));
-    const double limitY = std::floor(std::min(MAX_LOGICAL_OFFSET / pixels.UnitsPerPixelY(), double{INT32_MAX}));
+    const double limitX =
+        std::floor(std::min(MAX_LOGICAL_OFFSET / pixels.UnitsPerPixelX(), double{INT32_MAX}));
+    const double limitY =
+        std::floor(std::min(MAX_LOGICAL_OFFSET / pixels.UnitsPerPixelY(), double{INT32_MAX}));
     CZoomResult result{zoom, view.m_ptOffset, false};
-    const bool placedX =
-        BestOffset(pixels.LogicalX(anchor.x), point.x, zoom, sheet.halfWidth, pixels.UnitsPerPixelX(), limitX,
-                   [&](std::int32_t px) { return static_cast<double>(pixels.DeviceToLogical(CPoint{px, 0}).x); }, result.m_ptOffset.x);
+    const bool placedX = BestOffset(
+        pixels.LogicalX(anchor.x), point.x, zoom, sheet.halfWidth, pixels.UnitsPerPixelX(), limitX,
+        [&](std::int32_t px) {
+            return static_cast<double>(pixels.DeviceToLogical(CPoint{px, 0}).x);
+        },
+        result.m_ptOffset.x);
     // The logical y of a pixel offset is its negative, scaled.
-    const bool placedY =
-        BestOffset(pixels.LogicalY(anchor.y), point.y, zoom, sheet.halfHeight, -pixels.UnitsPerPixelY(), limitY,
-                   [&](std::int32_t py) { return static_cast<double>(pixels.DeviceToLogical(CPoint{0, py}).y); }, result.m_ptOffset.y);
+    const bool placedY = BestOffset(
+        pixels.LogicalY(anchor.y), point.y, zoom, sheet.halfHeight, -pixels.UnitsPerPixelY(), limitY,
+        [&](std::int32_t py) {
+            return static_cast<double>(pixels.DeviceToLogical(CPoint{0, py}).y);
+        },
+        result.m_ptOffset.y);
     result.m_bPointKept = placedX && placedY;
-    result.m_bChanged = result.m_dZoom != view.m_dZoom || !(result.m_ptOffset == view.m_ptOffset);
+    result.m_bChanged = true;
     return result;
 }
 
-CZoomResult CPointerZoom::ZoomAt(const CZoomView& view, const CSheetPixels& pixels, double factor, CPoint anchor) {
+CZoomResult CPointerZoom::ZoomAt(const CZoomView& view, const CSheetPixels& pixels, double factor,
+                                 CPoint anchor) {
     const CGraphPoint point = GraphPointAt(view, pixels, anchor.x, anchor.y);
     return ZoomAbout(view, pixels, factor, anchor, point);
 }
 
-CZoomResult CPointerZoom::Zoom(const CZoomView& view, const CSheetPixels& pixels, double factor, CPoint anchor) {
+CZoomResult CPointerZoom::Zoom(const CZoomView& view, const CSheetPixels& pixels, double factor,
+                               CPoint anchor) {
     const bool sameRun = m_bHeld && anchor == m_ptAnchor && view.m_dZoom == m_last.m_dZoom &&
                          view.m_ptOffset == m_last.m_ptOffset && view.m_nClientWidth == m_nClientWidth &&
                          view.m_nClientHeight == m_nClientHeight &&
-                         pixels.UnitsPerPixelX() == m_dUnitsPerPixelX && pixels.UnitsPerPixelY() == m_dUnitsPerPixelY;
+                         pixels.UnitsPerPixelX() == m_dUnitsPerPixelX &&
+                         pixels.UnitsPerPixelY() == m_dUnitsPerPixelY;
     if (!sameRun) {
         m_held = GraphPointAt(view, pixels, anchor.x, anchor.y);
         m_ptAnchor = anchor;

@@ -17,8 +17,9 @@ struct CZoomView {
     std::int32_t m_nClientHeight = 0;
 };
 
-// The zoom and drag offset after a step. m_bChanged is false when the step changes neither (the zoom
-// at the end of its range, or an input that is not a zoom or a factor). m_bPointKept is false when
+// The zoom and drag offset after a step. m_bChanged is false when the step changes neither (a factor
+// of one, the zoom at the end of its range, or an input that is not a zoom or a factor); the zoom
+// changes whenever anything does. m_bPointKept is false when
 // the offset that would keep the point is beyond MAX_LOGICAL_OFFSET: the step still zooms, with the
 // offset stopped at that limit, so the sheet slides instead of the offset wrapping.
 struct CZoomResult {
@@ -59,16 +60,18 @@ public:
 
     // The graph point drawn at a pixel position, and the pixel position where a graph point is drawn
     // (before the drawing's truncation to whole logical units).
-    static CGraphPoint GraphPointAt(const CZoomView& view, const CSheetPixels& pixels, double pixelX, double pixelY);
+    static CGraphPoint GraphPointAt(const CZoomView& view, const CSheetPixels& pixels, double pixelX,
+                                    double pixelY);
     static void PixelOf(const CZoomView& view, const CSheetPixels& pixels, CGraphPoint point, double& pixelX,
                         double& pixelY);
 
     // Multiplies the zoom by factor (kept in range) and chooses the whole-pixel offset that puts
     // point nearest to anchor.
-    static CZoomResult ZoomAbout(const CZoomView& view, const CSheetPixels& pixels, double factor, CPoint anchor,
-                                 CGraphPoint point);
+    static CZoomResult ZoomAbout(const CZoomView& view, const CSheetPixels& pixels, double factor,
+                                 CPoint anchor, CGraphPoint point);
     // The same for the graph point now under anchor.
-    static CZoomResult ZoomAt(const CZoomView& view, const CSheetPixels& pixels, double factor, CPoint anchor);
+    static CZoomResult ZoomAt(const CZoomView& view, const CSheetPixels& pixels, double factor,
+                              CPoint anchor);
 
     // A run of steps at one pointer position: each step keeps the graph point that was under the
     // pointer when the run began, so the whole-pixel offsets do not let it wander notch by notch.

@@ -1,8 +1,11 @@
 #include "view/SheetDrawing.h"
 
+#include <bit>
 #include <cmath>
 
 #include "document/KurvexDoc.h"
+#include "platform/AsciiText.h"
+#include "engine/Checker.h"
 #include "platform/Cp1251.h"
 #include "platform/DeviceContext.h"
 #include "platform/NumberText.h"
@@ -13,35 +16,51 @@ namespace {
 
 constexpr RgbColor BLACK = 0;
 
-// The letters A to Z in lower case, as the checker reads a variable.
-std::string LowerCase(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return s;
-}
-
 // The expressions a graph's kind draws, each with its variable, in the order they are checked: y
-// before x for a parametric graph.
-struct UsedExpression {
-    const std::string* text;
-    std::string variable;
+// before x for a parametric graph. A variable too long to check is not copied.
+struct CUsedExpression {
+    const std::string* m_pText;
+    std::string m_strVariable;
 };
 
-std::vector<UsedExpression> UsedExpressions(const CGraph& graph) {
+CUsedExpression Used(const std::string& text, const std::string& variable) {
+    // A variable too long to check stands for itself by one just over the limit: it is refused the
+    // same way, and nothing of its length is copied.
+    return {&text, CExpressionCache::TooLong("", variable) ? std::string(MAX_CHECKED_LENGTH + 1, '?')
+                                                           : AsciiLowerCase(variable)};
+}
+
+std::vector<CUsedExpression> UsedExpressions(const CGraph& graph) {
     switch (graph.m_nKind) {
         case GK_EXPLICIT:
-            return {{&graph.m_strExpr, LowerCase(graph.m_strVar)}};
+            return {Used(graph.m_strExpr, graph.m_strVar)};
         case GK_PARAMETRIC:
-            return {{&graph.m_strExprY, LowerCase(graph.m_strVarT)},
-                    {&graph.m_strExprX, LowerCase(graph.m_strVarT)}};
+            return {Used(graph.m_strExprY, graph.m_strVarT), Used(graph.m_strExprX, graph.m_strVarT)};
         case GK_POLAR:
-            return {{&graph.m_strExprR, LowerCase(graph.m_strVarA)}};
+            return {Used(graph.m_strExprR, graph.m_strVarA)};
         default:
             return {};
     }
+}
+
+void AppendBits(std::string& key, double value) {
+    key += ' ';
+    key += FormatInt(static_cast<long long>(std::bit_cast<std::uint64_t>(value) >> 1));
+    key += static_cast<char>('0' + (std::bit_cast<std::uint64_t>(value) & 1));
+}
+
+// Identifies what the samples of a trace depend on: kind, range, step, break threshold, and the
+// expressions with their variables.
+std::string SamplesKey(const CGraph& graph, const std::vector<CUsedExpression>& used) {
+    std::string key = FormatInt(graph.m_nKind);
+    for (const double value : {graph.m_dStart, graph.m_dEnd, graph.m_dStep, graph.m_dBreak}) {
+        AppendBits(key, value);
+    }
+    for (const CUsedExpression& expression : used) {
+        key += ' ';
+        key += CExpressionCache::Key(*expression.m_pText, expression.m_strVariable);
+    }
+    return key;
 }
 
 std::string CheckKey(const std::string& text, const std::string& variable) {
@@ -56,9 +75,9 @@ std::string RangeKey(const CGraph& graph) {
         key += ' ';
         key += FormatRoundTrip(value);
     }
-    for (const UsedExpression& used : UsedExpressions(graph)) {
+    for (const CUsedExpression& used : UsedExpressions(graph)) {
         key += ' ';
-        key += CExpressionCache::Key(*used.text, used.variable);
+        key += CExpressionCache::Key(*used.m_pText, used.m_strVariable);
     }
     return key;
 }
@@ -67,8 +86,8 @@ std::string RangeKey(const CGraph& graph) {
 std::string Describe(const CGraph& graph) {
     constexpr std::size_t SHOWN = 60;
     std::string shown;
-    for (const UsedExpression& used : UsedExpressions(graph)) {
-        std::string text = used.text->size() > SHOWN ? used.text->substr(0, SHOWN) + "..." : *used.text;
+    for (const CUsedExpression& used : UsedExpressions(graph)) {
+        std::string text = used.m_pText->size() > SHOWN ? used.m_pText->substr(0, SHOWN) + "..." : *used.m_pText;
         shown = shown.empty() ? text : text + "; " + shown;
     }
     return "«" + Cp1251ToUtf8(shown) + "»";
@@ -117,6 +136,7 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
     const double u = mapping.MarkUnit();
     const auto [w, h, halfWidth, halfHeight, ox, oy, cx, cy] = mapping.InDoubles();
 
+    // The scale text as the program has always shown it, English "1 unit =" before a Russian unit.
     const std::string scale =
         "1 unit = " + FormatFixed(doc.m_dZoom / 100.0, 2) + " " + (doc.m_bInches ? "дюймов" : "сантиметров");
     if (doc.m_bScale) {
@@ -139,30 +159,48 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
             CSheetRuler::Draw(canvas, mapping);
         }
     }
+    CDrawingBudget budget;
     for (const std::int32_t i : ShownGraphs(doc)) {
-        DrawGraph(doc.m_graphs.GetAt(i), dc, mapping);
+        DrawGraph(doc.m_graphs.ElementAt(i), dc, mapping, budget);
     }
     dc.SelectPen(previous);
 }
 
-bool CSheetDrawing::DrawGraph(CGraph graph, CDeviceContext& dc, const CSheetMapping& mapping) {
+CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CDeviceContext& dc, const CSheetMapping& mapping,
+                                      CDrawingBudget& budget) {
     const CPen previous = dc.SelectPen(CPen{.width = graph.m_nWidth, .color = graph.m_crColor});
-    const CLogicalBox box(mapping.Sheet());
+    const CLogicalBox box = CLogicalBox::ForLines(mapping.Sheet(), graph.m_nWidth);
     CDeviceTraceSink sink(dc, box);
-    DrawGraph(std::move(graph), sink, mapping);
+    const CTraceResult result = DrawGraph(graph, sink, mapping, budget);
     dc.SelectPen(previous);
-    return true;
+    return result;
 }
 
-bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMapping& mapping) {
+CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, const CSheetMapping& mapping) {
+    CDrawingBudget budget;
+    return DrawGraph(graph, sink, mapping, budget);
+}
+
+CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, const CSheetMapping& mapping,
+                                      CDrawingBudget& budget) {
+    const std::vector<CUsedExpression> used = UsedExpressions(graph);
     const CCheckedExpression* checked[2] = {nullptr, nullptr};
     std::size_t count = 0;
-    for (const UsedExpression& used : UsedExpressions(graph)) {
-        const CCheckedExpression& expression = m_expressions.Get(*used.text, used.variable);
-        if (!expression.m_bAccepted) {
-            Report(CheckKey(*used.text, used.variable), expression.m_strMessage);
+    bool bTraceable = true;
+    std::uint64_t work = 0;
+    for (const CUsedExpression& expression : used) {
+        const std::string& text = *expression.m_pText;
+        if (!CExpressionCache::TooLong(text, expression.m_strVariable) && !budget.SpendText(text.size())) {
+            bTraceable = false;  // no time left to check it
+            break;
         }
-        checked[count++] = &expression;
+        const CCheckedExpression& entry = m_expressions.Get(text, expression.m_strVariable);
+        if (!entry.m_bAccepted) {
+            Report(CheckKey(text, expression.m_strVariable), entry.m_strMessage);
+        }
+        bTraceable = bTraceable && entry.m_bTraceable;
+        work += entry.m_nWork;
+        checked[count++] = &entry;
     }
     // Checked y before x, traced x first.
     if (count == 2) {
@@ -171,20 +209,52 @@ bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMappin
     const CCompiledExpression nothing;
     const CCompiledExpression& first = count > 0 ? checked[0]->m_compiled : nothing;
     const CCompiledExpression& second = count > 1 ? checked[1]->m_compiled : first;
-    const CTraceResult result = CCurveTracer(graph, first, second).Trace(mapping, sink);
+    const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
+    const CCurveTracer tracer(graph, first, second);
+
+    CTraceResult result;
+    if (!bTraceable && count == used.size() && !used.empty()) {
+        result.m_bBroken = true;  // a text too long to check draws nothing
+    } else if (std::isfinite(mapping.Zoom())) {
+        // Samples do not depend on a sheet of finite zoom: keep them for the next drawing.
+        const std::string key = SamplesKey(graph, used);
+        if (const CTracedSamples* kept = m_samples.Find(key, limit)) {
+            CCurveTracer::Draw(*kept, mapping, sink);
+            result = kept->m_result;
+        } else if (m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
+            CTracedSamples samples;
+            result = tracer.Trace(samples, limit);
+            CCurveTracer::Draw(samples, mapping, sink);
+            m_samples.Keep(key, std::move(samples));
+        } else {
+            result = tracer.Trace(mapping, sink, limit);
+        }
+    } else {
+        result = tracer.Trace(mapping, sink, limit);
+    }
+    budget.SpendSamples(result.m_nSamples, work);
     m_bBroken = result.m_bBroken;
     m_dIntegral = result.m_dIntegral;
     m_dArea = result.m_dArea;
 
-    switch (result.m_outcome) {
+    switch (result.m_nOutcome) {
         case TraceOutcome::Complete:
             break;
         case TraceOutcome::SampleLimit:
+            if (result.m_nSamples == 0 || !bTraceable) {
+                if (budget.m_nSkipped++ == 0) {
+                    Report("skipped " + RangeKey(graph),
+                           "График " + Describe(graph) +
+                               " и следующие за ним не нарисованы: графики до них заняли всё время, "
+                               "отведённое на рисунок (около секунды).\nУвеличьте шаг или сократите "
+                               "промежутки.");
+                }
+                break;
+            }
             Report(RangeKey(graph), "График " + Describe(graph) + " нарисован не полностью: от " +
                                         Number(graph.m_dStart) + " до " + Number(graph.m_dEnd) + " с шагом " +
                                         Number(graph.m_dStep) + " больше " +
-                                        FormatInt(static_cast<long long>(CCurveTracer::MAX_SAMPLES)) +
-                                        " точек.\nУвеличьте шаг.");
+                                        FormatInt(static_cast<long long>(limit)) + " точек.\nУвеличьте шаг.");
             break;
         case TraceOutcome::StepCannotAdvance:
             Report(RangeKey(graph), "График " + Describe(graph) + " не нарисован: шаг " +
@@ -198,7 +268,7 @@ bool CSheetDrawing::DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMappin
                    "График не нарисован: неизвестный способ задания " + FormatInt(graph.m_nKind) + ".");
             break;
     }
-    return true;
+    return result;
 }
 
 std::vector<std::string> CSheetDrawing::TakeMessages() {
@@ -208,11 +278,11 @@ std::vector<std::string> CSheetDrawing::TakeMessages() {
 }
 
 void CSheetDrawing::ResetReportedMessages() {
-    m_reportedKeys.clear();
+    m_aReportedKeys.clear();
 }
 
 void CSheetDrawing::Report(const std::string& key, const std::string& message) {
-    if (m_reportedKeys.insert(key).second) {
+    if (m_aReportedKeys.insert(key).second) {
         m_aPending.push_back(message);
     }
 }
@@ -222,12 +292,13 @@ void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
     std::set<std::string> live;
     for (std::int32_t i = 0; i < doc.m_graphs.GetSize(); ++i) {
         const CGraph& graph = doc.m_graphs.ElementAt(i);
-        for (const UsedExpression& used : UsedExpressions(graph)) {
-            expressions.push_back(CExpressionCache::Key(*used.text, used.variable));
-            live.insert(CheckKey(*used.text, used.variable));
+        for (const CUsedExpression& used : UsedExpressions(graph)) {
+            expressions.push_back(CExpressionCache::Key(*used.m_pText, used.m_strVariable));
+            live.insert(CheckKey(*used.m_pText, used.m_strVariable));
         }
         live.insert(RangeKey(graph));
+        live.insert("skipped " + RangeKey(graph));
     }
     m_expressions.KeepOnly(expressions);
-    std::erase_if(m_reportedKeys, [&](const std::string& key) { return !live.contains(key); });
+    std::erase_if(m_aReportedKeys, [&](const std::string& key) { return !live.contains(key); });
 }

@@ -7,7 +7,9 @@
 
 #include "document/Graph.h"
 #include "view/CurveTracer.h"
+#include "view/DrawingBudget.h"
 #include "view/ExpressionCache.h"
+#include "view/SampleCache.h"
 #include "view/SheetMapping.h"
 
 class CDeviceContext;
@@ -16,8 +18,13 @@ class CTraceSink;
 
 // The drawing of the sheet without any window system: background, scale text, axes, ruler and the
 // graphs, on any device context. The view widget owns one and calls OnDraw from its paint; printing,
-// export and the command-line tool do the same. Keeps the compiled form of every expression between
-// drawings and the sums of the graph traced last.
+// export and the command-line tool do the same. Keeps the compiled form of every expression and the
+// traced samples of every graph between drawings (CSampleCache), so that a redraw after a drag or a
+// zoom only maps and draws; the sums of the graph traced last stay in m_dIntegral, m_dArea and
+// m_bBroken.
+//
+// One drawing does a bounded amount of work over all its graphs (CDrawingBudget): what does not fit
+// is not drawn, and the user is told once.
 //
 // Nothing here shows a message: what the checker or the tracer has to tell the user is collected
 // during the drawing and taken with TakeMessages() after it, each message once until the document's
@@ -37,12 +44,19 @@ public:
     // The indexes of the graphs that OnDraw traces, in the order it traces them.
     static std::vector<std::int32_t> ShownGraphs(const CKurvexDoc& doc);
 
-    // Traces one graph on dc with its own pen (the previous pen is selected back) and leaves its sums
-    // in m_dIntegral, m_dArea and m_bBroken. Always true.
-    bool DrawGraph(CGraph graph, CDeviceContext& dc, const CSheetMapping& mapping);
-
+    // Traces one graph on dc with its own pen (the previous pen is selected back), within budget, the
+    // work of the drawing it belongs to. Returns its sums and also leaves them in m_dIntegral, m_dArea
+    // and m_bBroken.
+    CTraceResult DrawGraph(const CGraph& graph, CDeviceContext& dc, const CSheetMapping& mapping,
+                           CDrawingBudget& budget);
     // The same trace into any sink, e.g. a recorder of the points; the same sums and messages.
-    bool DrawGraph(CGraph graph, CTraceSink& sink, const CSheetMapping& mapping);
+    CTraceResult DrawGraph(const CGraph& graph, CTraceSink& sink, const CSheetMapping& mapping,
+                           CDrawingBudget& budget);
+    // ... as a drawing of that one graph alone.
+    CTraceResult DrawGraph(const CGraph& graph, CTraceSink& sink, const CSheetMapping& mapping);
+
+    // The traced samples kept between drawings; their budget may be changed (0 keeps nothing).
+    CSampleCache& Samples() { return m_samples; }
 
     // The messages (UTF-8) collected since the last call, each shown once; the list is emptied.
     std::vector<std::string> TakeMessages();
@@ -64,6 +78,7 @@ private:
     void ForgetGraphsNotIn(const CKurvexDoc& doc);
 
     CExpressionCache m_expressions;
-    std::set<std::string> m_reportedKeys;  // what was already reported, by the texts it is about
+    CSampleCache m_samples;
+    std::set<std::string> m_aReportedKeys;  // what was already reported, by the texts it is about
     std::vector<std::string> m_aPending;   // reported since the last TakeMessages()
 };

@@ -13,6 +13,7 @@ class CSheetMapping {
 public:
     // The mark unit: hundredths of an inch per logical unit of the inch and the centimetre sheet.
     static constexpr double INCH_MARK_UNIT = 1.0;
+    // 2.51, not 2.54, is the design's own value: every mark of the centimetre sheet depends on it.
     static constexpr double CENTIMETRE_MARK_UNIT = 2.51;
 
     CSheetMapping() = default;
@@ -57,8 +58,11 @@ public:
     // Graph coordinate to logical coordinate: the sum in double precision, truncated toward zero
     // (never rounded). The result is a whole number, or infinite, or NaN for a zoom that is not a
     // number; it may lie far beyond 32 bits, so it stays a double until it is known to be on the sheet.
-    double MapX(double x) const { return std::trunc(m_dOriginX + x * m_dZoom); }
-    double MapY(double y) const { return std::trunc(m_dOriginY + y * m_dZoom); }
+    double MapX(double x) const { return std::trunc(SumX(x)); }
+    double MapY(double y) const { return std::trunc(SumY(y)); }
+    // The sums before truncation.
+    double SumX(double x) const { return m_dOriginX + x * m_dZoom; }
+    double SumY(double y) const { return m_dOriginY + y * m_dZoom; }
 
     // The inverse: the graph coordinate drawn at a logical position.
     double GraphX(double logicalX) const { return (logicalX - m_dOriginX) / m_dZoom; }

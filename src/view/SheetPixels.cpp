@@ -25,5 +25,6 @@ CSheetMapping CSheetPixels::Mapping(std::int32_t clientWidth, std::int32_t clien
                                     CPoint offset) const {
     const CPoint corner = DeviceToLogical(CPoint{clientWidth, clientHeight});
     const CPoint topLeft = DeviceToLogical(CPoint{0, 0});
-    return CSheetMapping(CRect{topLeft.x, topLeft.y, corner.x, corner.y}, DeviceToLogical(offset), zoom, m_bInches);
+    return CSheetMapping(CRect{topLeft.x, topLeft.y, corner.x, corner.y}, DeviceToLogical(offset), zoom,
+                         m_bInches);
 }

@@ -29,7 +29,8 @@ public:
 
     // The mapping a drawing of a client area of width by height pixels builds for this zoom and drag
     // offset (pixels): the same one as the sheet preparation of the drawing on such a device.
-    CSheetMapping Mapping(std::int32_t clientWidth, std::int32_t clientHeight, double zoom, CPoint offset) const;
+    CSheetMapping Mapping(std::int32_t clientWidth, std::int32_t clientHeight, double zoom,
+                          CPoint offset) const;
 
 private:
     bool m_bInches;

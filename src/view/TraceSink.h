@@ -1,5 +1,23 @@
 #pragma once
 
+#include <cstddef>
+
+#include "view/SheetMapping.h"
+
+// Points of a graph in graph units: x, y pairs, or y values whose x begins at m_dFirstX and grows by
+// repeated addition of m_dStep (an explicit graph's samples in a row).
+struct CGraphPoints {
+    const double* m_pValues;
+    std::size_t m_nCount;
+    bool m_bPairs;
+    double m_dFirstX;
+    double m_dStep;
+
+    // x of point i, given the x that the repeated addition has reached there.
+    double X(std::size_t i, double added) const { return m_bPairs ? m_pValues[2 * i] : added; }
+    double Y(std::size_t i) const { return m_bPairs ? m_pValues[2 * i + 1] : m_pValues[i]; }
+};
+
 // Where a curve tracer sends its pen: a move to a point, then straight segments from the pen's
 // position. Points are logical coordinates of the sheet, already truncated toward zero; they are
 // whole numbers but may lie beyond 32 bits or be infinite, never NaN.
@@ -8,4 +26,13 @@ public:
     virtual ~CTraceSink() = default;
     virtual void MoveTo(double x, double y) = 0;
     virtual void LineTo(double x, double y) = 0;
+    // Segments through points in graph units, mapped onto the sheet of mapping: the same as LineTo on
+    // each mapped point in turn.
+    virtual void LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) {
+        double x = points.m_dFirstX;
+        for (std::size_t i = 0; i < points.m_nCount; ++i) {
+            LineTo(mapping.MapX(points.X(i, x)), mapping.MapY(points.Y(i)));
+            x += points.m_dStep;
+        }
+    }
 };

@@ -312,7 +312,7 @@ TEST_P(Accelerators, TheTableHoldsTheKeyAndTheKeyIssuesTheCommand) {
     // document, the print dialog; the context help is left again at once.
     if (row.nId == ID_FILE_OPEN || row.nId == ID_FILE_SAVE) {
         m_prompter.AnswerFile(QString());
-    } else if (row.nId == ID_FILE_PRINT) {
+    } else if (row.nId == ID_FUNCTIONS || row.nId == ID_PARAMETERS || row.nId == ID_FILE_PRINT) {
         m_prompter.AnswerDialog([](QDialog& dialog) { dialog.reject(); });
     }
     Frame().activateWindow();

@@ -17,20 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "CommandRunner.h"
+#include "ImagePixels.h"
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
 
 namespace {
 
-const RgbColor kSheet = MakeRgb(255, 255, 200);
-const RgbColor kGraph = MakeRgb(255, 0, 0);
-
-RgbColor PixelAt(const QImage& image, int x, int y) {
-    const QRgb rgb = image.pixel(x, y);
-    return MakeRgb(static_cast<std::uint32_t>(qRed(rgb)), static_cast<std::uint32_t>(qGreen(rgb)),
-                   static_cast<std::uint32_t>(qBlue(rgb)));
-}
+const RgbColor SHEET_COLOUR = MakeRgb(255, 255, 200);
+const RgbColor GRAPH_COLOUR = MakeRgb(255, 0, 0);
 
 // Black, or the grey a vector renderer makes of a one-pixel line between two pixel rows.
 bool IsDark(RgbColor c) {
@@ -66,12 +62,12 @@ protected:
     std::string WriteDocument(const char* name, bool bInches = true, const char* expression = "x") {
         CKurvexDoc doc;
         doc.OnNewDocument();
-        doc.m_crBack = kSheet;
+        doc.m_crBack = SHEET_COLOUR;
         doc.m_bScale = true;
         doc.m_bInches = bInches;
         CGraph graph;
         graph.m_strExpr = expression;
-        graph.m_crColor = kGraph;
+        graph.m_crColor = GRAPH_COLOUR;
         graph.m_nWidth = 3;
         doc.m_graphs.SetAtGrow(0, graph);
         CCollectingMessageSink messages;
@@ -87,13 +83,13 @@ protected:
     // unit is 96 pixels.
     static void ExpectDefaultSheet(const QImage& image) {
         ASSERT_EQ(image.size(), QSize(800, 600));
-        EXPECT_EQ(PixelAt(image, 5, 590), kSheet);
-        EXPECT_EQ(PixelAt(image, 795, 590), kSheet);
+        EXPECT_EQ(PixelAt(image, 5, 590), SHEET_COLOUR);
+        EXPECT_EQ(PixelAt(image, 795, 590), SHEET_COLOUR);
         EXPECT_TRUE(Near(image, 150, 300, 1, 0)) << "x axis";
         EXPECT_TRUE(Near(image, 399, 500, 1, 0)) << "y axis";
-        EXPECT_TRUE(Near(image, 399 + 96, 300 - 96, 2, kGraph)) << "y = x at x = 1";
-        EXPECT_TRUE(Near(image, 399 - 192, 300 + 192, 2, kGraph)) << "y = x at x = -2";
-        EXPECT_FALSE(Near(image, 399 + 96, 300 + 96, 3, kGraph)) << "nothing at (1, -1)";
+        EXPECT_TRUE(Near(image, 399 + 96, 300 - 96, 2, GRAPH_COLOUR)) << "y = x at x = 1";
+        EXPECT_TRUE(Near(image, 399 - 192, 300 + 192, 2, GRAPH_COLOUR)) << "y = x at x = -2";
+        EXPECT_FALSE(Near(image, 399 + 96, 300 + 96, 3, GRAPH_COLOUR)) << "nothing at (1, -1)";
     }
 
     QTemporaryDir m_dir;
@@ -122,18 +118,18 @@ TEST_F(KurvexExport, TakesTheClientSizeAndResolution) {
     EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 200.0, 0.05);
     // At 200 dpi one graph unit is 200 pixels: (1, 1) lies half a sheet's width right of the centre.
     EXPECT_TRUE(Near(image, 200, 150, 2, 0));
-    EXPECT_TRUE(Near(image, 200 + 100, 150 - 100, 3, kGraph));
-    EXPECT_FALSE(Near(image, 200 + 100, 150 + 100, 3, kGraph));
+    EXPECT_TRUE(Near(image, 200 + 100, 150 - 100, 3, GRAPH_COLOUR));
+    EXPECT_FALSE(Near(image, 200 + 100, 150 + 100, 3, GRAPH_COLOUR));
 }
 
 TEST_F(KurvexExport, WritesAnSvgWithTheCyrillicScaleText) {
-    struct Unit {
-        bool bInches;
-        const char* text;
+    struct CUnit {
+        bool m_bInches;
+        const char* m_pszText;
     };
-    for (const Unit& unit : {Unit{true, "дюймов"}, Unit{false, "сантиметров"}}) {
-        SCOPED_TRACE(unit.text);
-        const std::string document = WriteDocument("sheet.kvx", unit.bInches);
+    for (const CUnit& unit : {CUnit{true, "дюймов"}, CUnit{false, "сантиметров"}}) {
+        SCOPED_TRACE(unit.m_pszText);
+        const std::string document = WriteDocument("sheet.kvx", unit.m_bInches);
         const CommandResult result = Kurvex({"--export", Path("sheet.svg"), document});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         QFile file(QString::fromStdString(Path("sheet.svg")));
@@ -141,7 +137,7 @@ TEST_F(KurvexExport, WritesAnSvgWithTheCyrillicScaleText) {
         const QByteArray svg = file.readAll();
         // Text runs of one script each: the figures, then the Cyrillic unit.
         EXPECT_TRUE(svg.contains(">1 unit = 1.00 </text>"));
-        EXPECT_TRUE(svg.contains(QByteArray(">") + unit.text + "</text>"));
+        EXPECT_TRUE(svg.contains(QByteArray(">") + unit.m_pszText + "</text>"));
         QSvgRenderer renderer(svg);
         ASSERT_TRUE(renderer.isValid());
         QImage image(800, 600, QImage::Format_RGB32);
@@ -149,10 +145,10 @@ TEST_F(KurvexExport, WritesAnSvgWithTheCyrillicScaleText) {
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        if (unit.bInches) {
+        if (unit.m_bInches) {
             ExpectDefaultSheet(image);
         } else {
-            EXPECT_EQ(PixelAt(image, 5, 590), kSheet);
+            EXPECT_EQ(PixelAt(image, 5, 590), SHEET_COLOUR);
             EXPECT_TRUE(Near(image, 150, 300, 1, 0));
         }
     }
@@ -205,7 +201,7 @@ TEST_F(KurvexExport, TellsWhatTheDrawingRefusedOnStandardErrorAndStillWrites) {
     EXPECT_NE(result.err.find("kurvex: "), std::string::npos);
     QImage image(QString::fromStdString(Path("bad.png")));
     ASSERT_EQ(image.size(), QSize(800, 600));
-    EXPECT_FALSE(Near(image, 399 + 96, 300 - 96, 3, kGraph));
+    EXPECT_FALSE(Near(image, 399 + 96, 300 - 96, 3, GRAPH_COLOUR));
 }
 
 TEST_F(KurvexExport, ABadDocumentEndsWithAMessageAndNoPicture) {
@@ -239,58 +235,68 @@ TEST_F(KurvexExport, AnUnwritableOutputEndsWithAMessageAndKeepsWhatWasThere) {
     const std::string document = WriteDocument("sheet.kvx");
     const CommandResult missingFolder = Kurvex({"--export", Path("no/such/folder/out.png"), document});
     EXPECT_EQ(missingFolder.exitCode, 1);
-    EXPECT_NE(missingFolder.err.find("Не удалось записать файл"), std::string::npos) << missingFolder.err;
+    EXPECT_NE(missingFolder.err.find("Рисунок не записан"), std::string::npos) << missingFolder.err;
     // A folder where the file should be: nothing can replace it.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("taken.svg")));
     const CommandResult folder = Kurvex({"--export", Path("taken.svg"), document});
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_NE(folder.err.find("Не удалось записать файл"), std::string::npos) << folder.err;
+    EXPECT_NE(folder.err.find("Рисунок не записан"), std::string::npos) << folder.err;
     EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("taken.svg"))).isDir());
 }
 
-struct UsageCase {
+struct CUsageCase {
     const char* name;
-    std::vector<std::string> arguments;  // "DOC" is the document, "OUT" a picture in the folder
-    const char* message;
+    std::vector<std::string> m_aArguments;  // "DOC" is the document, "OUT" a picture in the folder
+    const char* m_pszMessage;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) {
+void PrintTo(const CUsageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class KurvexUsage : public KurvexExport, public ::testing::WithParamInterface<UsageCase> {};
+class KurvexUsage : public KurvexExport, public ::testing::WithParamInterface<CUsageCase> {};
 
 TEST_P(KurvexUsage, RefusesBadArgumentsWithExitCodeTwo) {
     const std::string document = WriteDocument("sheet.kvx");
     std::vector<std::string> arguments;
-    for (const std::string& argument : GetParam().arguments) {
+    for (const std::string& argument : GetParam().m_aArguments) {
         arguments.push_back(argument == "DOC" ? document : argument == "OUT" ? Path("out.png") : argument);
     }
     const CommandResult result = Kurvex(arguments);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(GetParam().m_pszMessage), std::string::npos) << result.err;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("out.png"))));
 }
 
-const UsageCase kUsageCases[] = {
+const CUsageCase USAGE_CASES[] = {
     {"UnknownFormat", {"--export", "out.bmp", "DOC"}, "расширением .png, .svg или .pdf"},
     {"NoExtension", {"--export", "out", "DOC"}, "расширением .png, .svg или .pdf"},
     {"NoDocument", {"--export", "OUT"}, "укажите файл документа"},
     {"TwoDocuments", {"--export", "OUT", "DOC", "DOC"}, "укажите один файл"},
     {"ZeroWidth", {"--export", "OUT", "--width", "0", "DOC"}, "ширина должна быть целым числом"},
     {"WordForHeight", {"--export", "OUT", "--height", "много", "DOC"}, "высота должна быть целым числом"},
-    {"FractionalDpi", {"--export", "OUT", "--dpi", "96.5", "DOC"}, "разрешение должна быть целым числом"},
+    {"FractionalDpi", {"--export", "OUT", "--dpi", "96.5", "DOC"}, "разрешение должно быть целым числом"},
     {"HugeWidth", {"--export", "OUT", "--width", "100000", "DOC"}, "от 1 до 16384"},
-    {"UnknownOption", {"--export", "OUT", "--colour", "DOC"}, "неизвестный параметр «colour»"},
-    {"MissingValue", {"DOC", "--export"}, "неверная командная строка"},
+    {"UnknownOption", {"--export", "OUT", "--colour", "DOC"}, "неизвестный параметр «--colour»"},
+    {"MissingValue", {"DOC", "--export"}, "у параметра «--export» нет значения"},
     {"SizeWithoutExport", {"--width", "300", "DOC"}, "только вместе с --export"},
     {"ExportTwice", {"--export", "OUT", "--export", "OUT", "DOC"}, "больше одного раза"},
+    {"PictureWithoutExport", {"OUT", "DOC"}, "это рисунок для --export?"},
+    {"MissingValueAsTyped",
+     {"DOC", "-export"},
+     "у параметра «-export» нет значения: нужно имя файла рисунка"},
+    {"StandardOutput", {"--export", "-", "DOC"}, "рисунок не выводится в стандартный вывод"},
+    {"WidthWithExponent",
+     {"--export", "OUT", "--width", "1e3", "DOC"},
+     "ширина должна быть целым числом от 1 до 16384: «1e3»"},
+    {"HeightWithPoint", {"--export", "OUT", "--height", "600.0", "DOC"}, "высота должна быть целым числом"},
+    {"DpiAboveTheLimit",
+     {"--export", "OUT", "--dpi", "9601", "DOC"},
+     "разрешение должно быть целым числом от 1 до 9600"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Arguments, KurvexUsage, ::testing::ValuesIn(kUsageCases),
-                         [](const ::testing::TestParamInfo<UsageCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Arguments, KurvexUsage, ::testing::ValuesIn(USAGE_CASES),
+                         CCaseName{});
 
 TEST(KurvexCommandLine, HelpPrintsTheUsage) {
     const CommandResult help = RunCommand(KURVEX, {"--help"});

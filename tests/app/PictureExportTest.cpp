@@ -129,7 +129,7 @@ TEST_F(PictureExport, AFailureIsToldInAMessageBoxAndLeavesNoFile) {
     ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
     EXPECT_EQ(m_prompter.m_aShown[0].m_nIcon, CPrompter::EIcon::EXCLAMATION);
     EXPECT_EQ(m_prompter.m_aShown[0].m_strCaption.toStdString(), "Kurvex");
-    EXPECT_TRUE(m_prompter.m_aShown[0].m_strText.contains(QStringLiteral("sheet.png")))
+    EXPECT_TRUE(m_prompter.m_aShown[0].m_strText.contains(QStringLiteral("no-such-folder")))
         << m_prompter.m_aShown[0].m_strText.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
 }

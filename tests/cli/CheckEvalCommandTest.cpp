@@ -3,41 +3,42 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "CommandRunner.h"
 
 namespace {
 
-struct CliCase {
+struct CCliCase {
     const char* name;
-    std::vector<std::string> arguments;
-    std::string input;  // standard input
-    int exitCode;
-    std::string out;  // expected standard output exactly
-    std::string err;  // expected standard error: exactly, or (when errContains) a part of it
-    bool errContains = false;
+    std::vector<std::string> m_aArguments;
+    std::string m_strInput;  // standard input
+    int m_nExitCode;
+    std::string m_strOut;  // expected standard output exactly
+    std::string m_strErr;  // expected standard error: exactly, or (when m_bErrContains) a part of it
+    bool m_bErrContains = false;
 };
 
-void PrintTo(const CliCase& c, std::ostream* os) {
+void PrintTo(const CCliCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CheckAndEval : public testing::TestWithParam<CliCase> {};
+class CheckAndEval : public testing::TestWithParam<CCliCase> {};
 
 TEST_P(CheckAndEval, PrintsAndExitsAsDocumented) {
-    const CliCase& c = GetParam();
-    const CommandResult result = RunCommand(KURVEX_CLI, c.arguments, c.input);
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    EXPECT_EQ(result.out, c.out);
-    if (c.errContains) {
-        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    const CCliCase& c = GetParam();
+    const CommandResult result = RunCommand(KURVEX_CLI, c.m_aArguments, c.m_strInput);
+    EXPECT_EQ(result.exitCode, c.m_nExitCode) << result.err;
+    EXPECT_EQ(result.out, c.m_strOut);
+    if (c.m_bErrContains) {
+        EXPECT_NE(result.err.find(c.m_strErr), std::string::npos) << result.err;
     } else {
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.err, c.m_strErr);
     }
 }
 
-const std::string kHead = "Ошибка вы выражении.\n\"";
+const std::string HEAD = "Ошибка вы выражении.\n\"";
 
-const CliCase kCases[] = {
+const CCliCase CASES[] = {
     {"CheckPrintsTheNormalForm", {"check", "2sin(x)"}, "", 0, "2*sinx\n", ""},
     {"CheckWithVariable", {"check", "--var", "t", "2t+T"}, "", 0, "2*t+t\n", ""},
     {"CheckVariableAfterText", {"check", "2t", "--var=t"}, "", 0, "2*t\n", ""},
@@ -47,8 +48,8 @@ const CliCase kCases[] = {
      "",
      1,
      "",
-     kHead + "(x\": ошибка расставления скобок. Добавть (удалите) 1 скобок.\n"},
-    {"CheckMalformedCyrillic", {"check", "2+ы"}, "", 1, "", kHead + "ы\"\n"},
+     HEAD + "(x\": ошибка расставления скобок. Добавть (удалите) 1 скобок.\n"},
+    {"CheckMalformedCyrillic", {"check", "2+ы"}, "", 1, "", HEAD + "ы\"\n"},
     {"CheckFromStandardInput", {"check", "-"}, "X + 1\n", 0, "x+1\n", ""},
     {"CheckStandardInputKeepsInnerLineBreaks", {"check", "-"}, "x+\n1\n\n", 0, "x+1\n", ""},
     {"CheckStandardInputWithNul",
@@ -56,7 +57,7 @@ const CliCase kCases[] = {
      std::string("x\0", 2),
      1,
      "",
-     kHead + std::string("\0", 1) + "\"\n"},
+     HEAD + std::string("\0", 1) + "\"\n"},
     {"CheckEmptyStandardInput", {"check", "-"}, "", 1, "", "Ошибка.\nВыражение не задано.\n"},
     {"CheckWithoutText", {"check"}, "", 2, "", "не задан ТЕКСТ", true},
     {"CheckTwoTexts", {"check", "x", "y"}, "", 2, "", "больше одного", true},
@@ -93,7 +94,7 @@ const CliCase kCases[] = {
      ""},
     {"EvalUncheckedTextReadsAsTyped", {"eval", "--at", "3", "2x"}, "", 0, "3\t2\n", ""},
     {"EvalCheckedTextIsNormalised", {"eval", "--checked", "--at", "3", "2x"}, "", 0, "3\t6\n", ""},
-    {"EvalCheckedMalformed", {"eval", "--checked", "y"}, "", 1, "", kHead + "y\"\n"},
+    {"EvalCheckedMalformed", {"eval", "--checked", "y"}, "", 1, "", HEAD + "y\"\n"},
     {"EvalFromStandardInput", {"eval", "--at", "2", "-"}, "x^3\r\n", 0, "2\t8\n", ""},
     {"EvalOtherVariable", {"eval", "--var", "zero", "--at", "4", "zero*2"}, "", 0, "4\t8\n", ""},
     {"EvalZeroStep",
@@ -127,8 +128,8 @@ const CliCase kCases[] = {
     {"UnknownCommand", {"plot"}, "", 2, "", "неизвестная команда", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cli, CheckAndEval, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CliCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cli, CheckAndEval, testing::ValuesIn(CASES),
+                         CCaseName{});
 
 TEST(CliHelp, EverySubcommandDescribesItself) {
     for (const std::string command : {"check", "eval"}) {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,20 @@
 
 namespace {
 
-struct StringPrefixCase {
+struct CStringPrefixCase {
     const char* name;
     std::size_t length;
     const char* prefix;  // hexadecimal
 };
 
-void PrintTo(const StringPrefixCase& row, std::ostream* out) {
+void PrintTo(const CStringPrefixCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class StringPrefixTest : public ::testing::TestWithParam<StringPrefixCase> {};
+class StringPrefixTest : public ::testing::TestWithParam<CStringPrefixCase> {};
 
 TEST_P(StringPrefixTest, WritesThePrefixAndReadsTheStringBack) {
-    const StringPrefixCase& c = GetParam();
+    const CStringPrefixCase& c = GetParam();
     std::string text(c.length, 'x');
     for (std::size_t i = 0; i < text.size(); ++i) {
         text[i] = static_cast<char>('a' + i % 26);
@@ -45,16 +46,16 @@ TEST_P(StringPrefixTest, WritesThePrefixAndReadsTheStringBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, StringPrefixTest,
-                         ::testing::Values(StringPrefixCase{"Empty", 0, "00"},
-                                           StringPrefixCase{"One", 1, "01"},
-                                           StringPrefixCase{"Len254", 254, "FE"},
-                                           StringPrefixCase{"Len255", 255, "FF FF 00"},
-                                           StringPrefixCase{"Len300", 300, "FF 2C 01"},
-                                           StringPrefixCase{"Len65533", 65533, "FF FD FF"},
-                                           StringPrefixCase{"Len65534", 65534, "FF FF FF FE FF 00 00"},
-                                           StringPrefixCase{"Len65535", 65535, "FF FF FF FF FF 00 00"},
-                                           StringPrefixCase{"Len70000", 70000, "FF FF FF 70 11 01 00"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         ::testing::Values(CStringPrefixCase{"Empty", 0, "00"},
+                                           CStringPrefixCase{"One", 1, "01"},
+                                           CStringPrefixCase{"Len254", 254, "FE"},
+                                           CStringPrefixCase{"Len255", 255, "FF FF 00"},
+                                           CStringPrefixCase{"Len300", 300, "FF 2C 01"},
+                                           CStringPrefixCase{"Len65533", 65533, "FF FD FF"},
+                                           CStringPrefixCase{"Len65534", 65534, "FF FF FF FE FF 00 00"},
+                                           CStringPrefixCase{"Len65535", 65535, "FF FF FF FF FF 00 00"},
+                                           CStringPrefixCase{"Len70000", 70000, "FF FF FF 70 11 01 00"}),
+                         CCaseName{});
 
 TEST(ArchiveTest, ValueEncodingsAreLittleEndian) {
     CArchive out;
@@ -114,20 +115,20 @@ TEST(ArchiveTest, LongerPrefixesThanNeededAreRead) {
     EXPECT_EQ(second, "xy");
 }
 
-struct BadReadCase {
+struct CBadReadCase {
     const char* name;
     const char* bytes;
     const char* errorPart;  // a piece of the message
 };
 
-void PrintTo(const BadReadCase& row, std::ostream* out) {
+void PrintTo(const CBadReadCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class BadStringTest : public ::testing::TestWithParam<BadReadCase> {};
+class BadStringTest : public ::testing::TestWithParam<CBadReadCase> {};
 
 TEST_P(BadStringTest, FailsWithoutReadingPastTheEnd) {
-    const BadReadCase& c = GetParam();
+    const CBadReadCase& c = GetParam();
     const std::string bytes = Hex(c.bytes);
     CArchive in(bytes);
     std::string text = "old";
@@ -142,15 +143,15 @@ TEST_P(BadStringTest, FailsWithoutReadingPastTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefixes, BadStringTest,
-                         ::testing::Values(BadReadCase{"NoPrefix", "", "обрывается"},
-                                           BadReadCase{"ShortTooLong", "05 61 62", "объявлена"},
-                                           BadReadCase{"MidPrefixCut", "FF 2C", "обрывается"},
-                                           BadReadCase{"MidTooLong", "FF 2C 01 61", "объявлена длиной 300"},
-                                           BadReadCase{"WideMarker", "FF FE FF 02 61 00", "Unicode"},
-                                           BadReadCase{"LongPrefixCut", "FF FF FF FF FF", "обрывается"},
-                                           BadReadCase{"LongFFFFFFFF", "FF FF FF FF FF FF FF 61 62",
-                                                       "объявлена длиной 4294967295"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         ::testing::Values(CBadReadCase{"NoPrefix", "", "обрывается"},
+                                           CBadReadCase{"ShortTooLong", "05 61 62", "объявлена"},
+                                           CBadReadCase{"MidPrefixCut", "FF 2C", "обрывается"},
+                                           CBadReadCase{"MidTooLong", "FF 2C 01 61", "объявлена длиной 300"},
+                                           CBadReadCase{"WideMarker", "FF FE FF 02 61 00", "Unicode"},
+                                           CBadReadCase{"LongPrefixCut", "FF FF FF FF FF", "обрывается"},
+                                           CBadReadCase{"LongFFFFFFFF", "FF FF FF FF FF FF FF 61 62",
+                                                        "объявлена длиной 4294967295"}),
+                         CCaseName{});
 
 TEST(ArchiveTest, TheFirstErrorIsKept) {
     const std::string bytes = Hex("01 02");

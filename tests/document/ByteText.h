@@ -31,15 +31,15 @@ inline std::string Hex(std::string_view text) {
 
 // The same bytes as upper-case pairs separated by blanks, for readable failure messages.
 inline std::string ToHex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
     std::string text;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (!text.empty()) {
             text += ' ';
         }
-        text += kDigits[b >> 4];
-        text += kDigits[b & 15];
+        text += DIGITS[b >> 4];
+        text += DIGITS[b & 15];
     }
     return text;
 }

@@ -15,20 +15,15 @@
 #include <vector>
 
 #include "ByteText.h"
+#include "CaseName.h"
 #include "CommandRunner.h"
+#include "DocumentBytes.h"
 #include "TestFolder.h"
 #include "document/KurvexDoc.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string BytesOf(const CKurvexDoc& doc) {
-    std::string bytes;
-    std::string message;
-    EXPECT_TRUE(doc.WriteToBytes(bytes, message)) << message;
-    return bytes;
-}
 
 class CliDocumentTest : public ::testing::Test {
 protected:
@@ -217,20 +212,20 @@ TEST_F(CliDocumentTest, BuildReadsStandardInputForADash) {
     EXPECT_EQ(ReadFileBytes(m_dir / "out.kvx"), BytesOf(doc));
 }
 
-struct BadJsonCase {
+struct CBadJsonCase {
     const char* name;
     const char* json;
     const char* errorPart;
 };
 
-void PrintTo(const BadJsonCase& row, std::ostream* out) {
+void PrintTo(const CBadJsonCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class CliBadJsonTest : public CliDocumentTest, public ::testing::WithParamInterface<BadJsonCase> {};
+class CliBadJsonTest : public CliDocumentTest, public ::testing::WithParamInterface<CBadJsonCase> {};
 
 TEST_P(CliBadJsonTest, IsRefusedNamingTheKeyAndWritesNothing) {
-    const BadJsonCase& c = GetParam();
+    const CBadJsonCase& c = GetParam();
     WriteFileBytes(m_dir / "doc.json", c.json);
     const fs::path out = m_dir / "out.kvx";
     const CommandResult missing = Run({"build", (m_dir / "doc.json").string(), out.string()});
@@ -247,28 +242,38 @@ TEST_P(CliBadJsonTest, IsRefusedNamingTheKeyAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CliBadJsonTest,
     ::testing::Values(
-        BadJsonCase{"NotJson", "{\"zoom\": ", "неверный JSON"}, BadJsonCase{"Empty", "", "неверный JSON"},
-        BadJsonCase{"NotAnObject", "[1, 2]", "объект"},
-        BadJsonCase{"ZoomText", "{\"zoom\": \"big\"}", "\"zoom\""},
-        BadJsonCase{"ZoomZero", "{\"zoom\": 0}", "\"zoom\""},
-        BadJsonCase{"ZoomNaN", "{\"zoom\": \"nan\"}", "\"zoom\""},
-        BadJsonCase{"FlagNumber", "{\"axes\": 1}", "\"axes\""},
-        BadJsonCase{"CurrentFraction", "{\"current\": 1.5}", "\"current\""},
-        BadJsonCase{"CurrentNegative", "{\"current\": -1}", "\"current\""},
-        BadJsonCase{"OffsetTooBig", "{\"offsetX\": 2147483648}", "\"offsetX\""},
-        BadJsonCase{"BackgroundShort", "{\"background\": [1, 2]}", "\"background\""},
-        BadJsonCase{"BackgroundComponent", "{\"background\": [1, 256, 2]}", "\"background[1]\""},
-        BadJsonCase{"GraphsObject", "{\"graphs\": {}}", "\"graphs\""},
-        BadJsonCase{"GraphNotObject", "{\"graphs\": [3]}", "\"graphs[0]\""},
-        BadJsonCase{"KindText", "{\"graphs\": [{}, {\"kind\": \"0\"}]}", "\"graphs[1].kind\""},
-        BadJsonCase{"KindThree", "{\"graphs\": [{\"kind\": 3}]}", "\"graphs[0].kind\""},
-        BadJsonCase{"ExprNumber", "{\"graphs\": [{\"expr\": 5}]}", "\"graphs[0].expr\""},
-        BadJsonCase{"ExprNotCp1251", "{\"graphs\": [{\"expr\": \"中\"}]}", "\"graphs[0].expr\""},
-        BadJsonCase{"StepWord", "{\"graphs\": [{\"step\": \"infinity\"}]}", "\"graphs[0].step\""},
-        BadJsonCase{"ColorComponent", "{\"graphs\": [{\"color\": [0, -1, 0]}]}", "\"graphs[0].color[1]\""},
-        BadJsonCase{"UnknownKey", "{\"zom\": 100}", "\"zom\""},
-        BadJsonCase{"RepeatedKey", "{\"zoom\": 100, \"zoom\": 200}", "\"zoom\""}),
-    [](const auto& row) { return std::string(row.param.name); });
+        CBadJsonCase{"NotJson", "{\"zoom\": ", "неверный JSON"}, CBadJsonCase{"Empty", "", "неверный JSON"},
+        CBadJsonCase{"NotAnObject", "[1, 2]", "объект"},
+        CBadJsonCase{"ZoomText", "{\"zoom\": \"big\"}", "\"zoom\""},
+        CBadJsonCase{"ZoomZero", "{\"zoom\": 0}", "\"zoom\""},
+        CBadJsonCase{"ZoomNaN", "{\"zoom\": \"nan\"}", "\"zoom\""},
+        CBadJsonCase{"FlagNumber", "{\"axes\": 1}", "\"axes\""},
+        CBadJsonCase{"CurrentFraction", "{\"current\": 1.5}", "\"current\""},
+        CBadJsonCase{"CurrentNegative", "{\"current\": -1}", "\"current\""},
+        CBadJsonCase{"OffsetTooBig", "{\"offsetX\": 2147483648}", "\"offsetX\""},
+        CBadJsonCase{"BackgroundShort", "{\"background\": [1, 2]}", "\"background\""},
+        CBadJsonCase{"BackgroundComponent", "{\"background\": [1, 256, 2]}", "\"background[1]\""},
+        CBadJsonCase{"GraphsObject", "{\"graphs\": {}}", "\"graphs\""},
+        CBadJsonCase{"GraphNotObject", "{\"graphs\": [3]}", "\"graphs[0]\""},
+        CBadJsonCase{"KindText", "{\"graphs\": [{}, {\"kind\": \"0\"}]}", "\"graphs[1].kind\""},
+        CBadJsonCase{"KindThree", "{\"graphs\": [{\"kind\": 3}]}", "\"graphs[0].kind\""},
+        CBadJsonCase{"ExprNumber", "{\"graphs\": [{\"expr\": 5}]}", "\"graphs[0].expr\""},
+        CBadJsonCase{"ExprNotCp1251", "{\"graphs\": [{\"expr\": \"中\"}]}", "\"graphs[0].expr\""},
+        CBadJsonCase{"StepWord", "{\"graphs\": [{\"step\": \"infinity\"}]}", "\"graphs[0].step\""},
+        CBadJsonCase{"ColorComponent", "{\"graphs\": [{\"color\": [0, -1, 0]}]}", "\"graphs[0].color[1]\""},
+        CBadJsonCase{"UnknownKey", "{\"zom\": 100}", "\"zom\""},
+        CBadJsonCase{"RepeatedKey", "{\"zoom\": 100, \"zoom\": 200}", "\"zoom\""},
+        CBadJsonCase{"ZoomBeyondDoubles", "{\"zoom\": 1e400}", "\"zoom\": число 1e400 вне промежутка"},
+        CBadJsonCase{"StepBeyondDoubles", "{\"graphs\": [{\"step\": -2e308}]}",
+                    "\"step\": число -2e308 вне промежутка"},
+        CBadJsonCase{"CurrentBeyond64Bits", "{\"current\": 99999999999999999999999}",
+                    "\"current\": число вне промежутка от 0 до 2147483647"},
+        CBadJsonCase{"ZoomInfinite", "{\"zoom\": \"inf\"}",
+                    "\"zoom\": масштаб inf не является конечным числом"},
+        CBadJsonCase{"ZoomSubnormal", "{\"zoom\": 1e-320}", "\"zoom\": масштаб 1e-320 слишком мал"},
+        CBadJsonCase{"ZoomNegative", "{\"zoom\": -5}",
+                    "\"zoom\": масштаб -5 не является положительным числом"}),
+    CCaseName{});
 
 TEST_F(CliDocumentTest, InfoRefusesFilesItCannotOpen) {
     WriteFileBytes(m_dir / "cut.kvx", BytesOf(CKurvexDoc{}).substr(0, 30));

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "CaseName.h"
 #include "document/KurvexDoc.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string States(const CKurvexDoc& doc) {
     return text;
 }
 
-struct StateCase {
+struct CStateCase {
     const char* name;
     int graphs;
     std::int32_t current;
@@ -43,28 +44,28 @@ struct StateCase {
     const char* states;  // all, one, prev, next, integral, area
 };
 
-void PrintTo(const StateCase& row, std::ostream* out) {
+void PrintTo(const CStateCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class CommandStateTest : public ::testing::TestWithParam<StateCase> {};
+class CommandStateTest : public ::testing::TestWithParam<CStateCase> {};
 
 TEST_P(CommandStateTest, FollowsTheDocument) {
-    const StateCase& c = GetParam();
+    const CStateCase& c = GetParam();
     EXPECT_EQ(States(DocumentWith(c.graphs, c.current, c.showAll)), c.states);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandStateTest,
-                         ::testing::Values(StateCase{"NewDocument", 0, 0, true, "+v+ - - - - "},
-                                           StateCase{"AllShownThreeGraphs", 3, 1, true, "+v+ - - - - "},
-                                           StateCase{"OneShownNoGraphs", 0, 0, false, "+ +v- - - - "},
-                                           StateCase{"OneShownFirstOfThree", 3, 0, false, "+ +v- + + + "},
-                                           StateCase{"OneShownMiddleOfThree", 3, 1, false, "+ +v+ + + + "},
-                                           StateCase{"OneShownLastOfThree", 3, 2, false, "+ +v+ - + + "},
-                                           StateCase{"OneShownOnlyGraph", 1, 0, false, "+ +v- - + + "},
-                                           StateCase{"OneShownCurrentPastTheEnd", 3, 3, false,
-                                                     "+ +v+ - - - "}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         ::testing::Values(CStateCase{"NewDocument", 0, 0, true, "+v+ - - - - "},
+                                           CStateCase{"AllShownThreeGraphs", 3, 1, true, "+v+ - - - - "},
+                                           CStateCase{"OneShownNoGraphs", 0, 0, false, "+ +v- - - - "},
+                                           CStateCase{"OneShownFirstOfThree", 3, 0, false, "+ +v- + + + "},
+                                           CStateCase{"OneShownMiddleOfThree", 3, 1, false, "+ +v+ + + + "},
+                                           CStateCase{"OneShownLastOfThree", 3, 2, false, "+ +v+ - + + "},
+                                           CStateCase{"OneShownOnlyGraph", 1, 0, false, "+ +v- - + + "},
+                                           CStateCase{"OneShownCurrentPastTheEnd", 3, 3, false,
+                                                      "+ +v+ - - - "}),
+                         CCaseName{});
 
 TEST(DocumentCommandsTest, ToggleSwitchesBetweenAllAndOneAndRedrawsEachTime) {
     CKurvexDoc doc;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
+#include "DocumentBytes.h"
 #include "TestFolder.h"
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
@@ -30,13 +32,6 @@ public:
     void SetScaleBarState(const CScaleBarState& state) override { m_aStates.push_back(state); }
     std::vector<CScaleBarState> m_aStates;
 };
-
-std::string BytesOf(const CKurvexDoc& doc) {
-    std::string bytes;
-    std::string message;
-    EXPECT_TRUE(doc.WriteToBytes(bytes, message)) << message;
-    return bytes;
-}
 
 class DocumentFileTest : public ::testing::Test {
 protected:
@@ -144,7 +139,7 @@ TEST_F(DocumentFileTest, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
 }
 
 // How a save is made to fail, and whether the target already holds an old file to protect.
-struct SaveFailureCase {
+struct CSaveFailureCase {
     const char* name;
     bool needsNonRoot;  // permissions do not stop root: saved as the user nobody then
     std::function<fs::path(const fs::path& dir)> prepare;
@@ -152,7 +147,7 @@ struct SaveFailureCase {
 };
 
 // What a save left: its verdict, the document's state and the one message.
-struct SaveOutcome {
+struct CSaveOutcome {
     bool saved = true;
     bool modified = false;
     std::string path;
@@ -160,9 +155,9 @@ struct SaveOutcome {
     std::vector<std::string> messages;
 };
 
-SaveOutcome SaveHere(CKurvexDoc& doc, const fs::path& target) {
+CSaveOutcome SaveHere(CKurvexDoc& doc, const fs::path& target) {
     CCollectingMessageSink messages;
-    SaveOutcome outcome;
+    CSaveOutcome outcome;
     outcome.saved = doc.OnSaveDocument(target.string(), messages);
     outcome.modified = doc.IsModified();
     outcome.path = doc.GetPathName();
@@ -175,7 +170,7 @@ SaveOutcome SaveHere(CKurvexDoc& doc, const fs::path& target) {
 // Folder permissions do not stop root. Running as root, the save goes to a child process that
 // has given root up for the user nobody, and reports back through a pipe, each field as its
 // length, a colon and its bytes.
-SaveOutcome SaveAsNobody(CKurvexDoc& doc, const fs::path& target) {
+CSaveOutcome SaveAsNobody(CKurvexDoc& doc, const fs::path& target) {
     int channel[2];
     EXPECT_EQ(pipe(channel), 0);
     const pid_t child = fork();
@@ -183,7 +178,7 @@ SaveOutcome SaveAsNobody(CKurvexDoc& doc, const fs::path& target) {
         close(channel[0]);
         std::string report;
         if (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0) {
-            const SaveOutcome outcome = SaveHere(doc, target);
+            const CSaveOutcome outcome = SaveHere(doc, target);
             for (const std::string& field :
                  {std::string(outcome.saved ? "1" : "0"), std::string(outcome.modified ? "1" : "0"),
                   outcome.path, outcome.documentBytes,
@@ -213,7 +208,7 @@ SaveOutcome SaveAsNobody(CKurvexDoc& doc, const fs::path& target) {
         fields.push_back(report.substr(colon + 1, length));
         pos = colon + 1 + length;
     }
-    SaveOutcome outcome;
+    CSaveOutcome outcome;
     EXPECT_EQ(fields.size(), 5u) << "the child could not become nobody";
     if (fields.size() == 5) {
         outcome.saved = fields[0] == "1";
@@ -225,14 +220,14 @@ SaveOutcome SaveAsNobody(CKurvexDoc& doc, const fs::path& target) {
     return outcome;
 }
 
-void PrintTo(const SaveFailureCase& row, std::ostream* out) {
+void PrintTo(const CSaveFailureCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class SaveFailureTest : public DocumentFileTest, public ::testing::WithParamInterface<SaveFailureCase> {};
+class SaveFailureTest : public DocumentFileTest, public ::testing::WithParamInterface<CSaveFailureCase> {};
 
 TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
-    const SaveFailureCase& c = GetParam();
+    const CSaveFailureCase& c = GetParam();
     const bool asNobody = c.needsNonRoot && geteuid() == 0;
     const fs::path target = c.prepare(m_dir);
     if (asNobody) {
@@ -252,7 +247,7 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
     m_graphDoc.SetModifiedFlag();
     const std::string documentBytes = BytesOf(m_graphDoc);
 
-    const SaveOutcome outcome = asNobody ? SaveAsNobody(m_graphDoc, target) : SaveHere(m_graphDoc, target);
+    const CSaveOutcome outcome = asNobody ? SaveAsNobody(m_graphDoc, target) : SaveHere(m_graphDoc, target);
 
     EXPECT_FALSE(outcome.saved);
     ASSERT_EQ(outcome.messages.size(), 1u);
@@ -276,36 +271,36 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndItsModifiedFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SaveFailureTest,
-    ::testing::Values(SaveFailureCase{"ParentIsAFile", false,
-                                      [](const fs::path& dir) {
-                                          WriteFileBytes(dir / "plain", "x");
-                                          return dir / "plain" / "doc.kvx";
-                                      },
-                                      "не является папкой"},
-                      SaveFailureCase{"TargetIsAFolder", false,
-                                      [](const fs::path& dir) {
-                                          fs::create_directory(dir / "doc.kvx");
-                                          return dir / "doc.kvx";
-                                      },
-                                      "это папка"},
-                      SaveFailureCase{"TargetIsAPipe", false,
-                                      [](const fs::path& dir) {
-                                          mkfifo((dir / "doc.kvx").c_str(), 0600);
-                                          return dir / "doc.kvx";
-                                      },
-                                      "не обычный файл"},
-                      SaveFailureCase{"FolderIsGone", false,
-                                      [](const fs::path& dir) { return dir / "gone" / "doc.kvx"; }, "нет"},
-                      SaveFailureCase{"ReadOnlyFolder", true,
-                                      [](const fs::path& dir) {
-                                          fs::create_directory(dir / "ro");
-                                          WriteFileBytes(dir / "ro" / "doc.kvx", "old contents");
-                                          fs::permissions(dir / "ro",
-                                                          fs::perms::owner_read | fs::perms::owner_exec);
-                                          return dir / "ro" / "doc.kvx";
-                                      },
-                                      "нет прав доступа"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Values(CSaveFailureCase{"ParentIsAFile", false,
+                                       [](const fs::path& dir) {
+                                           WriteFileBytes(dir / "plain", "x");
+                                           return dir / "plain" / "doc.kvx";
+                                       },
+                                       "не является папкой"},
+                      CSaveFailureCase{"TargetIsAFolder", false,
+                                       [](const fs::path& dir) {
+                                           fs::create_directory(dir / "doc.kvx");
+                                           return dir / "doc.kvx";
+                                       },
+                                       "это папка"},
+                      CSaveFailureCase{"TargetIsAPipe", false,
+                                       [](const fs::path& dir) {
+                                           mkfifo((dir / "doc.kvx").c_str(), 0600);
+                                           return dir / "doc.kvx";
+                                       },
+                                       "не обычный файл"},
+                      CSaveFailureCase{"FolderIsGone", false,
+                                       [](const fs::path& dir) { return dir / "gone" / "doc.kvx"; }, "нет"},
+                      CSaveFailureCase{"ReadOnlyFolder", true,
+                                       [](const fs::path& dir) {
+                                           fs::create_directory(dir / "ro");
+                                           WriteFileBytes(dir / "ro" / "doc.kvx", "old contents");
+                                           fs::permissions(dir / "ro",
+                                                           fs::perms::owner_read | fs::perms::owner_exec);
+                                           return dir / "ro" / "doc.kvx";
+                                       },
+                                       "нет прав доступа"}),
+    CCaseName{});
 
 // A write that fails half-way (as on a full disk): a file size limit makes write() fail with EFBIG,
 // which root cannot ignore either.

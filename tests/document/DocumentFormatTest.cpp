@@ -11,29 +11,24 @@
 #include <string>
 
 #include "ByteText.h"
+#include "CaseName.h"
+#include "DocumentBytes.h"
 #include "document/KurvexDoc.h"
 
 namespace {
 
-const char* const kNewHeader =
+const char* const NEW_HEADER =
     "00 00 00 00 00 00 59 40  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00"
     "01 00 00 00  00 00 00 00  01 00 00 00  01 00 00 00  01 00 00 00"
     "FF 00 00 00  FF 00 00 00  FF 00 00 00";
 
-const char* const kDefaultRecord =
+const char* const DEFAULT_RECORD =
     "00 00 00 00 00 00 08 C0  00 00 00 00 00 00 08 40  9A 99 99 99 99 99 B9 3F  00 00 00 00 00 00 24 40"
     "00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00  02 00 00 00  01 78 01 74 01 61";
 
-std::string Write(const CKurvexDoc& doc) {
-    std::string bytes;
-    std::string message;
-    EXPECT_TRUE(doc.WriteToBytes(bytes, message)) << message;
-    return bytes;
-}
-
 // The header of a new document with N and the current index replaced.
 std::string Header(std::int32_t count, std::int32_t current = 0) {
-    std::string header = Hex(kNewHeader);
+    std::string header = Hex(NEW_HEADER);
     header.replace(8, 4, Int32Bytes(count));
     header.replace(12, 4, Int32Bytes(current));
     return header;
@@ -95,22 +90,22 @@ CKurvexDoc RichDocument() {
 }
 
 TEST(DocumentFormatTest, ANewDocumentIsTheseFiftySixBytes) {
-    const std::string bytes = Write(CKurvexDoc{});
+    const std::string bytes = BytesOf(CKurvexDoc{});
     EXPECT_EQ(bytes.size(), 56u);
-    EXPECT_EQ(ToHex(bytes), ToHex(Hex(kNewHeader)));
+    EXPECT_EQ(ToHex(bytes), ToHex(Hex(NEW_HEADER)));
 }
 
 TEST(DocumentFormatTest, ADefaultGraphIsTheseSixtyTwoBytes) {
     CKurvexDoc doc;
     doc.m_graphs.SetAtGrow(0, CGraph{});
-    const std::string bytes = Write(doc);
+    const std::string bytes = BytesOf(doc);
     ASSERT_EQ(bytes.size(), 56u + 62u);
     EXPECT_EQ(ToHex(bytes.substr(0, 56)), ToHex(Header(1)));
-    EXPECT_EQ(ToHex(bytes.substr(56)), ToHex(Hex(kDefaultRecord)));
+    EXPECT_EQ(ToHex(bytes.substr(56)), ToHex(Hex(DEFAULT_RECORD)));
 }
 
 TEST(DocumentFormatTest, FlagsStoredAsSevenReadAsTrueAndAreWrittenAsOne) {
-    std::string bytes = Header(1) + Hex(kDefaultRecord);
+    std::string bytes = Header(1) + Hex(DEFAULT_RECORD);
     for (std::size_t at = 24; at < 44; at += 4) {
         bytes.replace(at, 4, Int32Bytes(7));
     }
@@ -123,11 +118,11 @@ TEST(DocumentFormatTest, FlagsStoredAsSevenReadAsTrueAndAreWrittenAsOne) {
     EXPECT_TRUE(doc.m_bRuler);
     EXPECT_TRUE(doc.m_bInches);
     EXPECT_TRUE(doc.m_bShowAll);
-    EXPECT_EQ(ToHex(Write(doc)), ToHex(Header(1) + Hex(kDefaultRecord)));
+    EXPECT_EQ(ToHex(BytesOf(doc)), ToHex(Header(1) + Hex(DEFAULT_RECORD)));
 }
 
 TEST(DocumentFormatTest, ColourComponentsStoredAs0x1FFReadAs255) {
-    std::string bytes = Header(1) + Hex(kDefaultRecord);
+    std::string bytes = Header(1) + Hex(DEFAULT_RECORD);
     bytes.replace(44, 12, Int32Bytes(0x1FF) + Int32Bytes(0x100) + Int32Bytes(0x1FF));
     bytes.replace(56 + 40, 12, Int32Bytes(0x1FF) + Int32Bytes(0x12FF) + Int32Bytes(-1));
     CKurvexDoc doc;
@@ -135,17 +130,17 @@ TEST(DocumentFormatTest, ColourComponentsStoredAs0x1FFReadAs255) {
     ASSERT_TRUE(doc.ReadFromBytes(bytes, message)) << message;
     EXPECT_EQ(doc.m_crBack, MakeRgb(255, 0, 255));
     EXPECT_EQ(doc.m_graphs.GetAt(0).m_crColor, MakeRgb(255, 255, 255));
-    const std::string again = Write(doc);
+    const std::string again = BytesOf(doc);
     EXPECT_EQ(ToHex(again.substr(44, 12)), "FF 00 00 00 00 00 00 00 FF 00 00 00");
 }
 
 TEST(DocumentFormatTest, SaveOpenSaveGivesIdenticalBytesAndEveryValueBack) {
     const CKurvexDoc original = RichDocument();
-    const std::string first = Write(original);
+    const std::string first = BytesOf(original);
     CKurvexDoc reopened;
     std::string message;
     ASSERT_TRUE(reopened.ReadFromBytes(first, message)) << message;
-    const std::string second = Write(reopened);
+    const std::string second = BytesOf(reopened);
     EXPECT_EQ(first, second);
     ASSERT_EQ(reopened.m_graphs.GetSize(), 3);
     EXPECT_EQ(reopened.m_nCurrent, 2);
@@ -188,7 +183,7 @@ TEST(DocumentFormatTest, ACountOfZeroOrBelowGivesNoGraphsAndKeepsTheCurrentIndex
 TEST(DocumentFormatTest, ANegativeCurrentIndexBecomesTheFirstGraph) {
     CKurvexDoc doc;
     std::string message;
-    ASSERT_TRUE(doc.ReadFromBytes(Header(1, -3) + Hex(kDefaultRecord), message)) << message;
+    ASSERT_TRUE(doc.ReadFromBytes(Header(1, -3) + Hex(DEFAULT_RECORD), message)) << message;
     EXPECT_EQ(doc.m_nCurrent, 0);
     EXPECT_EQ(doc.m_graphs.GetSize(), 1);
 }
@@ -196,82 +191,85 @@ TEST(DocumentFormatTest, ANegativeCurrentIndexBecomesTheFirstGraph) {
 TEST(DocumentFormatTest, ACurrentIndexPastTheLastGraphIsKept) {
     CKurvexDoc doc;
     std::string message;
-    ASSERT_TRUE(doc.ReadFromBytes(Header(1, 9) + Hex(kDefaultRecord), message)) << message;
+    ASSERT_TRUE(doc.ReadFromBytes(Header(1, 9) + Hex(DEFAULT_RECORD), message)) << message;
     EXPECT_EQ(doc.m_nCurrent, 9);
 }
 
-struct BadFileCase {
+struct CBadFileCase {
     const char* name;
     std::function<std::string()> bytes;
     const char* errorPart;
 };
 
-void PrintTo(const BadFileCase& row, std::ostream* out) {
+void PrintTo(const CBadFileCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class BadFileTest : public ::testing::TestWithParam<BadFileCase> {};
+class BadFileTest : public ::testing::TestWithParam<CBadFileCase> {};
 
 TEST_P(BadFileTest, IsRefusedWithAReasonAndLeavesTheDocumentAsItWas) {
-    const BadFileCase& c = GetParam();
+    const CBadFileCase& c = GetParam();
     CKurvexDoc doc = RichDocument();
-    const std::string before = Write(doc);
+    const std::string before = BytesOf(doc);
     std::string message;
     EXPECT_FALSE(doc.ReadFromBytes(c.bytes(), message));
     EXPECT_NE(message.find(c.errorPart), std::string::npos) << message;
-    EXPECT_EQ(Write(doc), before);
+    EXPECT_EQ(BytesOf(doc), before);
 }
 
-const std::string kOneGraph = Header(1) + Hex(kDefaultRecord);
+const std::string ONE_GRAPH = Header(1) + Hex(DEFAULT_RECORD);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
     ::testing::Values(
-        BadFileCase{"ZeroLength", [] { return std::string(); }, "пуст"},
-        BadFileCase{"HeaderCut", [] { return Hex(kNewHeader).substr(0, 55); }, "обрывается"},
-        BadFileCase{"RecordCut", [] { return kOneGraph.substr(0, kOneGraph.size() - 1); }, "осталось 0"},
-        BadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(kDefaultRecord); },
+        CBadFileCase{"ZeroLength", [] { return std::string(); }, "пуст"},
+        CBadFileCase{"HeaderCut", [] { return Hex(NEW_HEADER).substr(0, 55); }, "обрывается"},
+        CBadFileCase{"RecordCut", [] { return ONE_GRAPH.substr(0, ONE_GRAPH.size() - 1); }, "осталось 0"},
+        CBadFileCase{"CountBeyondTheFile", [] { return Header(2) + Hex(DEFAULT_RECORD); },
                     "объявлено графиков: 2"},
-        BadFileCase{"HugeCount",
-                    [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(kDefaultRecord); },
+        CBadFileCase{"HugeCount",
+                    [] { return Header(std::numeric_limits<std::int32_t>::max()) + Hex(DEFAULT_RECORD); },
                     "объявлено графиков: 2147483647"},
-        BadFileCase{"StringLengthFFFFFFFF",
+        CBadFileCase{"StringLengthFFFFFFFF",
                     [] {
-                        return Header(1) + Hex(kDefaultRecord).substr(0, 36) + Hex("FF FF FF FF FF FF FF") +
-                               Hex(kDefaultRecord).substr(37);
+                        return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FF FF FF FF FF FF") +
+                               Hex(DEFAULT_RECORD).substr(37);
                     },
                     "4294967295"},
-        BadFileCase{"WideMarker",
+        CBadFileCase{"WideMarker",
                     [] {
-                        return Header(1) + Hex(kDefaultRecord).substr(0, 36) + Hex("FF FE FF 01 61 00") +
-                               Hex(kDefaultRecord).substr(37);
+                        return Header(1) + Hex(DEFAULT_RECORD).substr(0, 36) + Hex("FF FE FF 01 61 00") +
+                               Hex(DEFAULT_RECORD).substr(37);
                     },
                     "Unicode"},
-        BadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); }, "масштаб 0 "},
-        BadFileCase{"ZoomNegative", [] { return WithDouble(Header(0), 0, -100.0); }, "масштаб -100"},
-        BadFileCase{"ZoomInfinite",
+        CBadFileCase{"ZoomZero", [] { return WithDouble(Header(0), 0, 0.0); },
+                    "масштаб 0 не является положительным числом"},
+        CBadFileCase{"ZoomNegative", [] { return WithDouble(Header(0), 0, -100.0); }, "масштаб -100"},
+        CBadFileCase{"ZoomInfinite",
                     [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::infinity()); },
-                    "масштаб inf"},
-        BadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); }, "масштаб nan"},
-        BadFileCase{"ZoomSubnormal",
+                    "масштаб inf не является конечным числом"},
+        CBadFileCase{"ZoomNaN", [] { return WithDouble(Header(0), 0, std::nan("")); },
+                    "масштаб nan не является конечным числом"},
+        CBadFileCase{"ZoomSubnormal",
                     [] { return WithDouble(Header(0), 0, std::numeric_limits<double>::denorm_min()); },
-                    "масштаб"},
-        BadFileCase{"KindMinusOne",
+                    "масштаб 5e-324 слишком мал: наименьший масштаб 2.2250738585072014e-308"},
+        CBadFileCase{"KindMinusOne",
                     [] {
-                        std::string bytes = kOneGraph;
+                        std::string bytes = ONE_GRAPH;
                         return bytes.replace(56 + 32, 4, Int32Bytes(-1));
                     },
                     "способ задания -1"},
-        BadFileCase{"KindThree",
+        CBadFileCase{"KindThree",
                     [] {
-                        std::string bytes = kOneGraph;
+                        std::string bytes = ONE_GRAPH;
                         return bytes.replace(56 + 32, 4, Int32Bytes(3));
                     },
                     "способ задания 3"},
-        BadFileCase{"BytesAfterTheLastGraph", [] { return kOneGraph + Hex("00"); }, "остаются ещё 1 байт"},
-        BadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(kDefaultRecord); },
+        CBadFileCase{"BytesAfterTheLastGraph", [] { return ONE_GRAPH + Hex("00"); },
+                    "осталось ещё 1 байт вне всех графиков"},
+        CBadFileCase{"NegativeCountWithRecords", [] { return Header(-1) + Hex(DEFAULT_RECORD); },
                     "после заголовка"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CCaseName{});
 
 TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
     CKurvexDoc doc;
@@ -280,7 +278,7 @@ TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
     polar.m_nKind = GK_POLAR;
     polar.m_strExprR = std::string(300, 'a');
     doc.m_graphs.SetAtGrow(1, polar);
-    const std::string bytes = Write(doc);
+    const std::string bytes = BytesOf(doc);
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
         CKurvexDoc target;
@@ -295,7 +293,7 @@ TEST(DocumentFormatTest, EveryTruncationOfASmallDocumentIsRefused) {
 // accepts a document that writes back to bytes that read back the same.
 TEST(DocumentFormatTest, RandomAndDamagedBytesNeverBreakTheReader) {
     std::mt19937 random(20240601);
-    const std::string valid = Write(RichDocument()).substr(0, 56) + Hex(kDefaultRecord);
+    const std::string valid = BytesOf(RichDocument()).substr(0, 56) + Hex(DEFAULT_RECORD);
     std::string base = valid;
     base.replace(8, 4, Int32Bytes(1));
     int accepted = 0;
@@ -323,11 +321,11 @@ TEST(DocumentFormatTest, RandomAndDamagedBytesNeverBreakTheReader) {
             continue;
         }
         ++accepted;
-        const std::string written = Write(doc);
+        const std::string written = BytesOf(doc);
         EXPECT_LE(written.size(), bytes.size());
         CKurvexDoc again;
         ASSERT_TRUE(again.ReadFromBytes(written, message)) << message;
-        EXPECT_EQ(Write(again), written);
+        EXPECT_EQ(BytesOf(again), written);
     }
     // Both outcomes must have been exercised for the test to mean anything.
     EXPECT_GT(accepted, 0);

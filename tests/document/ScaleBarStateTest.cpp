@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "document/ScaleBarState.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,21 @@
 
 namespace {
 
-struct ZoomCase {
+struct CZoomCase {
     const char* name;
     double zoom;
     const char* label;
     std::int32_t position;
 };
 
-void PrintTo(const ZoomCase& row, std::ostream* out) {
+void PrintTo(const CZoomCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class StoredZoomTest : public ::testing::TestWithParam<ZoomCase> {};
+class StoredZoomTest : public ::testing::TestWithParam<CZoomCase> {};
 
 TEST_P(StoredZoomTest, GivesTheFactorLabelAndPosition) {
-    const ZoomCase& c = GetParam();
+    const CZoomCase& c = GetParam();
     const CScaleBarState state = ScaleBarStateForZoom(c.zoom);
     EXPECT_EQ(state.m_strLabel, c.label);
     EXPECT_EQ(state.m_nPosition, c.position);
@@ -35,13 +36,13 @@ TEST_P(StoredZoomTest, GivesTheFactorLabelAndPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StoredZoomTest,
-    ::testing::Values(ZoomCase{"Z100", 100, "2.000", 50}, ZoomCase{"Z150", 150, "2.000", 75},
-                      ZoomCase{"Z200", 200, "4.000", 50}, ZoomCase{"Z399", 399, "4.000", 99},
-                      ZoomCase{"Z400", 400, "8.000", 50}, ZoomCase{"Z1000", 1000, "16.000", 62},
-                      ZoomCase{"Z50", 50, "1.000", 50}, ZoomCase{"Z30", 30, "1.000", 30},
-                      ZoomCase{"Z20", 20, "0.500", 40}, ZoomCase{"Z1", 1, "0.031", 32},
-                      ZoomCase{"Z0_5", 0.5, "0.016", 32}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Values(CZoomCase{"Z100", 100, "2.000", 50}, CZoomCase{"Z150", 150, "2.000", 75},
+                      CZoomCase{"Z200", 200, "4.000", 50}, CZoomCase{"Z399", 399, "4.000", 99},
+                      CZoomCase{"Z400", 400, "8.000", 50}, CZoomCase{"Z1000", 1000, "16.000", 62},
+                      CZoomCase{"Z50", 50, "1.000", 50}, CZoomCase{"Z30", 30, "1.000", 30},
+                      CZoomCase{"Z20", 20, "0.500", 40}, CZoomCase{"Z1", 1, "0.031", 32},
+                      CZoomCase{"Z0_5", 0.5, "0.016", 32}),
+    CCaseName{});
 
 TEST(ScaleBarStateTest, ANewDocumentHasFactorTwoAtFifty) {
     const CScaleBarState state = NewScaleBarState();

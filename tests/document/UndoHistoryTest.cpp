@@ -9,18 +9,12 @@
 
 #include "document/KurvexDoc.h"
 #include "document/UndoHistory.h"
+#include "DocumentBytes.h"
 
 namespace {
 
-constexpr std::uint32_t ZOOM_KEY = 1;
-constexpr std::uint32_t OTHER_KEY = 2;
-
-std::string Bytes(const CKurvexDoc& doc) {
-    std::string bytes;
-    std::string message;
-    EXPECT_TRUE(doc.WriteToBytes(bytes, message)) << message;
-    return bytes;
-}
+constexpr std::uint32_t ZOOM_KEY = CUndoHistory::MERGE_ZOOM;
+constexpr std::uint32_t OTHER_KEY = CUndoHistory::MERGE_ZOOM + 1;
 
 CGraph Parabola() {
     CGraph graph;
@@ -106,35 +100,37 @@ TEST_P(UndoStepTest, UndoAndRedoGiveTheFileBytesBack) {
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
 
-    const std::string before = Bytes(doc);
+    const std::string before = BytesOf(doc);
     GetParam().change(doc);
     doc.SetModifiedFlag();
-    const std::string after = Bytes(doc);
+    const std::string after = BytesOf(doc);
     ASSERT_NE(before, after);
     ASSERT_TRUE(history.Commit(doc, GetParam().mergeKey, 1000));
     EXPECT_TRUE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
 
     ASSERT_TRUE(history.Undo(doc));
-    EXPECT_EQ(Bytes(doc), before);
+    EXPECT_EQ(BytesOf(doc), before);
     EXPECT_FALSE(doc.IsModified()) << "back at the state opened";
     EXPECT_FALSE(history.CanUndo());
     EXPECT_TRUE(history.CanRedo());
 
     ASSERT_TRUE(history.Redo(doc));
-    EXPECT_EQ(Bytes(doc), after);
+    EXPECT_EQ(BytesOf(doc), after);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(history.CanRedo());
 
     // And once more: the same bytes every time.
     ASSERT_TRUE(history.Undo(doc));
-    EXPECT_EQ(Bytes(doc), before);
+    EXPECT_EQ(BytesOf(doc), before);
     ASSERT_TRUE(history.Redo(doc));
-    EXPECT_EQ(Bytes(doc), after);
+    EXPECT_EQ(BytesOf(doc), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, UndoStepTest, testing::ValuesIn(STEP_CASES),
-                         [](const testing::TestParamInfo<StepCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<StepCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(UndoHistoryTest, UndoKeepsPathTitleAndShellParts) {
     Start(StartingDocument());
@@ -143,16 +139,16 @@ TEST_F(UndoHistoryTest, UndoKeepsPathTitleAndShellParts) {
     ASSERT_TRUE(history.Commit(doc, CUndoHistory::NO_MERGE, 0));
     ASSERT_TRUE(history.Undo(doc));
     EXPECT_TRUE(doc.m_bAxes);
-    EXPECT_EQ(doc.GetTitle(), CKurvexDoc::kUntitled);
+    EXPECT_EQ(doc.GetTitle(), CKurvexDoc::UNTITLED);
     EXPECT_EQ(doc.GetPathName(), "");
 }
 
 TEST_F(UndoHistoryTest, NothingToUndoOrRedoLeavesTheDocument) {
     Start(StartingDocument());
-    const std::string bytes = Bytes(doc);
+    const std::string bytes = BytesOf(doc);
     EXPECT_FALSE(history.Undo(doc));
     EXPECT_FALSE(history.Redo(doc));
-    EXPECT_EQ(Bytes(doc), bytes);
+    EXPECT_EQ(BytesOf(doc), bytes);
     EXPECT_FALSE(doc.IsModified());
 
     CUndoHistory empty;  // never reset
@@ -182,27 +178,29 @@ const MergeCase MERGE_CASES[] = {
 class UndoMergeTest : public UndoHistoryTest, public testing::WithParamInterface<MergeCase> {};
 
 TEST_P(UndoMergeTest, StepsAreCountedByKeyAndPause) {
-    const std::string opened = Bytes(doc);
+    const std::string opened = BytesOf(doc);
     for (const auto& [key, time] : GetParam().commits) {
         doc.m_dZoom *= 2.0;
         doc.SetModifiedFlag();
         ASSERT_TRUE(history.Commit(doc, key, time));
     }
-    const std::string last = Bytes(doc);
+    const std::string last = BytesOf(doc);
     EXPECT_EQ(history.UndoCount(), GetParam().steps);
     while (history.CanUndo()) {
         ASSERT_TRUE(history.Undo(doc));
     }
-    EXPECT_EQ(Bytes(doc), opened);
+    EXPECT_EQ(BytesOf(doc), opened);
     EXPECT_EQ(history.RedoCount(), GetParam().steps);
     while (history.CanRedo()) {
         ASSERT_TRUE(history.Redo(doc));
     }
-    EXPECT_EQ(Bytes(doc), last);
+    EXPECT_EQ(BytesOf(doc), last);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UndoMergeTest, testing::ValuesIn(MERGE_CASES),
-                         [](const testing::TestParamInfo<MergeCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<MergeCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(UndoHistoryTest, AnUndoEndsTheRun) {
     doc.m_dZoom = 200.0;
@@ -269,7 +267,7 @@ TEST_F(UndoHistoryTest, ResetEmptiesTheHistory) {
 // The modified flag after each move through a history of three steps with a save after the second:
 // states 0 (opened), 1, 2 (saved), 3.
 TEST_F(UndoHistoryTest, TheModifiedFlagFollowsTheSavedState) {
-    std::vector<std::string> states{Bytes(doc)};
+    std::vector<std::string> states{BytesOf(doc)};
     for (int i = 1; i <= 3; ++i) {
         doc.m_nOffsetX = i * 10;
         doc.SetModifiedFlag();
@@ -278,19 +276,19 @@ TEST_F(UndoHistoryTest, TheModifiedFlagFollowsTheSavedState) {
             doc.SetModifiedFlag(false);  // what a successful Save does
             history.MarkSaved(doc);
         }
-        states.push_back(Bytes(doc));
+        states.push_back(BytesOf(doc));
     }
     struct Move {
         bool undo;
         std::size_t state;
         bool modified;
     };
-    const Move moves[] = {{true, 2, false}, {true, 1, true},  {true, 0, true},  {false, 1, true},
+    const Move moves[] = {{true, 2, false},  {true, 1, true},  {true, 0, true}, {false, 1, true},
                           {false, 2, false}, {false, 3, true}, {true, 2, false}};
     for (const Move& move : moves) {
         SCOPED_TRACE(testing::Message() << (move.undo ? "undo to " : "redo to ") << move.state);
         ASSERT_TRUE(move.undo ? history.Undo(doc) : history.Redo(doc));
-        EXPECT_EQ(Bytes(doc), states[move.state]);
+        EXPECT_EQ(BytesOf(doc), states[move.state]);
         EXPECT_EQ(doc.IsModified(), move.modified);
     }
 }
@@ -341,7 +339,7 @@ TEST_F(UndoHistoryTest, TheOldestStepsGoBeyondTheMemoryBudget) {
     graph.m_strExpr = std::string(3 * 1024 * 1024, '1');
     large.m_graphs.SetAtGrow(0, graph);
     Start(std::move(large));
-    const std::size_t stateBytes = Bytes(doc).size();
+    const std::size_t stateBytes = BytesOf(doc).size();
     for (std::int32_t i = 1; i <= 40; ++i) {
         doc.m_nOffsetX = i;
         ASSERT_TRUE(history.Commit(doc, CUndoHistory::NO_MERGE, i * 1000));

@@ -2,30 +2,31 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "EvaluationCheck.h"
 #include "engine/Checker.h"
 #include "platform/CollectingMessageSink.h"
 
 namespace {
 
-const std::string kHead = "Ошибка вы выражении.\n\"";
-const std::string kEmpty = "Ошибка.\nВыражение не задано.";
+const std::string MESSAGE_HEAD = "Ошибка вы выражении.\n\"";
+const std::string MESSAGE_EMPTY = "Ошибка.\nВыражение не задано.";
 
 std::string Brackets(const std::string& shown, int missing) {
-    return kHead + shown + "\": ошибка расставления скобок. Добавть (удалите) " + std::to_string(missing) +
-           " скоб" + (missing == 1 ? "ок." : "ку.");
+    return MESSAGE_HEAD + shown + "\": ошибка расставления скобок. Добавть (удалите) " +
+           std::to_string(missing) + " скоб" + (missing == 1 ? "ок." : "ку.");
 }
 std::string MissingArgument(const std::string& name) {
-    return kHead + name + "\": у функции не задан аргумент.";
+    return MESSAGE_HEAD + name + "\": у функции не задан аргумент.";
 }
 std::string Binary(const std::string& name) {
-    return kHead + name + "\" - бинарный оператор.";
+    return MESSAGE_HEAD + name + "\" - бинарный оператор.";
 }
 std::string Malformed(const std::string& part) {
-    return kHead + part + "\"";
+    return MESSAGE_HEAD + part + "\"";
 }
 
-struct CheckCase {
+struct CCheckCase {
     const char* name;
     std::string typed;
     std::string expected;  // the normalised text, or the message when the check fails
@@ -34,14 +35,14 @@ struct CheckCase {
 };
 
 // Test names carry the case's name; the parameter itself is not printed.
-void PrintTo(const CheckCase& c, std::ostream* os) {
+void PrintTo(const CCheckCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CheckerTable : public testing::TestWithParam<CheckCase> {};
+class CheckerTable : public testing::TestWithParam<CCheckCase> {};
 
 TEST_P(CheckerTable, NormalisesOrShowsTheFirstError) {
-    const CheckCase& c = GetParam();
+    const CCheckCase& c = GetParam();
     std::string text = c.typed;
     CCollectingMessageSink messages;
     const bool ok = CheckExpression(text, c.variable, messages);
@@ -60,7 +61,7 @@ TEST_P(CheckerTable, NormalisesOrShowsTheFirstError) {
     }
 }
 
-const CheckCase kCases[] = {
+const CCheckCase CASES[] = {
     {"ImplicitProductNumberVariable", "2x", "2*x", true},
     {"ImplicitProductVariableNumber", "x2", "x*2", true},
     {"ImplicitProductVariableVariable", "xx", "x*x", true},
@@ -102,10 +103,10 @@ const CheckCase kCases[] = {
     {"TimesWithoutLeft", "*x", Binary("*"), false},
     {"LoneMinus", "-", Binary("-"), false},
     {"FunctionWithoutArgument", "sin", MissingArgument("sin"), false},
-    {"FunctionWithEmptyBrackets", "sin()", kEmpty, false},
-    {"EmptyText", "", kEmpty, false},
-    {"BlanksOnly", "   ", kEmpty, false},
-    {"EmptyBrackets", "()", kEmpty, false},
+    {"FunctionWithEmptyBrackets", "sin()", MESSAGE_EMPTY, false},
+    {"EmptyText", "", MESSAGE_EMPTY, false},
+    {"BlanksOnly", "   ", MESSAGE_EMPTY, false},
+    {"EmptyBrackets", "()", MESSAGE_EMPTY, false},
     {"OpenBracketMissing", "(x", Brackets("(x", 1), false},
     {"TwoCloseBracketsTooMany", "x))", Brackets("x))", 2), false},
     {"FunctionBracketOpen", "sin(x", Brackets("sin(x", 1), false},
@@ -125,7 +126,6 @@ const CheckCase kCases[] = {
     {"CyrillicLetterShownInUtf8", "2\xFB", Malformed("2ы"), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, CheckerTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CheckCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, CheckerTable, testing::ValuesIn(CASES), CCaseName{});
 
 }  // namespace

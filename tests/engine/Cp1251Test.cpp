@@ -19,14 +19,14 @@ TEST(Cp1251, EveryByteSurvivesARoundTripThroughUtf8) {
 }
 
 TEST(Cp1251, ConvertsRussianTextBothWays) {
-    struct Case {
+    struct CCase {
         std::string cp1251;
         std::string utf8;
     } const cases[] = {
         {"\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},           {"\xA8\xB8", "Ёё"}, {"\x88 \xB9 \x96", "€ № –"},
         {std::string("a\0b", 3), std::string("a\0b", 3)}, {"", ""},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(Cp1251ToUtf8(c.cp1251), c.utf8);
         std::string back;
@@ -37,7 +37,7 @@ TEST(Cp1251, ConvertsRussianTextBothWays) {
 }
 
 TEST(Cp1251, RefusesWhatTheCodePageCannotHold) {
-    struct Case {
+    struct CCase {
         const char* name;
         std::string utf8;
         std::string message;
@@ -50,7 +50,7 @@ TEST(Cp1251, RefusesWhatTheCodePageCannotHold) {
         {"OverlongSlash", "\xC0\xAF", "Текст не в кодировке UTF-8 (байт 1)."},
         {"Surrogate", "\xED\xA0\x80", "Текст не в кодировке UTF-8 (байт 1)."},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out = "unchanged";
         std::string message;

@@ -17,43 +17,43 @@
 
 namespace {
 
-const double kPoints[] = {-2.5,
-                          -1.0,
-                          -0.5,
-                          -0.0,
-                          0.0,
-                          0.5,
-                          1.0,
-                          2.0,
-                          3.0,
-                          1e-300,
-                          1e300,
-                          std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN()};
+const double POINTS[] = {-2.5,
+                         -1.0,
+                         -0.5,
+                         -0.0,
+                         0.0,
+                         0.5,
+                         1.0,
+                         2.0,
+                         3.0,
+                         1e-300,
+                         1e300,
+                         std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()};
 
 // Every way of evaluating agrees with the evaluator written as its rules read, bit for bit.
 void ExpectAllAgree(const std::string& text, const std::string& variable) {
     SCOPED_TRACE(testing::Message() << "text \"" << text << "\"");
     const CCompiledExpression compiled(text, variable);
-    std::vector<double> values(std::size(kPoints));
-    std::vector<std::uint8_t> ok(std::size(kPoints));
-    compiled.EvaluateBlock(kPoints, std::size(kPoints), values.data(), ok.data());
-    for (std::size_t i = 0; i < std::size(kPoints); ++i) {
-        const double x = kPoints[i];
+    std::vector<double> values(std::size(POINTS));
+    std::vector<std::uint8_t> ok(std::size(POINTS));
+    compiled.EvaluateBlock(POINTS, std::size(POINTS), values.data(), ok.data());
+    for (std::size_t i = 0; i < std::size(POINTS); ++i) {
+        const double x = POINTS[i];
         double expected = 0.0;
         const bool expectedOk = ReferenceEvaluate(x, text, expected, variable);
-        const Evaluation actual = EvaluateEveryWay(text, variable, x);
-        ASSERT_EQ(actual.ok, expectedOk) << "at " << x;
+        const CEvaluation actual = EvaluateEveryWay(text, variable, x);
+        ASSERT_EQ(actual.m_bOk, expectedOk) << "at " << x;
         ASSERT_EQ(ok[i], expectedOk ? 1 : 0) << "block at " << x;
         if (expectedOk && std::isnan(expected)) {
             // NaN leaves the evaluator as the one quiet NaN, whatever sign the operations gave it
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.value),
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.m_dValue),
                       std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()));
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(actual.value));
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(actual.m_dValue));
         } else if (expectedOk) {
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.value), std::bit_cast<std::uint64_t>(expected))
-                << "at " << x << ": " << actual.value << " vs " << expected;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(actual.m_dValue), std::bit_cast<std::uint64_t>(expected))
+                << "at " << x << ": " << actual.m_dValue << " vs " << expected;
             ASSERT_EQ(std::bit_cast<std::uint64_t>(values[i]), std::bit_cast<std::uint64_t>(expected))
                 << "block at " << x;
         }
@@ -168,7 +168,7 @@ void ExpectSameCheckHere(const std::string& typed, const std::string& variable) 
 // (under AddressSanitizer more than the main thread has at the depth limit): run it on a thread
 // of its own with a large stack.
 void ExpectSameCheck(const std::string& typed, const std::string& variable) {
-    struct Job {
+    struct CJob {
         const std::string& typed;
         const std::string& variable;
     } job{typed, variable};
@@ -177,7 +177,7 @@ void ExpectSameCheck(const std::string& typed, const std::string& variable) {
     pthread_attr_setstacksize(&attributes, std::size_t{512} << 20);
     pthread_t thread;
     const auto run = [](void* argument) -> void* {
-        const Job& j = *static_cast<Job*>(argument);
+        const CJob& j = *static_cast<CJob*>(argument);
         ExpectSameCheckHere(j.typed, j.variable);
         return nullptr;
     };
@@ -208,12 +208,12 @@ TEST(DifferentialCheck, TextsAroundTheDepthLimit) {
         }
         return text;
     };
-    struct Shape {
+    struct CShape {
         const char* name;
         int limit;  // the repeat count at which the deepest level is exactly the limit
         std::string (*make)(decltype(repeat)&, int);
     };
-    const Shape shapes[] = {
+    const CShape shapes[] = {
         {"sum", MAX_CHECKED_DEPTH, [](decltype(repeat)& r, int n) { return "x" + r("+x", n); }},
         {"negated sum", MAX_CHECKED_DEPTH - 1, [](decltype(repeat)& r, int n) { return "-x" + r("-x", n); }},
         {"implicit products", MAX_CHECKED_DEPTH / 2 + 1,
@@ -223,7 +223,7 @@ TEST(DifferentialCheck, TextsAroundTheDepthLimit) {
          [](decltype(repeat)& r, int n) { return r(")x(", n) + "x2"; }},
         {"nested functions", MAX_CHECKED_DEPTH, [](decltype(repeat)& r, int n) { return r("sin", n) + "x"; }},
     };
-    for (const Shape& shape : shapes) {
+    for (const CShape& shape : shapes) {
         for (int n = shape.limit - 2; n <= shape.limit + 2; ++n) {
             SCOPED_TRACE(testing::Message() << shape.name << " x" << n);
             ExpectSameCheck(shape.make(repeat, n), "x");

@@ -5,16 +5,17 @@
 #include <numbers>
 #include <string>
 
+#include "CaseName.h"
 #include "EvaluationCheck.h"
 #include "engine/Operators.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double QUIET_NAN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr bool FAILS = false;
 
-struct EvaluationCase {
+struct CEvaluationCase {
     const char* name;
     const char* text;
     double x;
@@ -24,29 +25,29 @@ struct EvaluationCase {
 };
 
 // Test names carry the case's name; the parameter itself is not printed.
-void PrintTo(const EvaluationCase& c, std::ostream* os) {
+void PrintTo(const CEvaluationCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class EvaluatorTable : public testing::TestWithParam<EvaluationCase> {};
+class EvaluatorTable : public testing::TestWithParam<CEvaluationCase> {};
 
 TEST_P(EvaluatorTable, GivesTheValueOrFails) {
-    const EvaluationCase& c = GetParam();
-    const Evaluation e = EvaluateEveryWay(c.text, c.variable, c.x);
-    ASSERT_EQ(e.ok, c.ok);
+    const CEvaluationCase& c = GetParam();
+    const CEvaluation e = EvaluateEveryWay(c.text, c.variable, c.x);
+    ASSERT_EQ(e.m_bOk, c.ok);
     if (!c.ok) {
         return;
     }
     if (std::isnan(c.expected)) {
-        EXPECT_TRUE(std::isnan(e.value)) << e.value;
+        EXPECT_TRUE(std::isnan(e.m_dValue)) << e.m_dValue;
     } else if (std::isinf(c.expected)) {
-        EXPECT_EQ(e.value, c.expected);
+        EXPECT_EQ(e.m_dValue, c.expected);
     } else {
-        EXPECT_DOUBLE_EQ(e.value, c.expected);
+        EXPECT_DOUBLE_EQ(e.m_dValue, c.expected);
     }
 }
 
-const EvaluationCase kCases[] = {
+const CEvaluationCase CASES[] = {
     // chains group to the right; "+" splits before "-" although it stands further right
     {"SubtractionChainGroupsRight", "x-1-1", 5, true, 5},
     {"DivisionChainGroupsRight", "8/x/2", 2, true, 8},
@@ -75,7 +76,7 @@ const EvaluationCase kCases[] = {
     {"SqrtOfNegative", "sqrt(0-4)", 0, FAILS, 0},
     {"SqrtOfMinusZero", "sqrt((0-1)*0)", 0, true, 0},
     {"Exp1", "exp1", 0, true, std::numbers::e},
-    {"ExpOverflowIsInfinite", "exp1000", 0, true, kInf},
+    {"ExpOverflowIsInfinite", "exp1000", 0, true, INF},
     {"Abs", "abs(0-3)", 0, true, 3},
     {"Arcsin1", "arcsin1", 0, true, std::numbers::pi / 2},
     {"ArcsinOutside", "arcsin1.0000001", 0, FAILS, 0},
@@ -96,13 +97,13 @@ const EvaluationCase kCases[] = {
     {"DivisionByNaN", "1/(0-8)^(1/3)", 0, FAILS, 0},
     {"SquareRootOfNegative", "(0-8)^(1/2)", 0, FAILS, 0},
     {"CubeOfNegative", "(0-8)^3", 0, true, -512},
-    {"CubeRootOfNegativeIsNaN", "(0-8)^(1/3)", 0, true, kNaN},
+    {"CubeRootOfNegativeIsNaN", "(0-8)^(1/3)", 0, true, QUIET_NAN},
     {"NegativeIntegerPower", "(0-2)^(0-1)", 0, true, -0.5},
     {"EvenNegativeRoot", "(0-4)^(0-0.5)", 0, FAILS, 0},
     {"QuarterRootOfNegative", "(0-16)^0.25", 0, FAILS, 0},
     {"XToTheZeroAtZero", "x^0", 0, true, 1},
     {"XToTheZeroAtNegative", "x^0", -3, true, 1},
-    {"ZeroToMinusOneIsInfinite", "0^(0-1)", 0, true, kInf},
+    {"ZeroToMinusOneIsInfinite", "0^(0-1)", 0, true, INF},
     {"SquareOfNegative", "x^2", -3, true, 9},
     {"InfiniteExponentOfNegativeFails", "(0-2)^exp1000", 0, FAILS, 0},
     // leaves: the variable byte for byte, or the number the text begins with
@@ -128,34 +129,35 @@ const EvaluationCase kCases[] = {
     {"ShInsideCosh", "cosh(x)", 0, true, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, EvaluatorTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<EvaluationCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, EvaluatorTable, testing::ValuesIn(CASES), CCaseName{});
 
 TEST(ApplyOperator, RefusesIndexesOutsideTheTable) {
     double result = 123.0;
     EXPECT_FALSE(ApplyOperator(-1, 1, 1, result));
     EXPECT_FALSE(ApplyOperator(OPERATOR_COUNT, 1, 1, result));
     EXPECT_EQ(result, 123.0);
-    EXPECT_TRUE(ApplyOperator(0, 1, 2, result));
+    EXPECT_TRUE(ApplyOperator(OP_ADD, 1, 2, result));
     EXPECT_EQ(result, 3.0);
 }
 
 TEST(ApplyOperator, LeavesTheResultAloneOnFailure) {
     double result = 7.0;
-    EXPECT_FALSE(ApplyOperator(3, 1, 0, result));
+    EXPECT_FALSE(ApplyOperator(OP_DIVIDE, 1, 0, result));
     EXPECT_EQ(result, 7.0);
 }
 
 TEST(FindTopLevelOperator, FindsTheLoosestNameOutsideBrackets) {
-    struct Case {
+    struct CCase {
         const char* text;
         int position;
         int index;
     } const cases[] = {
-        {"a-b+c", 3, 0}, {"(a+b)*c", 5, 2}, {"x", -1, -7},       {"arcsin(x)", 0, 12}, {"cosh", 2, 8},
-        {")(+", 2, 0},   {"(x)+(y)", 3, 0}, {"sin(x+1)", 0, 13}, {"", -1, -7},         {"2^3^2", 1, 4},
+        {"a-b+c", 3, OP_ADD},        {"(a+b)*c", 5, OP_MULTIPLY}, {"x", -1, -7},
+        {"arcsin(x)", 0, OP_ARCSIN}, {"cosh", 2, OP_SH},          {")(+", 2, OP_ADD},
+        {"(x)+(y)", 3, OP_ADD},      {"sin(x+1)", 0, OP_SIN},     {"", -1, -7},
+        {"2^3^2", 1, OP_POWER},
     };
-    for (const Case& c : cases) {
+    for (const CCase& c : cases) {
         SCOPED_TRACE(c.text);
         int index = -7;
         EXPECT_EQ(FindTopLevelOperator(c.text, index), c.position);
@@ -165,13 +167,13 @@ TEST(FindTopLevelOperator, FindsTheLoosestNameOutsideBrackets) {
 
 TEST(PowerRoutine, ShortCutsKeepEveryRuleOfPower) {
     // x^2, x^0.5, x^-1, x^1, x^0 at signed zeros, infinities and NaN, against the library's pow
-    const double bases[] = {0.0, -0.0, 1.5, -1.5, kInf, -kInf, kNaN, 1e300, -1e-300};
+    const double bases[] = {0.0, -0.0, 1.5, -1.5, INF, -INF, QUIET_NAN, 1e300, -1e-300};
     const double exponents[] = {2.0, 0.5, -1.0, 1.0, 0.0};
     for (const double b : exponents) {
         for (const double a : bases) {
             SCOPED_TRACE(testing::Message() << a << "^" << b);
             double result = 0.0;
-            const bool ok = ApplyOperator(4, a, b, result);
+            const bool ok = ApplyOperator(OP_POWER, a, b, result);
             const bool evenRootOfNegative = b == 0.5 && !(a >= 0);
             ASSERT_EQ(ok, !evenRootOfNegative);
             if (ok) {

@@ -3,13 +3,14 @@
 #include <random>
 #include <string>
 
+#include "CaseName.h"
 #include "EvaluationCheck.h"
 #include "engine/Checker.h"
 #include "platform/CollectingMessageSink.h"
 
 namespace {
 
-constexpr std::size_t kMiB = 1 << 20;
+constexpr std::size_t MIB = 1 << 20;
 
 std::string Repeat(std::string_view piece, std::size_t times) {
     std::string text;
@@ -23,44 +24,44 @@ std::string Repeat(std::string_view piece, std::size_t times) {
 // Texts of a mebibyte that a naive recursive evaluator overflows the stack on, or takes minutes
 // over: the evaluator and the compiled form answer them, and agree.
 TEST(LongTexts, EvaluatorAnswersAMebibyteSumOfTerms) {
-    const std::string text = "x" + Repeat("+x", kMiB / 2);
-    const Evaluation e = EvaluateEveryWay(text, "x", 1.0);
-    ASSERT_TRUE(e.ok);
-    EXPECT_EQ(e.value, static_cast<double>(kMiB / 2 + 1));
+    const std::string text = "x" + Repeat("+x", MIB / 2);
+    const CEvaluation e = EvaluateEveryWay(text, "x", 1.0);
+    ASSERT_TRUE(e.m_bOk);
+    EXPECT_EQ(e.m_dValue, static_cast<double>(MIB / 2 + 1));
 }
 
 TEST(LongTexts, EvaluatorAnswersAMebibyteChainOfSubtractions) {
     // x-x-x-... groups to the right: x-(x-(x-...)), which alternates
-    const std::string text = "x" + Repeat("-x", kMiB / 2);
-    const Evaluation e = EvaluateEveryWay(text, "x", 3.0);
-    ASSERT_TRUE(e.ok);
-    EXPECT_EQ(e.value, (kMiB / 2) % 2 == 0 ? 3.0 : 0.0);
+    const std::string text = "x" + Repeat("-x", MIB / 2);
+    const CEvaluation e = EvaluateEveryWay(text, "x", 3.0);
+    ASSERT_TRUE(e.m_bOk);
+    EXPECT_EQ(e.m_dValue, (MIB / 2) % 2 == 0 ? 3.0 : 0.0);
 }
 
 TEST(LongTexts, EvaluatorAnswersDeepBrackets) {
-    const std::size_t depth = kMiB / 2;
+    const std::size_t depth = MIB / 2;
     // one layer is stripped from each part: "(((x)))" reads as a number, "((((x+1)+1)+1)...)" nests
-    const Evaluation wrapped = EvaluateEveryWay(Repeat("(", depth) + "x" + Repeat(")", depth), "x", 5.0);
-    ASSERT_TRUE(wrapped.ok);
-    EXPECT_EQ(wrapped.value, 0.0);
+    const CEvaluation wrapped = EvaluateEveryWay(Repeat("(", depth) + "x" + Repeat(")", depth), "x", 5.0);
+    ASSERT_TRUE(wrapped.m_bOk);
+    EXPECT_EQ(wrapped.m_dValue, 0.0);
 
-    const std::size_t terms = kMiB / 4;
-    const Evaluation nested = EvaluateEveryWay(Repeat("(", terms) + "x" + Repeat("+1)", terms), "x", 5.0);
-    ASSERT_TRUE(nested.ok);
-    EXPECT_EQ(nested.value, 5.0 + static_cast<double>(terms));
+    const std::size_t terms = MIB / 4;
+    const CEvaluation nested = EvaluateEveryWay(Repeat("(", terms) + "x" + Repeat("+1)", terms), "x", 5.0);
+    ASSERT_TRUE(nested.m_bOk);
+    EXPECT_EQ(nested.m_dValue, 5.0 + static_cast<double>(terms));
 }
 
 TEST(LongTexts, EvaluatorAnswersNestedFunctions) {
-    const std::size_t depth = kMiB / 8;
-    const Evaluation e = EvaluateEveryWay(Repeat("sin(", depth) + "x" + Repeat(")", depth), "x", 0.0);
-    ASSERT_TRUE(e.ok);
-    EXPECT_EQ(e.value, 0.0);
+    const std::size_t depth = MIB / 8;
+    const CEvaluation e = EvaluateEveryWay(Repeat("sin(", depth) + "x" + Repeat(")", depth), "x", 0.0);
+    ASSERT_TRUE(e.m_bOk);
+    EXPECT_EQ(e.m_dValue, 0.0);
 }
 
 TEST(LongTexts, EvaluatorAnswersRandomBytes) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> byte(0, 255);
-    std::string text(kMiB, '\0');
+    std::string text(MIB, '\0');
     for (char& c : text) {
         c = static_cast<char>(byte(random));
     }
@@ -74,7 +75,7 @@ TEST(LongTexts, EvaluatorAnswersRandomBytes) {
     EvaluateEveryWay(text, "x", 1.0);
 }
 
-struct LimitCase {
+struct CLimitCase {
     const char* name;
     std::string text;
     bool ok;
@@ -82,17 +83,17 @@ struct LimitCase {
 };
 
 // Test names carry the case's name; the parameter itself is not printed.
-void PrintTo(const LimitCase& c, std::ostream* os) {
+void PrintTo(const CLimitCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CheckerLimits : public testing::TestWithParam<LimitCase> {};
+class CheckerLimits : public testing::TestWithParam<CLimitCase> {};
 
-const std::string kTooLong = "Ошибка.\nВыражение слишком длинное: больше 65536 символов.";
-const std::string kTooDeep = "Ошибка.\nВыражение слишком сложное: больше 2000 уровней вложенности.";
+const std::string TOO_LONG = "Ошибка.\nВыражение слишком длинное: больше 65536 символов.";
+const std::string TOO_DEEP = "Ошибка.\nВыражение слишком сложное: больше 2000 уровней вложенности.";
 
 TEST_P(CheckerLimits, RefusesWithAMessageOrChecksExactly) {
-    const LimitCase& c = GetParam();
+    const CLimitCase& c = GetParam();
     std::string text = c.text;
     CCollectingMessageSink messages;
     ASSERT_EQ(CheckExpression(text, "x", messages), c.ok);
@@ -105,22 +106,21 @@ TEST_P(CheckerLimits, RefusesWithAMessageOrChecksExactly) {
     }
 }
 
-const LimitCase kLimitCases[] = {
-    {"MebibyteOfTermsIsTooLong", "x" + Repeat("+x", kMiB / 2), false, kTooLong},
-    {"MebibyteOfRandomBytesIsTooLong", std::string(kMiB, '\0'), false, kTooLong},
+const CLimitCase LIMIT_CASES[] = {
+    {"MebibyteOfTermsIsTooLong", "x" + Repeat("+x", MIB / 2), false, TOO_LONG},
+    {"MebibyteOfRandomBytesIsTooLong", std::string(MIB, '\0'), false, TOO_LONG},
     {"LongestAcceptedLength", "(" + Repeat("1", MAX_CHECKED_LENGTH - 2) + ")", true, ""},
-    {"OneByteOverTheLength", Repeat("1", MAX_CHECKED_LENGTH + 1), false, kTooLong},
+    {"OneByteOverTheLength", Repeat("1", MAX_CHECKED_LENGTH + 1), false, TOO_LONG},
     {"SumJustWithinTheDepth", "x" + Repeat("+x", MAX_CHECKED_DEPTH - 1), true, ""},
-    {"SumBeyondTheDepth", "x" + Repeat("+x", MAX_CHECKED_DEPTH + 1), false, kTooDeep},
-    {"DeepBracketsAroundSums", Repeat("(", 15000) + "x" + Repeat("+1)", 15000), false, kTooDeep},
-    {"ManyImplicitProducts", Repeat("x", 30000), false, kTooDeep},
-    {"LongProductChain", Repeat("(1+x)*", 9000) + "x", false, kTooDeep},
-    {"ReversedBracketsRepeated", Repeat(")x(", 20000), false, kTooDeep},
+    {"SumBeyondTheDepth", "x" + Repeat("+x", MAX_CHECKED_DEPTH + 1), false, TOO_DEEP},
+    {"DeepBracketsAroundSums", Repeat("(", 15000) + "x" + Repeat("+1)", 15000), false, TOO_DEEP},
+    {"ManyImplicitProducts", Repeat("x", 30000), false, TOO_DEEP},
+    {"LongProductChain", Repeat("(1+x)*", 9000) + "x", false, TOO_DEEP},
+    {"ReversedBracketsRepeated", Repeat(")x(", 20000), false, TOO_DEEP},
     {"EarlierErrorWinsOverDepth", "y+" + Repeat("x+", 5000) + "x", false, "Ошибка вы выражении.\n\"y\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Limits, CheckerLimits, testing::ValuesIn(kLimitCases),
-                         [](const testing::TestParamInfo<LimitCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Limits, CheckerLimits, testing::ValuesIn(LIMIT_CASES), CCaseName{});
 
 TEST(CheckerLimitsNormalForm, SumWithinTheDepthIsNormalisedExactly) {
     std::string text = "X" + Repeat(" + X", 1500);

@@ -7,18 +7,19 @@
 #include <limits>
 #include <string>
 
+#include "platform/AsciiText.h"
 #include "platform/NumberText.h"
 
 namespace {
 
-struct ReadCase {
+struct CReadCase {
     const char* text;
     double value;
     std::size_t length;
 };
 
 TEST(NumberText, ReadsTheLeadingNumber) {
-    const ReadCase cases[] = {
+    const CReadCase cases[] = {
         {"1.5", 1.5, 3},
         {"  -2.25x", -2.25, 7},
         {"+3", 3, 2},
@@ -43,7 +44,7 @@ TEST(NumberText, ReadsTheLeadingNumber) {
         {"1,5", 1, 1},
         {"sin", 0, 0},
     };
-    for (const ReadCase& c : cases) {
+    for (const CReadCase& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ReadLeadingNumber(c.text), c.value);
         EXPECT_EQ(LeadingNumberLength(c.text), c.length);
@@ -89,7 +90,21 @@ TEST(NumberText, ParsesWholeTextsOnly) {
 
 // Russian locales write a decimal comma; our numbers must not notice. The test suite's CMake
 // script builds the ru_RU.UTF-8 locale into the build tree and points LOCPATH at it.
+// Puts the process locale back as it was however the test ends (a failed ASSERT returns early), so
+// that no later test runs under a decimal comma.
+class CLocaleGuard {
+public:
+    CLocaleGuard() : m_strSaved(std::setlocale(LC_ALL, nullptr)) {}
+    ~CLocaleGuard() { std::setlocale(LC_ALL, m_strSaved.c_str()); }
+    CLocaleGuard(const CLocaleGuard&) = delete;
+    CLocaleGuard& operator=(const CLocaleGuard&) = delete;
+
+private:
+    std::string m_strSaved;
+};
+
 TEST(NumberText, IgnoresTheProcessLocale) {
+    const CLocaleGuard guard;
     ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "ru_RU.UTF-8 is not available (LOCPATH)";
     char printed[32];
     std::snprintf(printed, sizeof printed, "%.1f", 1.5);
@@ -104,7 +119,11 @@ TEST(NumberText, IgnoresTheProcessLocale) {
     double v = 0;
     EXPECT_TRUE(ParseDouble("2.5", v));
     EXPECT_EQ(v, 2.5);
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace
+
+TEST(AsciiLowerCase, OnlyTheLettersAToZ) {
+    EXPECT_EQ(AsciiLowerCase("SIN(X)+Ab"), "sin(x)+ab");
+    EXPECT_EQ(AsciiLowerCase("\xC6\xE6[Z]"), "\xC6\xE6[z]");  // Windows-1251 Жж keep their case
+}

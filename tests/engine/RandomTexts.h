@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Operators.h"
+
 // Generated expression texts for differential tests: a mix of operators, names (whole and cut),
 // brackets (balanced or not), blanks, numbers of every shape, the variable, other letters and
 // control bytes. Deterministic for a given seed.
@@ -12,7 +14,7 @@ public:
     explicit CRandomTexts(unsigned seed) : m_random(seed) {}
 
     std::string Next(int maxPieces) {
-        static constexpr std::string_view kPieces[] = {
+        static constexpr std::string_view PIECES[] = {
             "+",
             "-",
             "*",
@@ -78,10 +80,10 @@ public:
             "zero",
         };
         std::uniform_int_distribution<int> pieces(0, maxPieces);
-        std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+        std::uniform_int_distribution<std::size_t> piece(0, std::size(PIECES) - 1);
         std::string text;
         for (int n = pieces(m_random); n > 0; --n) {
-            text += kPieces[piece(m_random)];
+            text += PIECES[piece(m_random)];
         }
         return text;
     }
@@ -90,18 +92,17 @@ public:
     std::string NextWellFormed(int depth) {
         std::uniform_int_distribution<int> choice(0, 9);
         if (depth <= 0 || choice(m_random) < 3) {
-            static constexpr std::string_view kLeaves[] = {"x", "x", "1", "2", "0.5", "3", "0", "10"};
-            return std::string(kLeaves[std::uniform_int_distribution<std::size_t>(0, 7)(m_random)]);
+            static constexpr std::string_view LEAVES[] = {"x", "x", "1", "2", "0.5", "3", "0", "10"};
+            return std::string(LEAVES[std::uniform_int_distribution<std::size_t>(0, 7)(m_random)]);
         }
-        static constexpr std::string_view kBinary[] = {"+", "-", "*", "/", "^"};
-        static constexpr std::string_view kFunctions[] = {"arctg",  "arcctg", "ch",  "sh",  "cth", "th",
-                                                          "arccos", "arcsin", "sin", "cos", "ctg", "tg",
-                                                          "ln",     "lg",     "exp", "abs", "sqrt"};
+        // the binary operators are the rows before FIRST_FUNCTION, the functions the rows from it on
         if (choice(m_random) < 6) {
-            const auto op = kBinary[std::uniform_int_distribution<std::size_t>(0, 4)(m_random)];
+            const auto row = std::uniform_int_distribution<int>(OP_ADD, FIRST_FUNCTION - 1)(m_random);
+            const std::string_view op = g_aOperators[static_cast<std::size_t>(row)];
             return "(" + NextWellFormed(depth - 1) + std::string(op) + NextWellFormed(depth - 1) + ")";
         }
-        const auto f = kFunctions[std::uniform_int_distribution<std::size_t>(0, 16)(m_random)];
+        const auto row = std::uniform_int_distribution<int>(FIRST_FUNCTION, OPERATOR_COUNT - 1)(m_random);
+        const std::string_view f = g_aOperators[static_cast<std::size_t>(row)];
         return std::string(f) + "(" + NextWellFormed(depth - 1) + ")";
     }
 

@@ -109,7 +109,7 @@ bool ReferenceEvaluate(double x, std::string text, double& result, const std::st
 
 namespace {
 
-const std::string kHead = "Ошибка вы выражении.\n\"";
+const std::string MESSAGE_HEAD = "Ошибка вы выражении.\n\"";
 
 bool Blank(char c) {
     return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
@@ -166,7 +166,7 @@ bool Level(std::string& text, const std::string& variable, std::string& message,
     }
     if (opens != closes) {
         const long n = opens > closes ? opens - closes : closes - opens;
-        message = kHead + Cp1251ToUtf8(s) + "\": ошибка расставления скобок. Добавть (удалите) " +
+        message = MESSAGE_HEAD + Cp1251ToUtf8(s) + "\": ошибка расставления скобок. Добавть (удалите) " +
                   std::to_string(n) + " скоб" + (n == 1 ? "ок." : "ку.");
         return false;
     }
@@ -187,15 +187,15 @@ bool Level(std::string& text, const std::string& variable, std::string& message,
             left = "0";
         }
         if (right.empty() && i >= FIRST_FUNCTION) {
-            message = kHead + name + "\": у функции не задан аргумент.";
+            message = MESSAGE_HEAD + name + "\": у функции не задан аргумент.";
             return false;
         }
         if ((left.empty() || right.empty()) && i >= 2) {
-            message = kHead + name + "\" - бинарный оператор.";
+            message = MESSAGE_HEAD + name + "\" - бинарный оператор.";
             return false;
         }
         if (right.empty()) {
-            message = kHead + name + "\" - бинарный оператор.";
+            message = MESSAGE_HEAD + name + "\" - бинарный оператор.";
             return false;
         }
         if (!Level(left, variable, message, depth + 1) || !Level(right, variable, message, depth + 1)) {
@@ -245,7 +245,7 @@ bool Level(std::string& text, const std::string& variable, std::string& message,
             return true;
         }
     }
-    message = kHead + Cp1251ToUtf8(s) + "\"";
+    message = MESSAGE_HEAD + Cp1251ToUtf8(s) + "\"";
     return false;
 }
 

@@ -4,13 +4,13 @@
 
 // The evaluator and the checker exactly as their rules read, for testing the real ones against.
 
-// The evaluator exactly as its rules read, for testing the real one against: recursive, copying
-// every part, FindTopLevelOperator called afresh at every level. Quadratic and deep on long texts,
-// so tests give it short ones only.
 // FindTopLevelOperator as its rule reads: each name in table order, each occurrence from the left,
 // the "(" and ")" counted from the start of the text up to the occurrence.
 int LiteralFindTopLevelOperator(const std::string& text, int& index);
 
+// The evaluator exactly as its rules read, for testing the real one against: recursive, copying
+// every part, FindTopLevelOperator called afresh at every level. Quadratic and deep on long texts,
+// so tests give it short ones only.
 bool ReferenceEvaluate(double x, std::string text, double& result, const std::string& variable);
 
 // The checker exactly as its rules read: every level copies its part, lower-cases and trims it,

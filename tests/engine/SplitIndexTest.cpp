@@ -24,12 +24,12 @@ TEST(SplitIndex, AgreesWithASearchOfEveryPart) {
                 int productionIndex = -1;
                 ASSERT_EQ(FindTopLevelOperator(part, productionIndex), expected);
                 ASSERT_EQ(productionIndex, expectedIndex);
-                CSplitIndex::Split split{};
+                CSplitIndex::CSplit split{};
                 const bool found = index.FindSplit(begin, end, split);
                 ASSERT_EQ(found, expected >= 0);
                 if (found) {
-                    EXPECT_EQ(split.position - begin, static_cast<std::size_t>(expected));
-                    EXPECT_EQ(split.index, expectedIndex);
+                    EXPECT_EQ(split.m_nPosition - begin, static_cast<std::size_t>(expected));
+                    EXPECT_EQ(split.m_nIndex, expectedIndex);
                 }
 
                 bool wrapped = false;

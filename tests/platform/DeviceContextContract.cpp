@@ -8,7 +8,7 @@
 
 namespace {
 
-struct ConversionCase {
+struct CConversionCase {
     const char* name;
     double dpiX;
     double dpiY;
@@ -19,7 +19,7 @@ struct ConversionCase {
 
 // Expected values worked out by hand: units = device * (100 or 254) / dpi, y negated, halves away
 // from zero, and a result beyond 32 bits stopped at the end of the range.
-const ConversionCase kConversions[] = {
+const CConversionCase CONVERSIONS[] = {
     {"Inch96Origin", 96, 96, MapMode::Inches, {0, 0}, {0, 0}},
     {"Inch96Client", 96, 96, MapMode::Inches, {800, 600}, {833, -625}},
     {"Inch96HalfInch", 96, 96, MapMode::Inches, {48, 48}, {50, -50}},
@@ -54,8 +54,21 @@ TEST_P(DeviceContextContract, StartsInPixelsWithABlackHairlinePenAtTheOrigin) {
     EXPECT_EQ(initial, (CPen{.width = 1, .color = 0}));
 }
 
+TEST_P(DeviceContextContract, PolylineToEndsAtItsLastPoint) {
+    auto dc = GetParam().make(96, 96);
+    dc->SetMapMode(MapMode::Inches);
+    dc->MoveTo(10, -10);
+    const CPoint points[] = {{20, -20}, {20, -20}, {35, -12}, {-4, 7}};
+    dc->PolylineTo(points, 4);
+    EXPECT_EQ(dc->GetCurrentPosition(), (CPoint{-4, 7}));
+    dc->PolylineTo(points, 0);
+    EXPECT_EQ(dc->GetCurrentPosition(), (CPoint{-4, 7}));
+    dc->PolylineTo(points, 1);
+    EXPECT_EQ(dc->GetCurrentPosition(), (CPoint{20, -20}));
+}
+
 TEST_P(DeviceContextContract, ConvertsDevicePixelsToLogicalUnits) {
-    for (const ConversionCase& c : kConversions) {
+    for (const CConversionCase& c : CONVERSIONS) {
         SCOPED_TRACE(c.name);
         auto dc = GetParam().make(c.dpiX, c.dpiY);
         dc->SetMapMode(c.mode);
@@ -66,17 +79,19 @@ TEST_P(DeviceContextContract, ConvertsDevicePixelsToLogicalUnits) {
     }
 }
 
+// The example sheets: 800 by 600 pixels at 100 dpi on the inch and the centimetre sheet, and a
+// 1920 by 1080 screen at 96 dpi on the inch sheet.
 TEST_P(DeviceContextContract, ConvertsTheClientRectangleOfEachExampleSheet) {
-    struct Sheet {
+    struct CSheet {
         double dpi;
         MapMode mode;
         CPoint corner;
         CPoint expected;
     };
-    const Sheet sheets[] = {{100, MapMode::Inches, {800, 600}, {800, -600}},
-                            {100, MapMode::Centimetres, {800, 600}, {2032, -1524}},
-                            {96, MapMode::Inches, {1920, 1080}, {2000, -1125}}};
-    for (const Sheet& sheet : sheets) {
+    const CSheet sheets[] = {{100, MapMode::Inches, {800, 600}, {800, -600}},
+                             {100, MapMode::Centimetres, {800, 600}, {2032, -1524}},
+                             {96, MapMode::Inches, {1920, 1080}, {2000, -1125}}};
+    for (const CSheet& sheet : sheets) {
         SCOPED_TRACE(sheet.dpi);
         auto dc = GetParam().make(sheet.dpi, sheet.dpi);
         dc->SetMapMode(sheet.mode);

@@ -11,17 +11,13 @@
 
 // One implementation of CDeviceContext under the shared tests: a name and how to make one at a
 // resolution. Each test program instantiates DeviceContextContract with the implementations it has.
-struct DeviceContextMaker {
+struct CDeviceContextMaker {
     std::string name;
     std::function<std::unique_ptr<CDeviceContext>(double pixelsPerInchX, double pixelsPerInchY)> make;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const DeviceContextMaker& maker) {
+inline std::ostream& operator<<(std::ostream& out, const CDeviceContextMaker& maker) {
     return out << maker.name;
 }
 
-class DeviceContextContract : public ::testing::TestWithParam<DeviceContextMaker> {};
-
-inline std::string DeviceContextMakerName(const ::testing::TestParamInfo<DeviceContextMaker>& info) {
-    return info.param.name;
-}
+class DeviceContextContract : public ::testing::TestWithParam<CDeviceContextMaker> {};

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "ImagePixels.h"
 #include "platform/qt/QtDeviceContext.h"
 
 // An image and a device context painting on it, made and destroyed together.
@@ -25,13 +26,6 @@ public:
         return image;
     }
 };
-
-// The colour of one pixel as a document colour.
-inline RgbColor PixelAt(const QImage& image, int x, int y) {
-    const QRgb rgb = image.pixel(x, y);
-    return MakeRgb(static_cast<std::uint32_t>(qRed(rgb)), static_cast<std::uint32_t>(qGreen(rgb)),
-                   static_cast<std::uint32_t>(qBlue(rgb)));
-}
 
 // How many pixels two pictures of one size differ in.
 inline int DifferingPixels(const QImage& a, const QImage& b) {

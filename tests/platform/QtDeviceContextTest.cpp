@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "platform/qt/QtDeviceContext.h"
 
 #include <QFontInfo>
@@ -10,18 +11,18 @@
 
 namespace {
 
-const RgbColor kWhite = MakeRgb(255, 255, 255);
-const RgbColor kBlack = MakeRgb(0, 0, 0);
-const RgbColor kRed = MakeRgb(255, 0, 0);
-const RgbColor kBlue = MakeRgb(0, 0, 255);
+const RgbColor WHITE = MakeRgb(255, 255, 255);
+const RgbColor BLACK = MakeRgb(0, 0, 0);
+const RgbColor RED = MakeRgb(255, 0, 0);
+const RgbColor BLUE = MakeRgb(0, 0, 255);
 
 INSTANTIATE_TEST_SUITE_P(QtImage, DeviceContextContract,
-                         ::testing::Values(DeviceContextMaker{
+                         ::testing::Values(CDeviceContextMaker{
                              "QtImage",
                              [](double dpiX, double dpiY) -> std::unique_ptr<CDeviceContext> {
                                  return std::make_unique<CImageDeviceContext>(320, 240, dpiX, dpiY);
                              }}),
-                         DeviceContextMakerName);
+                         CCaseName{});
 
 // A horizontal or vertical segment on a white image: which device pixels turn to the pen's colour.
 // A hairline paints from its first point up to, not including, its last; a wide pen's round ends
@@ -40,7 +41,7 @@ struct LineCase {
     bool bVertical;
 };
 
-const LineCase kLines[] = {
+const LineCase LINES[] = {
     {"Inch100Hairline", MapMode::Inches, 100, 1, {100, -100}, {300, -100}, 100, 299, 100, 1, false},
     {"Inch100WidthZero", MapMode::Inches, 100, 0, {100, -100}, {300, -100}, 100, 299, 100, 1, false},
     {"Inch96Hairline", MapMode::Inches, 96, 1, {10, -100}, {110, -100}, 10, 105, 96, 1, false},
@@ -54,11 +55,11 @@ const LineCase kLines[] = {
 };
 
 TEST(QtDeviceContext, DrawsSegmentsWhereTheMappingPutsThemWithThePenWidth) {
-    for (const LineCase& c : kLines) {
+    for (const LineCase& c : LINES) {
         SCOPED_TRACE(c.name);
         CImageDeviceContext dc(320, 240, c.dpi, c.dpi);
         dc.SetMapMode(c.mode);
-        dc.SelectPen({.width = c.penWidth, .color = kRed});
+        dc.SelectPen({.width = c.penWidth, .color = RED});
         dc.MoveTo(c.from.x, c.from.y);
         dc.LineTo(c.to.x, c.to.y);
         const QImage& image = dc.Picture();
@@ -68,57 +69,57 @@ TEST(QtDeviceContext, DrawsSegmentsWhereTheMappingPutsThemWithThePenWidth) {
         const int middle = (c.first + c.last) / 2;
         int thickness = 0;
         for (int k = 0; k < 40; ++k) {
-            thickness += at(middle, c.across - 20 + k) == kRed ? 1 : 0;
+            thickness += at(middle, c.across - 20 + k) == RED ? 1 : 0;
         }
         EXPECT_EQ(thickness, c.thickness);
-        EXPECT_EQ(at(c.first, c.across), kRed);
-        EXPECT_EQ(at(c.last, c.across), kRed);
-        EXPECT_EQ(at(c.first - 1, c.across), kWhite);
-        EXPECT_EQ(at(c.last + 1, c.across), kWhite);
+        EXPECT_EQ(at(c.first, c.across), RED);
+        EXPECT_EQ(at(c.last, c.across), RED);
+        EXPECT_EQ(at(c.first - 1, c.across), WHITE);
+        EXPECT_EQ(at(c.last + 1, c.across), WHITE);
     }
 }
 
 TEST(QtDeviceContext, LaterDrawingCoversEarlierDrawingInCallOrder) {
     CImageDeviceContext dc(200, 200, 100, 100);
     dc.SetMapMode(MapMode::Inches);
-    dc.SelectPen({.width = 5, .color = kRed});
+    dc.SelectPen({.width = 5, .color = RED});
     dc.MoveTo(20, -100);
     dc.LineTo(180, -100);
-    const CPen red = dc.SelectPen({.width = 5, .color = kBlue});
+    const CPen red = dc.SelectPen({.width = 5, .color = BLUE});
     dc.MoveTo(100, -20);
     dc.LineTo(100, -180);
     dc.SelectPen(red);
     dc.MoveTo(20, -150);
     dc.LineTo(180, -150);
-    dc.FillSolidRect({140, -140, 200, -200}, kBlack);  // covers the right end of the red line
+    dc.FillSolidRect({140, -140, 200, -200}, BLACK);  // covers the right end of the red line
     const QImage& image = dc.Picture();
-    EXPECT_EQ(PixelAt(image, 100, 100), kBlue);
-    EXPECT_EQ(PixelAt(image, 60, 100), kRed);
-    EXPECT_EQ(PixelAt(image, 100, 150), kRed);
-    EXPECT_EQ(PixelAt(image, 120, 150), kRed);
-    EXPECT_EQ(PixelAt(image, 160, 150), kBlack);
+    EXPECT_EQ(PixelAt(image, 100, 100), BLUE);
+    EXPECT_EQ(PixelAt(image, 60, 100), RED);
+    EXPECT_EQ(PixelAt(image, 100, 150), RED);
+    EXPECT_EQ(PixelAt(image, 120, 150), RED);
+    EXPECT_EQ(PixelAt(image, 160, 150), BLACK);
 }
 
 TEST(QtDeviceContext, FillsRectanglesWithoutTheirRightAndBottomEdges) {
     CImageDeviceContext dc(100, 100, 100, 100);
     dc.SetMapMode(MapMode::Inches);
-    dc.FillSolidRect({10, -10, 50, -40}, kBlue);
+    dc.FillSolidRect({10, -10, 50, -40}, BLUE);
     const QImage& image = dc.Picture();
-    EXPECT_EQ(PixelAt(image, 10, 10), kBlue);
-    EXPECT_EQ(PixelAt(image, 49, 39), kBlue);
-    EXPECT_EQ(PixelAt(image, 9, 20), kWhite);
-    EXPECT_EQ(PixelAt(image, 50, 20), kWhite);
-    EXPECT_EQ(PixelAt(image, 20, 9), kWhite);
-    EXPECT_EQ(PixelAt(image, 20, 40), kWhite);
+    EXPECT_EQ(PixelAt(image, 10, 10), BLUE);
+    EXPECT_EQ(PixelAt(image, 49, 39), BLUE);
+    EXPECT_EQ(PixelAt(image, 9, 20), WHITE);
+    EXPECT_EQ(PixelAt(image, 50, 20), WHITE);
+    EXPECT_EQ(PixelAt(image, 20, 9), WHITE);
+    EXPECT_EQ(PixelAt(image, 20, 40), WHITE);
 }
 
 TEST(QtDeviceContext, FillsTheWholeDeviceFromARectangleAtTheEndsOfTheRange) {
     CImageDeviceContext dc(64, 48, 96, 96);
     dc.SetMapMode(MapMode::Centimetres);
-    dc.FillSolidRect({INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}, kBlue);
+    dc.FillSolidRect({INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}, BLUE);
     const QImage& image = dc.Picture();
-    EXPECT_EQ(PixelAt(image, 0, 0), kBlue);
-    EXPECT_EQ(PixelAt(image, 63, 47), kBlue);
+    EXPECT_EQ(PixelAt(image, 0, 0), BLUE);
+    EXPECT_EQ(PixelAt(image, 63, 47), BLUE);
 }
 
 // The bounding box of the pixels that differ from the fill.
@@ -165,7 +166,7 @@ TEST(QtDeviceContext, WritesTextWithItsTopLeftCornerAtTheLogicalPointOverAWhiteB
     EXPECT_EQ(ink.topLeft(), QPoint(40, 30));
     EXPECT_GT(ink.width(), 120);
     EXPECT_GE(ink.height(), 10);
-    EXPECT_GT(CountColour(image, kWhite), ink.width() * ink.height() / 2);
+    EXPECT_GT(CountColour(image, WHITE), ink.width() * ink.height() / 2);
     EXPECT_GT(CountDark(image), 20);
 }
 
@@ -176,7 +177,7 @@ TEST(QtDeviceContext, TransparentTextLeavesTheSheetAroundTheLetters) {
     dc.SetTransparentText(true);
     dc.TextOut(40, -30, "Масштаб");
     const QImage& image = dc.Picture();
-    EXPECT_EQ(CountColour(image, kWhite), 0);
+    EXPECT_EQ(CountColour(image, WHITE), 0);
     EXPECT_GT(CountDark(image), 20);
     EXPECT_TRUE(InkBox(image, sheet).intersects(QRect(40, 30, 80, 20)));
 }
@@ -203,7 +204,7 @@ TEST(QtDeviceContext, TextScalesWithTheResolution) {
         CImageDeviceContext dc(400, 200, dpi, dpi);
         dc.SetTransparentText(true);
         dc.TextOut(5, 5, "Ж");
-        return InkBox(dc.Picture(), kWhite).height();
+        return InkBox(dc.Picture(), WHITE).height();
     };
     const int at96 = inkHeight(96);
     const int at192 = inkHeight(192);
@@ -213,7 +214,7 @@ TEST(QtDeviceContext, TextScalesWithTheResolution) {
 
 TEST(QtDeviceContext, NothingIsDrawnAfterEnd) {
     CImageDeviceContext dc(50, 50, 96, 96);
-    dc.SelectPen({.width = 5, .color = kRed});
+    dc.SelectPen({.width = 5, .color = RED});
     dc.MoveTo(0, 25);
     dc.LineTo(50, 25);
     EXPECT_TRUE(dc.End());
@@ -221,10 +222,10 @@ TEST(QtDeviceContext, NothingIsDrawnAfterEnd) {
     QImage before = dc.Picture().copy();
     dc.MoveTo(25, 0);
     dc.LineTo(25, 50);
-    dc.FillSolidRect({0, 0, 50, 50}, kBlue);
+    dc.FillSolidRect({0, 0, 50, 50}, BLUE);
     dc.TextOut(0, 0, "x");
     EXPECT_EQ(DifferingPixels(before, dc.Picture()), 0);
-    EXPECT_EQ(PixelAt(before, 10, 25), kRed);
+    EXPECT_EQ(PixelAt(before, 10, 25), RED);
 }
 
 TEST(QtDeviceContext, AnUnusableDeviceReportsFailureAndTakesEveryCall) {
@@ -235,7 +236,7 @@ TEST(QtDeviceContext, AnUnusableDeviceReportsFailureAndTakesEveryCall) {
     dc.MoveTo(1, 1);
     dc.LineTo(5, 5);
     dc.TextOut(0, 0, "x");
-    dc.FillSolidRect({0, 0, 5, 5}, kRed);
+    dc.FillSolidRect({0, 0, 5, 5}, RED);
     EXPECT_EQ(dc.GetCurrentPosition(), (CPoint{5, 5}));
     EXPECT_FALSE(dc.End());
 }
@@ -249,14 +250,14 @@ TEST(QtDeviceContext, PaintsThroughAPainterThatIsAlreadyActiveAndLeavesItActive)
     {
         CQtDeviceContext dc(painter, 100, 100, {});
         dc.SetMapMode(MapMode::Inches);
-        dc.SelectPen({.width = 1, .color = kRed});
+        dc.SelectPen({.width = 1, .color = RED});
         dc.MoveTo(10, -50);
         dc.LineTo(90, -50);
     }
     EXPECT_TRUE(painter.isActive());
     EXPECT_EQ(painter.pen(), lent);
     painter.end();
-    EXPECT_EQ(PixelAt(image, 50, 50), kRed);
+    EXPECT_EQ(PixelAt(image, 50, 50), RED);
 }
 
 }  // namespace

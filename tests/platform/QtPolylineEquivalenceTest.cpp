@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "ImageDeviceContext.h"
 
 namespace {
@@ -27,8 +28,8 @@ using Stream = std::vector<Step>;
 
 // The sheet of these tests: 400 by 300 pixels at 96 dpi, inch mode, so logical x runs 0 to 417 and
 // y 0 to -313.
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
+constexpr int WIDTH = 400;
+constexpr int HEIGHT = 300;
 
 // A curve sampled far more densely than the pixels: most samples repeat the pixel before.
 Stream DenseCurve() {
@@ -134,22 +135,42 @@ struct EquivalenceCase {
     double maxDrawnShare;  // the optimised path may draw at most this share of the plain one's points
 };
 
+// Draws stream; with bBlocks its segments go in PolylineTo calls of 1 to 97 points instead of LineTo.
 QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, bool bOptimised,
-              CQtDeviceContext::Stats& stats) {
-    CImageDeviceContext dc(kWidth, kHeight, 96, 96,
-                           {.bAntialiasing = bAntialiasing, .bOptimised = bOptimised});
+              CQtDeviceContext::Stats& stats, bool bBlocks = false) {
+    CImageDeviceContext dc(WIDTH, HEIGHT, 96, 96,
+                           {.m_bAntialiasing = bAntialiasing, .m_bOptimised = bOptimised});
     dc.SetMapMode(MapMode::Inches);
     dc.FillSolidRect({0, 0, 417, -313}, MakeRgb(255, 255, 224));
     if (penWidth > 0) {
         dc.SelectPen({.width = penWidth, .color = MakeRgb(0, 0, 128)});
     }
+    std::vector<CPoint> block;
+    std::size_t blockSize = 1;
+    const auto flush = [&] {
+        if (!block.empty()) {
+            dc.PolylineTo(block.data(), block.size());
+            block.clear();
+            blockSize = blockSize % 97 + 1;
+        }
+    };
     for (const Step& step : stream) {
+        if (step.kind != Step::Line) {
+            flush();
+        }
         switch (step.kind) {
             case Step::Move:
                 dc.MoveTo(step.x, step.y);
                 break;
             case Step::Line:
-                dc.LineTo(step.x, step.y);
+                if (bBlocks) {
+                    block.push_back({step.x, step.y});
+                    if (block.size() == blockSize) {
+                        flush();
+                    }
+                } else {
+                    dc.LineTo(step.x, step.y);
+                }
                 break;
             case Step::Pen:
                 if (penWidth == 0) {
@@ -158,6 +179,7 @@ QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, b
                 break;
         }
     }
+    flush();
     QImage picture = dc.Picture().copy();
     stats = dc.GetStats();
     return picture;
@@ -180,10 +202,14 @@ TEST_P(PolylineEquivalence, LeavesEveryVisiblePixelAsThePlainPathPaintsIt) {
     // The stream must have painted something, and the optimised path must have saved work.
     CQtDeviceContext::Stats none;
     EXPECT_GT(DifferingPixels(reference, Render({}, c.penWidth, c.bAntialiasing, false, none)), 0);
-    EXPECT_EQ(optimised.nSegmentsIn, plain.nSegmentsIn);
-    EXPECT_LE(static_cast<double>(optimised.nPointsDrawn),
-              c.maxDrawnShare * static_cast<double>(plain.nPointsDrawn) + 2);
-    EXPECT_LE(optimised.nMostBuffered, CQtDeviceContext::kPolylineChunk);
+    EXPECT_EQ(optimised.m_nSegmentsIn, plain.m_nSegmentsIn);
+    EXPECT_LE(static_cast<double>(optimised.m_nPointsDrawn),
+              c.maxDrawnShare * static_cast<double>(plain.m_nPointsDrawn) + 2);
+    EXPECT_LE(optimised.m_nMostBuffered, CQtDeviceContext::POLYLINE_CHUNK);
+    // The same stream in blocks of points paints the same.
+    CQtDeviceContext::Stats blocks;
+    EXPECT_EQ(DifferingPixels(Render(stream, c.penWidth, c.bAntialiasing, true, blocks, true), reference), 0);
+    EXPECT_EQ(blocks.m_nSegmentsIn, plain.m_nSegmentsIn);
 }
 
 std::vector<EquivalenceCase> Cases() {
@@ -219,14 +245,10 @@ std::vector<EquivalenceCase> Cases() {
     return cases;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<EquivalenceCase>& row) {
-    return row.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Streams, PolylineEquivalence, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Streams, PolylineEquivalence, ::testing::ValuesIn(Cases()), CCaseName{});
 
 TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
-    CImageDeviceContext dc(kWidth, kHeight, 96, 96);
+    CImageDeviceContext dc(WIDTH, HEIGHT, 96, 96);
     dc.SetMapMode(MapMode::Inches);
     dc.MoveTo(0, 0);
     // Neighbouring points a pixel or a few apart that seldom line up, so little is left out.
@@ -234,11 +256,11 @@ TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
         dc.LineTo(100 + (i % 200), -100 - (i * i) % 7);
     }
     const CQtDeviceContext::Stats stats = dc.GetStats();
-    EXPECT_EQ(stats.nSegmentsIn, 1000000U);
+    EXPECT_EQ(stats.m_nSegmentsIn, 1000000U);
     // About 3.5 million pixels of ink, drawn in pieces of at most 4096 points or pixels.
-    EXPECT_LE(stats.nMostBuffered, CQtDeviceContext::kPolylineChunk);
-    EXPECT_GT(stats.nMostBuffered, 500U);
-    EXPECT_GE(stats.nPolylines, 800U);
+    EXPECT_LE(stats.m_nMostBuffered, CQtDeviceContext::POLYLINE_CHUNK);
+    EXPECT_GT(stats.m_nMostBuffered, 500U);
+    EXPECT_GE(stats.m_nPolylines, 800U);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "platform/RecordingDeviceContext.h"
 
 #include "DeviceContextContract.h"
@@ -5,12 +6,12 @@
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(Recording, DeviceContextContract,
-                         ::testing::Values(DeviceContextMaker{
+                         ::testing::Values(CDeviceContextMaker{
                              "Recording",
                              [](double dpiX, double dpiY) -> std::unique_ptr<CDeviceContext> {
                                  return std::make_unique<CRecordingDeviceContext>(dpiX, dpiY);
                              }}),
-                         DeviceContextMakerName);
+                         CCaseName{});
 
 TEST(RecordingDeviceContext, RecordsEverySegmentAsGiven) {
     CRecordingDeviceContext dc(96, 96);

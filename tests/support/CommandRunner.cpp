@@ -8,7 +8,7 @@
 #include <csignal>
 
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& input) {
+                         const std::string& input, const std::function<void()>& inChild) {
     CommandResult result;
     int in[2];
     int out[2];
@@ -31,6 +31,9 @@ CommandResult RunCommand(const std::string& program, const std::vector<std::stri
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
+        if (inChild) {
+            inChild();
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,8 @@ struct CommandResult {
     std::string err;
 };
 
+// inChild, when given, runs in the child just before the program starts (after standard input,
+// output and error are connected): to set a resource limit, replace or close standard input, or
+// change the environment of that one run.
 CommandResult RunCommand(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& input = {});
+                         const std::string& input = {}, const std::function<void()>& inChild = {});

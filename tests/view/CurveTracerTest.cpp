@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "TraceRecorder.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Evaluator.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // 800 by 600 pixels at 100 pixels per inch, inches, zoom 100: origin (400, -300).
-const CSheetMapping kSheet({0, 0, 800, -600}, {0, 0}, 100.0, true);
+const CSheetMapping SHEET({0, 0, 800, -600}, {0, 0}, 100.0, true);
 
 CGraph Explicit(std::string expr, double start, double end, double step, double breakThreshold = 10.0) {
     CGraph graph;
@@ -58,7 +59,8 @@ struct TraceCase {
     double area;
     std::size_t polylines;  // pen moves
     std::size_t points;     // moves and segment ends
-    // Exact points where the example fixes them; empty to skip.
+    // Every point, where the case is small enough to work out by hand on the 800 by 600 sheet at
+    // zoom 100 (YEqualsX: (400, -300), (450, -250), (500, -200)); empty to skip.
     Polylines exact = {};
     // Further checks on the recorded polylines.
     std::function<void(const Polylines&)> check = nullptr;
@@ -74,7 +76,11 @@ TEST_P(CurveTracerTest, TracesAndSums) {
     const TraceCase& c = GetParam();
     CSheetDrawing drawing;
     CTraceRecorder recorder;
-    EXPECT_TRUE(drawing.DrawGraph(c.graph, recorder, kSheet));
+    const CTraceResult result = drawing.DrawGraph(c.graph, recorder, SHEET);
+    EXPECT_EQ(result.m_bBroken, c.broken);
+    EXPECT_NEAR(result.m_dIntegral, c.integral, 1e-12);
+    EXPECT_NEAR(result.m_dArea, c.area, 1e-12);
+    // The members the commands read hold the same.
     EXPECT_EQ(drawing.m_bBroken, c.broken);
     EXPECT_NEAR(drawing.m_dIntegral, c.integral, 1e-12);
     EXPECT_NEAR(drawing.m_dArea, c.area, 1e-12);
@@ -161,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"InfiniteEndDrawsNothing", Explicit("x", 0.0, HUGE_VAL, 1.0), true, 0.0, 0.0, 0, 0},
         TraceCase{"UnknownKindDrawsNothing", WithKind(Explicit("x", 0.0, 1.0, 0.5), 3), true, 0.0, 0.0, 0, 0},
         TraceCase{"NegativeKindDrawsNothing", WithKind(Explicit("x", 0.0, 1.0, 0.5), -1), true, 0.0, 0.0, 0, 0}),
-    [](const ::testing::TestParamInfo<TraceCase>& row) { return row.param.name; });
+    CCaseName{});
 
 // A trace that only counts, for the long ranges.
 class CCountingSink : public CTraceSink {
@@ -176,8 +182,8 @@ TEST(CurveTracer, StopsAtTheSampleLimit) {
     const CGraph graph = Explicit("x", 0.0, 1e9, 1.0, 1e300);
     const CCompiledExpression y("x", "x");
     CCountingSink sink;
-    const CTraceResult result = CCurveTracer(graph, y, y).Trace(kSheet, sink, 1000);
-    EXPECT_EQ(result.m_outcome, TraceOutcome::SampleLimit);
+    const CTraceResult result = CCurveTracer(graph, y, y).Trace(SHEET, sink, 1000);
+    EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
     EXPECT_EQ(result.m_nSamples, 1000u);
     EXPECT_EQ(sink.m_nMoves + sink.m_nSegments, 1000u);
     EXPECT_TRUE(result.m_bBroken);  // the sums do not cover the range
@@ -187,8 +193,8 @@ TEST(CurveTracer, ExactlyTheLimitIsComplete) {
     const CGraph graph = Explicit("x", 1.0, 1000.0, 1.0, 1e300);
     const CCompiledExpression y("x", "x");
     CCountingSink sink;
-    const CTraceResult result = CCurveTracer(graph, y, y).Trace(kSheet, sink, 1000);
-    EXPECT_EQ(result.m_outcome, TraceOutcome::Complete);
+    const CTraceResult result = CCurveTracer(graph, y, y).Trace(SHEET, sink, 1000);
+    EXPECT_EQ(result.m_nOutcome, TraceOutcome::Complete);
     EXPECT_FALSE(result.m_bBroken);
     EXPECT_EQ(result.m_dIntegral, 1000.0 * 1001.0 / 2.0 - 1.0);
 }
@@ -197,13 +203,13 @@ TEST(CurveTracer, DrawingTellsOnceWhenTheLimitCutsARange) {
     CSheetDrawing drawing;
     CCountingSink sink;
     const CGraph graph = Explicit("x", 0.0, static_cast<double>(CCurveTracer::MAX_SAMPLES), 1.0, 1e300);
-    drawing.DrawGraph(graph, sink, kSheet);
+    drawing.DrawGraph(graph, sink, SHEET);
     EXPECT_EQ(sink.m_nMoves + sink.m_nSegments, CCurveTracer::MAX_SAMPLES);
     EXPECT_TRUE(drawing.m_bBroken);
     const auto messages = drawing.TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("нарисован не полностью"), std::string::npos) << messages[0];
-    drawing.DrawGraph(graph, sink, kSheet);
+    drawing.DrawGraph(graph, sink, SHEET);
     EXPECT_TRUE(drawing.TakeMessages().empty());
 }
 
@@ -214,7 +220,7 @@ TEST(CurveTracer, CompiledTraceMatchesTheTextEvaluator) {
         CSheetDrawing drawing;
         CTraceRecorder recorder;
         const CGraph graph = Explicit(expr, -2.0, 2.0, 0.01, 1e300);
-        drawing.DrawGraph(graph, recorder, kSheet);
+        drawing.DrawGraph(graph, recorder, SHEET);
         std::vector<CTraceRecorder::Point> expected;
         std::vector<CTraceRecorder::Point> actual;
         for (const auto& polyline : recorder.Polylines()) {
@@ -223,7 +229,7 @@ TEST(CurveTracer, CompiledTraceMatchesTheTextEvaluator) {
         for (double t = -2.0; t <= 2.0; t += 0.01) {
             double y = 0.0;
             if (EvaluateExpression(t, expr, y, "x") && std::isfinite(y)) {
-                expected.emplace_back(kSheet.MapX(t), kSheet.MapY(y));
+                expected.emplace_back(SHEET.MapX(t), SHEET.MapY(y));
             }
         }
         EXPECT_EQ(actual, expected);
@@ -234,10 +240,10 @@ TEST(CurveTracer, CheckerMessagesAreCollectedNotShown) {
     CSheetDrawing drawing;
     CTraceRecorder recorder;
     const CGraph graph = Parametric("t+", "t)", 0.0, 1.0, 0.5);
-    drawing.DrawGraph(graph, recorder, kSheet);
+    drawing.DrawGraph(graph, recorder, SHEET);
     const auto messages = drawing.TakeMessages();
     EXPECT_EQ(messages.size(), 2u);  // y's text, then x's
-    drawing.DrawGraph(graph, recorder, kSheet);
+    drawing.DrawGraph(graph, recorder, SHEET);
     EXPECT_TRUE(drawing.TakeMessages().empty());
 }
 

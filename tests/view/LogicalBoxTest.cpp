@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "CaseName.h"
 #include "view/LogicalBox.h"
 
 namespace {
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"NotANumber", std::nan(""), 0, 10, 10, false, 0, 0, 0, 0},
                       ClipCase{"FarEndKeepsTheSlope", 400, -300, 400 + 1e15, -300 + 2e15, true, 400, -300,
                                400 + (M + 300) / 2, M}),
-    [](const ::testing::TestParamInfo<ClipCase>& row) { return row.param.name; });
+    CCaseName{});
 
 TEST(LogicalBox, StaysWithinTheLimitForAHugeSheet) {
     const CLogicalBox box(CRect{0, 0, 2000000000, -2000000000});

@@ -43,13 +43,16 @@ TEST_P(WheelFactorTest, TwoToTheQuarterPerNotch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, WheelFactorTest,
-                         testing::Values(WheelCase{"NoTurn", 0.0, 1.0}, WheelCase{"OneNotchIn", 120.0, std::pow(2.0, 0.25)},
+                         testing::Values(WheelCase{"NoTurn", 0.0, 1.0},
+                                         WheelCase{"OneNotchIn", 120.0, std::pow(2.0, 0.25)},
                                          WheelCase{"OneNotchOut", -120.0, std::pow(2.0, -0.25)},
                                          WheelCase{"FourNotchesDouble", 480.0, 2.0},
                                          WheelCase{"EightNotchesOutQuarter", -960.0, 0.25},
                                          WheelCase{"HalfNotchOfPixels", 60.0, std::pow(2.0, 0.125)},
                                          WheelCase{"OnePixel", 1.0, std::pow(2.0, 1.0 / 480.0)}),
-                         [](const testing::TestParamInfo<WheelCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<WheelCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 struct AnchorCase {
     const char* name;
@@ -100,11 +103,13 @@ TEST_P(PointerZoomRunTest, OneStepKeepsThePoint) {
         SCOPED_TRACE(testing::Message() << "delta " << delta);
         const CZoomView view{100.0, c.offset, WIDTH, HEIGHT};
         const CGraphPoint point = CPointerZoom::GraphPointAt(view, pixels, c.anchor.x, c.anchor.y);
-        const CZoomResult result = CPointerZoom::ZoomAt(view, pixels, CPointerZoom::WheelZoomFactor(delta), c.anchor);
+        const CZoomResult result =
+            CPointerZoom::ZoomAt(view, pixels, CPointerZoom::WheelZoomFactor(delta), c.anchor);
         EXPECT_DOUBLE_EQ(result.m_dZoom, 100.0 * CPointerZoom::WheelZoomFactor(delta));
         double px = 0.0;
         double py = 0.0;
-        CPointerZoom::PixelOf(CZoomView{result.m_dZoom, result.m_ptOffset, WIDTH, HEIGHT}, pixels, point, px, py);
+        CPointerZoom::PixelOf(CZoomView{result.m_dZoom, result.m_ptOffset, WIDTH, HEIGHT}, pixels, point, px,
+                              py);
         EXPECT_LT(std::fabs(px - c.anchor.x), 1.0);
         EXPECT_LT(std::fabs(py - c.anchor.y), 1.0);
     }
@@ -135,7 +140,8 @@ TEST(PointerZoomTest, TheMappingIsTheDrawingsOwn) {
             doc.m_nOffsetY = 71;
             CRecordingDeviceContext dc(dpi, dpi);
             const CSheetMapping drawn = CSheetDrawing::PrepareSheet(dc, doc, 801, 599);
-            const CSheetMapping mine = CSheetPixels(inches, dpi, dpi).Mapping(801, 599, 137.5, CPoint{-33, 71});
+            const CSheetMapping mine =
+                CSheetPixels(inches, dpi, dpi).Mapping(801, 599, 137.5, CPoint{-33, 71});
             EXPECT_EQ(mine.Sheet(), drawn.Sheet());
             EXPECT_EQ(mine.Offset(), drawn.Offset());
             EXPECT_EQ(mine.OriginX(), drawn.OriginX());
@@ -183,8 +189,8 @@ TEST(PointerZoomTest, TheRangeEndsHold) {
             CPointerZoom zoom;
             bool ended = false;
             for (int notch = 0; notch < 5000 && !ended; ++notch) {
-                const CZoomResult result =
-                    zoom.Zoom(view, pixels, CPointerZoom::WheelZoomFactor(delta), CPointerZoom::CentrePixel(WIDTH, HEIGHT));
+                const CZoomResult result = zoom.Zoom(view, pixels, CPointerZoom::WheelZoomFactor(delta),
+                                                     CPointerZoom::CentrePixel(WIDTH, HEIGHT));
                 ended = !result.m_bChanged;
                 view.m_dZoom = result.m_dZoom;
                 view.m_ptOffset = result.m_ptOffset;
@@ -262,6 +268,9 @@ TEST_P(PointerZoomBadInputTest, ChangesNothing) {
     const CZoomResult result = CPointerZoom::ZoomAt(view, pixels, GetParam().factor, CPoint{100, 200});
     EXPECT_FALSE(result.m_bChanged);
     EXPECT_EQ(result.m_ptOffset, (CPoint{3, 4}));
+    if (!std::isnan(GetParam().zoom)) {
+        EXPECT_EQ(result.m_dZoom, GetParam().zoom);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCase{"FactorNaN", 100.0, std::nan("")}, BadCase{"FactorZero", 100.0, 0.0},
                     BadCase{"FactorNegative", 100.0, -2.0}, BadCase{"ZoomNaN", std::nan(""), 2.0},
                     BadCase{"ZoomZero", 0.0, 2.0}, BadCase{"ZoomInfinite", HUGE_VAL, 2.0},
-                    BadCase{"AtTheTopAlready", CPointerZoom::MAX_ZOOM, 2.0}),
+                    BadCase{"AtTheTopAlready", CPointerZoom::MAX_ZOOM, 2.0},
+                    BadCase{"AtTheBottomAlready", CPointerZoom::MIN_ZOOM, 0.5},
+                    BadCase{"FactorOne", 100.0, 1.0}),
     [](const testing::TestParamInfo<BadCase>& row) { return std::string(row.param.name); });
 
 TEST(PointerZoomTest, AnInfiniteFactorStopsAtTheTop) {

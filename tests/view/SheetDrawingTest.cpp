@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "PictureOf.h"
 #include "document/KurvexDoc.h"
 #include "platform/RecordingDeviceContext.h"
@@ -14,7 +15,7 @@
 namespace {
 
 using Call = CRecordingDeviceContext::Call;
-const CPen kBlack{1, 0};
+const CPen BLACK{1, 0};
 
 CGraph Explicit(std::string expr, double start, double end, double step, RgbColor color = 0,
                 std::int32_t width = 2) {
@@ -42,7 +43,7 @@ struct SheetCase {
     std::vector<Text> fixedTexts;      // scale text and letters, in drawing order
     std::vector<Segment> axes;         // axes and arrowheads, in drawing order; empty when hidden
     bool ruler;                        // the ruler follows the axes
-    std::vector<std::string> xLabels;  // where the example lists them; empty to skip
+    std::vector<std::string> xLabels;  // the ruler labels worked out by hand for the case; empty to skip
     std::vector<std::string> yLabels;
 };
 
@@ -67,14 +68,14 @@ TEST_P(SheetDrawingTest, DrawsTheSheet) {
     EXPECT_EQ(events[0].call, Call::SetMapMode);
     EXPECT_EQ(events[0].mode, doc.m_bInches ? MapMode::Inches : MapMode::Centimetres);
     EXPECT_EQ(events[1].call, Call::SelectPen);
-    EXPECT_EQ(events[1].pen, kBlack);
+    EXPECT_EQ(events[1].pen, BLACK);
     EXPECT_EQ(events[2].call, Call::SetTransparentText);
     EXPECT_TRUE(events[2].flag);
     EXPECT_EQ(events[3].call, Call::FillSolidRect);
     EXPECT_EQ(events[3].rect, c.sheet);
     EXPECT_EQ(events[3].color, doc.m_crBack);
     EXPECT_EQ(events.back().call, Call::SelectPen);
-    EXPECT_EQ(events.back().pen, kBlack);  // the pen selected before, black width 1 on a fresh device
+    EXPECT_EQ(events.back().pen, BLACK);  // the pen selected before, black width 1 on a fresh device
 
     const Picture picture = PictureOf(dc);
     ASSERT_GE(picture.texts.size(), c.fixedTexts.size());
@@ -129,9 +130,9 @@ std::vector<std::string> Labels(int from, int to, int step) {
 std::vector<Segment> InchAxes(std::int32_t ox, std::int32_t oy) {
     const std::int32_t cx = 400 + ox;
     const std::int32_t cy = -300 + oy;
-    return {{0, cy, 800, cy, kBlack},          {cx, 0, cx, -600, kBlack},
-            {396 + ox, -4, cx, 0, kBlack},     {cx, 0, 404 + ox, -4, kBlack},
-            {796, -304 + oy, 800, cy, kBlack}, {800, cy, 796, -296 + oy, kBlack}};
+    return {{0, cy, 800, cy, BLACK},          {cx, 0, cx, -600, BLACK},
+            {396 + ox, -4, cx, 0, BLACK},     {cx, 0, 404 + ox, -4, BLACK},
+            {796, -304 + oy, 800, cy, BLACK}, {800, cy, 796, -296 + oy, BLACK}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   100, 800, 600, {0, 0, 2032, -1524},
                   {{1530, -50, "1 unit = 1.00 сантиметров"}, {975, -20, "y"}, {1971, -711, "x"}},
-                  {{0, -762, 2032, -762, kBlack},
-                   {1016, 0, 1016, -1524, kBlack},
-                   {1005, -10, 1016, 0, kBlack},
-                   {1016, 0, 1026, -10, kBlack},
-                   {2021, -772, 2032, -762, kBlack},
-                   {2032, -762, 2021, -751, kBlack}},
+                  {{0, -762, 2032, -762, BLACK},
+                   {1016, 0, 1016, -1524, BLACK},
+                   {1005, -10, 1016, 0, BLACK},
+                   {1016, 0, 1026, -10, BLACK},
+                   {2021, -772, 2032, -762, BLACK},
+                   {2032, -762, 2021, -751, BLACK}},
                   true, Labels(-12, 11, 1), {}},
         SheetCase{"ScaleTextOfAZoomOf250", [](CKurvexDoc& d) {
                       d.m_bScale = true;
@@ -180,21 +181,21 @@ INSTANTIATE_TEST_SUITE_P(
                   100, 800, 600, {0, 0, 800, -600},
                   {{600, -20, "1 unit = 1.00 дюймов"}, {394, -8, "y"}, {776, -300, "x"}}, InchAxes(10, -20), true, {}, {}},
         SheetCase{"OddSize", nullptr, 100, 801, 601, {0, 0, 801, -601}, {{384, -8, "y"}, {777, -280, "x"}},
-                  {{0, -300, 801, -300, kBlack},
-                   {400, 0, 400, -601, kBlack},
-                   {396, -4, 400, 0, kBlack},
-                   {400, 0, 404, -4, kBlack},
-                   {797, -304, 801, -300, kBlack},
-                   {801, -300, 797, -296, kBlack}},
+                  {{0, -300, 801, -300, BLACK},
+                   {400, 0, 400, -601, BLACK},
+                   {396, -4, 400, 0, BLACK},
+                   {400, 0, 404, -4, BLACK},
+                   {797, -304, 801, -300, BLACK},
+                   {801, -300, 797, -296, BLACK}},
                   true, {}, {}},
         SheetCase{"ScreenAt96Dpi", [](CKurvexDoc& d) { d.m_dZoom = 37.5; }, 96, 1000, 700, {0, 0, 1042, -729},
                   {{505, -8, "y"}, {1018, -344, "x"}},
-                  {{0, -364, 1042, -364, kBlack},
-                   {521, 0, 521, -729, kBlack},
-                   {517, -4, 521, 0, kBlack},
-                   {521, 0, 525, -4, kBlack},
-                   {1038, -368, 1042, -364, kBlack},
-                   {1042, -364, 1038, -360, kBlack}},
+                  {{0, -364, 1042, -364, BLACK},
+                   {521, 0, 521, -729, BLACK},
+                   {517, -4, 521, 0, BLACK},
+                   {521, 0, 525, -4, BLACK},
+                   {1038, -368, 1042, -364, BLACK},
+                   {1042, -364, 1038, -360, BLACK}},
                   true, {}, {}},
         SheetCase{"ShowOneWithoutGraphs", [](CKurvexDoc& d) { d.m_bShowAll = false; }, 100, 800, 600,
                   {0, 0, 800, -600}, {{384, -8, "y"}, {776, -280, "x"}}, InchAxes(0, 0), true, {}, {}},
@@ -208,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         SheetCase{"ColouredSheet", [](CKurvexDoc& d) { d.m_crBack = MakeRgb(10, 200, 30); }, 100, 800, 600,
                   {0, 0, 800, -600}, {{384, -8, "y"}, {776, -280, "x"}}, InchAxes(0, 0), true, {}, {}}),
-    [](const ::testing::TestParamInfo<SheetCase>& row) { return row.param.name; });
+    CCaseName{});
 
 TEST(SheetDrawing, ShowAllTracesEveryGraphInListOrder) {
     CKurvexDoc doc;
@@ -225,7 +226,7 @@ TEST(SheetDrawing, ShowAllTracesEveryGraphInListOrder) {
         }
     }
     EXPECT_EQ(pens, (std::vector<CPen>{
-                        kBlack, {3, MakeRgb(255, 0, 0)}, kBlack, {1, MakeRgb(0, 0, 255)}, kBlack, kBlack}));
+                        BLACK, {3, MakeRgb(255, 0, 0)}, BLACK, {1, MakeRgb(0, 0, 255)}, BLACK, BLACK}));
     // The sums belong to the last graph.
     EXPECT_FALSE(drawing.m_bBroken);
     EXPECT_DOUBLE_EQ(drawing.m_dIntegral, -0.75);
@@ -403,7 +404,9 @@ TEST(SheetDrawing, SteepCurveStaysOnItsLine) {
     EXPECT_EQ(picture.segments[1].x0, 400);
     EXPECT_EQ(picture.segments[0].x0, 400);  // 399.9958 at the box's lower edge, the nearest unit
     EXPECT_EQ(picture.segments[1].x1, 400);
-    EXPECT_EQ(picture.segments[0].y0, -600 - static_cast<std::int32_t>(CLogicalBox::MARGIN));
+    // Cut at the lower edge of the box of a 2-unit pen: 16 + 4 * 2 + (800 + 600) / 16 below the sheet.
+    EXPECT_EQ(picture.segments[0].y0, -712);
+    EXPECT_EQ(picture.segments[1].y1, 112);
     EXPECT_FALSE(drawing.m_bBroken);
 }
 

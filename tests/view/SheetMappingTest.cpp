@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "document/KurvexDoc.h"
 #include "platform/RecordingDeviceContext.h"
 #include "view/SheetDrawing.h"
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     2147484047.0,
                     2147483347.0}),
-    [](const ::testing::TestParamInfo<MappingCase>& row) { return row.param.name; });
+    CCaseName{});
 
 TEST(SheetMapping, HugeProductsStayDoubles) {
     const CSheetMapping mapping({0, 0, 800, -600}, {0, 0}, 100.0, true);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "PictureOf.h"
 #include "document/KurvexDoc.h"
 #include "platform/RecordingDeviceContext.h"
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, SheetRulerTest,
                                            RulerCase{"Zoom0_003Centimetres", false, 0.003, -5, 8},
                                            RulerCase{"Zoom0_7Centimetres", false, 0.7, 0, 0},
                                            RulerCase{"Zoom2Dragged", true, 2.0, 3, 4}),
-                         [](const ::testing::TestParamInfo<RulerCase>& row) { return row.param.name; });
+                         CCaseName{});
 
 struct TinyZoomCase {
     std::string name;
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         TinyZoomCase{"BeyondSixtyFourBits",
                      1e-20,
                      {"-40000000000000000000000", "-36000000000000000000000", "-32000000000000000000000"}}),
-    [](const ::testing::TestParamInfo<TinyZoomCase>& row) { return row.param.name; });
+    CCaseName{});
 
 TEST(SheetRuler, LabelSpacing) {
     EXPECT_EQ(CSheetRuler::LabelSpacing(100.0, 1.0), 1.0);

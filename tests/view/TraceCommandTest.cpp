@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "CommandRunner.h"
 #include "TestFolder.h"
 #include "document/KurvexDoc.h"
@@ -175,6 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"MissingValue", {"FILE", "--dpi"}, 2, "нет значения"},
                       RefusalCase{"GraphPastTheEnd", {"--graph", "1", "FILE"}, 1, "нет графика с номером 1"},
                       RefusalCase{"MissingFile", {"/nonexistent/doc.kvx"}, 1, "/nonexistent/doc.kvx"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& row) { return row.param.name; });
+    CCaseName{});
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <getopt.h>
 
+#include <cmath>
 #include <cstdint>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,14 +20,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* kHelp =
+constexpr const char* HELP =
     "Использование: kurvex-cli build [--] ФАЙЛ.json ВЫХОД.kvx\n"
     "\n"
     "Записывает документ, который описывает ФАЙЛ.json (в том виде, что выводит info), в ВЫХОД.kvx.\n"
     "Ключа нет - берётся значение нового документа или графика по умолчанию. Числа с плавающей\n"
     "точкой можно задать и строками \"nan\", \"inf\", \"-inf\". ФАЙЛ.json \"-\" читается из\n"
     "стандартного ввода. Неверный JSON, неизвестный ключ или значение не того типа: сообщение с\n"
-    "именем ключа и код 1; ВЫХОД.kvx тогда не создаётся и не меняется.\n"
+    "именем ключа и код 1; ВЫХОД.kvx тогда не создаётся и не меняется. ВЫХОД.kvx \"-\" - стандартный\n"
+    "вывод (только не терминал). ВЫХОД.kvx, который совпадает с ФАЙЛОМ.json, не пишется.\n"
     "\n"
     "  --help      эта справка\n";
 
@@ -53,14 +54,21 @@ public:
     bool start_array(std::size_t) { return Open(Json::array()); }
     bool end_array() { return Close(); }
     bool key(Json::string_t& name) {
-        if (m_stack.back()->contains(name)) {
+        if (m_aStack.back()->contains(name)) {
             m_strError = "ключ \"" + name + "\" задан дважды";
             return false;
         }
         m_strKey = name;
         return true;
     }
-    bool parse_error(std::size_t position, const std::string& token, const Json::exception&) {
+    bool parse_error(std::size_t position, const std::string& token, const Json::exception& error) {
+        // 406: a number beyond the range of doubles (1e400); the text is JSON, the value is not ours.
+        if (error.id == 406) {
+            m_strError = (m_strKey.empty() ? std::string() : "\"" + m_strKey + "\": ") + "число " + token +
+                         " вне промежутка чисел двойной точности (по модулю не больше " +
+                         FormatRoundTrip(std::numeric_limits<double>::max()) + ")";
+            return false;
+        }
         m_strError = "неверный JSON: ошибка в позиции " + FormatInt(static_cast<long long>(position)) +
                      (token.empty() ? std::string() : " около «" + token + "»");
         return false;
@@ -70,11 +78,11 @@ public:
 
 private:
     Json* Place(Json value) {
-        if (m_stack.empty()) {
+        if (m_aStack.empty()) {
             m_root = std::move(value);
             return &m_root;
         }
-        Json& parent = *m_stack.back();
+        Json& parent = *m_aStack.back();
         if (parent.is_array()) {
             parent.push_back(std::move(value));
             return &parent.back();
@@ -88,16 +96,16 @@ private:
         return true;
     }
     bool Open(Json container) {
-        m_stack.push_back(Place(std::move(container)));
+        m_aStack.push_back(Place(std::move(container)));
         return true;
     }
     bool Close() {
-        m_stack.pop_back();
+        m_aStack.pop_back();
         return true;
     }
 
     Json& m_root;
-    std::vector<Json*> m_stack;
+    std::vector<Json*> m_aStack;
     std::string m_strKey;
     std::string m_strError;
 };
@@ -227,6 +235,11 @@ private:
             number = static_cast<long long>(unsignedValue);
         } else if (member.is_number_integer()) {
             number = member.get<long long>();
+        } else if (member.is_number_float() && std::trunc(member.get<double>()) == member.get<double>() &&
+                   !(member.get<double>() >= static_cast<double>(low) &&
+                     member.get<double>() <= static_cast<double>(high))) {
+            // A whole number too long for 64 bits reaches us as a double.
+            return Fail(key, "число вне промежутка от " + FormatInt(low) + " до " + FormatInt(high));
         } else {
             return Fail(key, "ожидается целое число");
         }
@@ -277,7 +290,7 @@ bool ReadDocument(const Json& root, CKurvexDoc& doc, std::string& error) {
         return false;
     }
     if (!IsUsableZoom(doc.m_dZoom)) {
-        return reader.Fail("zoom", "масштаб должен быть положительным числом");
+        return reader.Fail("zoom", DescribeUnusableZoom(doc.m_dZoom));
     }
     const Json* graphs = reader.Find("graphs");
     if (graphs == nullptr) {
@@ -299,23 +312,11 @@ bool ReadDocument(const Json& root, CKurvexDoc& doc, std::string& error) {
     return true;
 }
 
-bool ReadInput(const std::string& path, std::string& text, std::string& message) {
-    if (path != "-") {
-        return ReadWholeFile(path, text, message);
-    }
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) {
-        message = "не удалось прочитать стандартный ввод";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int RunBuild(int argc, char** argv) {
     int exitCode = EXIT_OK;
-    if (!ParseHelpOnly(argc, argv, "build", kHelp, exitCode)) {
+    if (!ParseOptions(argc, argv, "build", HELP, {}, exitCode)) {
         return exitCode;
     }
     if (argc - optind != 2) {
@@ -323,28 +324,29 @@ int RunBuild(int argc, char** argv) {
     }
     const std::string input = argv[optind];
     const std::string output = argv[optind + 1];
+    if (input != "-" && output != "-" && IsSameFile(input, output)) {
+        return Failure("build", "ВЫХОД.kvx «" + output + "» - тот же файл, что и ФАЙЛ.json «" + input +
+                                    "»: он остался прежним");
+    }
     std::string text;
     std::string message;
-    if (!ReadInput(input, text, message)) {
-        std::cerr << "kurvex-cli build: " << message << "\n";
-        return EXIT_FAILED;
+    if (!ReadWholeFileOrInput(input, text, message)) {
+        return Failure("build", message);
     }
     Json root;
     CJsonBuilder builder(root);
     if (!Json::sax_parse(text, &builder, Json::input_format_t::json, true, false)) {
-        std::cerr << "kurvex-cli build: " << input << ": "
-                  << (builder.Error().empty() ? std::string("неверный JSON") : builder.Error()) << "\n";
-        return EXIT_FAILED;
+        return Failure(
+            "build",
+            input + ": " + (builder.Error().empty() ? std::string("неверный JSON") : builder.Error()));
     }
     CKurvexDoc doc;
     std::string bytes;
     if (!ReadDocument(root, doc, message) || !doc.WriteToBytes(bytes, message)) {
-        std::cerr << "kurvex-cli build: " << input << ": " << message << "\n";
-        return EXIT_FAILED;
+        return Failure("build", input + ": " + message);
     }
-    if (!WriteFileAtomically(output, bytes, message)) {
-        std::cerr << "kurvex-cli build: " << message << "\n";
-        return EXIT_FAILED;
+    if (!WriteOutputFile(output, bytes, message)) {
+        return Failure("build", message);
     }
     return EXIT_OK;
 }

@@ -10,12 +10,13 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* HELP =
     "Использование: kurvex-cli check [--var ИМЯ] [--] ТЕКСТ\n"
     "\n"
     "Проверяет выражение ТЕКСТ с переменной ИМЯ (по умолчанию x). Если оно записано верно,\n"
     "выводит его нормальную форму и завершается с кодом 0; иначе выводит сообщение об ошибке\n"
-    "в поток ошибок и завершается с кодом 1. ТЕКСТ \"-\" читается из стандартного ввода.\n"
+    "в поток ошибок и завершается с кодом 1. ТЕКСТ \"-\" читается из стандартного ввода, но не\n"
+    "дальше, чем нужно, чтобы узнать, что он длиннее 65536 символов (такой ТЕКСТ не проверяется).\n"
     "\n"
     "  --var ИМЯ   имя переменной\n"
     "  --help      эта справка\n";
@@ -23,36 +24,23 @@ constexpr const char* kHelp =
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
-    static const option kOptions[] = {
-        {"var", required_argument, nullptr, 'v'},
-        {"help", no_argument, nullptr, 'h'},
-        {nullptr, 0, nullptr, 0},
-    };
     std::string variable = "x";
-    std::string message;
-    opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'v':
-                if (!ArgumentToCp1251(optarg, variable, message)) {
-                    return UsageError("check", "--var: " + message);
-                }
-                break;
-            case 'h':
-                std::cout << kHelp;
-                return EXIT_OK;
-            case ':':
-                return UsageError("check", std::string("у параметра ") + argv[optind - 1] + " нет значения");
-            default:
-                return UsageError("check", std::string("неизвестный параметр ") + argv[optind - 1]);
-        }
+    int exitCode = EXIT_OK;
+    if (!ParseOptions(argc, argv, "check", HELP,
+                      {{"var", true,
+                        [&](const char* value, std::string& message) {
+                            return ArgumentToCp1251(value, variable, message);
+                        }}},
+                      exitCode)) {
+        return exitCode;
     }
     if (argc - optind != 1) {
         return UsageError("check", argc - optind == 0 ? "не задан ТЕКСТ" : "задано больше одного ТЕКСТА");
     }
     std::string text;
-    if (!ReadTextArgument(argv[optind], text, message)) {
-        return UsageError("check", message);
+    exitCode = ReadTextArgument("check", argv[optind], MAX_CHECKED_LENGTH, text);
+    if (exitCode != EXIT_OK) {
+        return exitCode;
     }
     CStderrMessageSink messages;
     if (!CheckExpression(text, variable, messages)) {

@@ -14,13 +14,15 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* HELP =
     "Использование: kurvex-cli eval [--var ИМЯ] [--checked] [--at X]... [--range НАЧАЛО КОНЕЦ ШАГ] [--] "
     "ТЕКСТ\n"
     "\n"
     "Вычисляет выражение ТЕКСТ и выводит по строке на каждое значение переменной:\n"
     "X<табуляция>ЗНАЧЕНИЕ, 17 значащих цифр, либо nan, inf, -inf, либо undefined там, где\n"
-    "выражение не определено. ТЕКСТ \"-\" читается из стандартного ввода.\n"
+    "выражение не определено. ТЕКСТ \"-\" читается из стандартного ввода. ТЕКСТ длиннее\n"
+    "4194304 символов (4 МиБ) не вычисляется: сообщение и код 1; со стандартного ввода читается\n"
+    "не больше, чем нужно, чтобы это узнать.\n"
     "\n"
     "  --var ИМЯ                  имя переменной (по умолчанию x)\n"
     "  --checked                  сначала проверить ТЕКСТ и вычислять его нормальную форму;\n"
@@ -29,6 +31,10 @@ constexpr const char* kHelp =
     "  --range НАЧАЛО КОНЕЦ ШАГ   значения от НАЧАЛА, пока не больше КОНЦА, прибавляя ШАГ\n"
     "  --help                     эта справка\n";
 
+// The longest TEXT evaluated: sixty-four times what the checker takes, so that texts the checker
+// refuses can still be studied, while a runaway input costs at most a few hundred megabytes.
+constexpr std::size_t MAX_EVAL_LENGTH = std::size_t{4} << 20;
+
 std::string FormatValue(double value) {
     return FormatSignificant(value, 17);
 }
@@ -36,59 +42,48 @@ std::string FormatValue(double value) {
 }  // namespace
 
 int RunEval(int argc, char** argv) {
-    static const option kOptions[] = {
-        {"var", required_argument, nullptr, 'v'}, {"checked", no_argument, nullptr, 'c'},
-        {"at", required_argument, nullptr, 'a'},  {"range", required_argument, nullptr, 'r'},
-        {"help", no_argument, nullptr, 'h'},      {nullptr, 0, nullptr, 0},
-    };
     std::string variable = "x";
-    std::string message;
     bool checked = false;
     std::vector<double> points;
     bool haveRange = false;
     double range[3] = {0.0, 0.0, 0.0};
-    opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'v':
-                if (!ArgumentToCp1251(optarg, variable, message)) {
-                    return UsageError("eval", "--var: " + message);
-                }
-                break;
-            case 'c':
-                checked = true;
-                break;
-            case 'a': {
-                double x = 0.0;
-                if (!ParseDouble(optarg, x)) {
-                    return UsageError("eval", std::string("--at: не число: ") + optarg);
-                }
-                points.push_back(x);
-                break;
-            }
-            case 'r': {
-                // --range takes three values: optarg and the next two arguments.
-                if (optind + 1 >= argc) {
-                    return UsageError("eval", "--range: нужны три числа: НАЧАЛО КОНЕЦ ШАГ");
-                }
-                const char* values[3] = {optarg, argv[optind], argv[optind + 1]};
-                for (int i = 0; i < 3; ++i) {
-                    if (!ParseDouble(values[i], range[i])) {
-                        return UsageError("eval", std::string("--range: не число: ") + values[i]);
-                    }
-                }
-                optind += 2;
-                haveRange = true;
-                break;
-            }
-            case 'h':
-                std::cout << kHelp;
-                return EXIT_OK;
-            case ':':
-                return UsageError("eval", std::string("у параметра ") + argv[optind - 1] + " нет значения");
-            default:
-                return UsageError("eval", std::string("неизвестный параметр ") + argv[optind - 1]);
+    int exitCode = EXIT_OK;
+    const auto readVariable = [&](const char* value, std::string& message) {
+        return ArgumentToCp1251(value, variable, message);
+    };
+    const auto readChecked = [&](const char*, std::string&) { return checked = true; };
+    const auto readPoint = [&](const char* value, std::string& message) {
+        double x = 0.0;
+        if (!ParseDouble(value, x)) {
+            message = std::string("не число: ") + value;
+            return false;
         }
+        points.push_back(x);
+        return true;
+    };
+    // --range takes three values: its own and the next two arguments.
+    const auto readRange = [&](const char* value, std::string& message) {
+        if (optind + 1 >= argc) {
+            message = "нужны три числа: НАЧАЛО КОНЕЦ ШАГ";
+            return false;
+        }
+        const char* values[3] = {value, argv[optind], argv[optind + 1]};
+        for (int i = 0; i < 3; ++i) {
+            if (!ParseDouble(values[i], range[i])) {
+                message = std::string("не число: ") + values[i];
+                return false;
+            }
+        }
+        optind += 2;
+        return haveRange = true;
+    };
+    if (!ParseOptions(argc, argv, "eval", HELP,
+                      {{"var", true, readVariable},
+                       {"checked", false, readChecked},
+                       {"at", true, readPoint},
+                       {"range", true, readRange}},
+                      exitCode)) {
+        return exitCode;
     }
     if (argc - optind != 1) {
         return UsageError("eval", argc - optind == 0 ? "не задан ТЕКСТ" : "задано больше одного ТЕКСТА");
@@ -99,8 +94,13 @@ int RunEval(int argc, char** argv) {
                           "на всём промежутке");
     }
     std::string text;
-    if (!ReadTextArgument(argv[optind], text, message)) {
-        return UsageError("eval", message);
+    exitCode = ReadTextArgument("eval", argv[optind], MAX_EVAL_LENGTH, text);
+    if (exitCode != EXIT_OK) {
+        return exitCode;
+    }
+    if (text.size() > MAX_EVAL_LENGTH) {
+        return Failure("eval", "ТЕКСТ длиннее " + FormatInt(static_cast<long long>(MAX_EVAL_LENGTH)) +
+                                   " символов не вычисляется");
     }
     if (checked) {
         CStderrMessageSink messages;

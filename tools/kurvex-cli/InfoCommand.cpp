@@ -1,6 +1,5 @@
 #include <getopt.h>
 
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -12,61 +11,53 @@
 #include "document/KurvexDoc.h"
 #include "platform/Cp1251.h"
 #include "platform/FileIo.h"
+#include "platform/JsonNumber.h"
 #include "platform/NumberText.h"
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* HELP =
     "Использование: kurvex-cli info [--] ФАЙЛ.kvx\n"
     "\n"
     "Открывает документ, как его открывает Kurvex, и выводит его в виде JSON: масштаб, текущий\n"
     "график, смещение, флаги, цвет фона и все графики. Строки выводятся в UTF-8, числа - кратчайшей\n"
     "записью, которая читается обратно точно; nan, inf и -inf - строками. Команда build делает из\n"
     "такого JSON снова файл. Файл, который не открывается: причина в поток ошибок и код 1.\n"
+    "ФАЙЛ.kvx \"-\" читается из стандартного ввода.\n"
     "\n"
     "  --help      эта справка\n";
 
-// Writes the document's JSON by hand so that every double goes through FormatRoundTrip; strings are
+// Writes the document's JSON by hand so that every double goes through JsonNumber; strings are
 // escaped by the JSON library.
 class CJsonWriter {
 public:
-    void Text(std::string_view cp1251) { m_out += nlohmann::json(Cp1251ToUtf8(cp1251)).dump(); }
-    void Double(double value) {
-        const std::string text = FormatRoundTrip(value);
-        if (value == 0.0 && std::signbit(value)) {
-            // "-0" would read back as the integer 0 and lose its sign.
-            m_out += "-0.0";
-        } else if (std::isfinite(value)) {
-            m_out += text;
-        } else {
-            m_out += '"' + text + '"';
-        }
-    }
-    void Int(long long value) { m_out += FormatInt(value); }
-    void Bool(bool value) { m_out += value ? "true" : "false"; }
+    void Text(std::string_view cp1251) { m_strOut += nlohmann::json(Cp1251ToUtf8(cp1251)).dump(); }
+    void Double(double value) { m_strOut += JsonNumber(value); }
+    void Int(long long value) { m_strOut += FormatInt(value); }
+    void Bool(bool value) { m_strOut += value ? "true" : "false"; }
     void Color(RgbColor color) {
-        m_out += '[';
+        m_strOut += '[';
         Int(RedOf(color));
-        m_out += ", ";
+        m_strOut += ", ";
         Int(GreenOf(color));
-        m_out += ", ";
+        m_strOut += ", ";
         Int(BlueOf(color));
-        m_out += ']';
+        m_strOut += ']';
     }
     // Starts the member key at the given depth; every member but the first of an object is preceded
     // by a comma.
     void Key(std::string_view key, int depth, bool first) {
-        m_out += first ? "\n" : ",\n";
-        m_out.append(static_cast<std::size_t>(2 * depth), ' ');
-        m_out += '"';
-        m_out += key;
-        m_out += "\": ";
+        m_strOut += first ? "\n" : ",\n";
+        m_strOut.append(static_cast<std::size_t>(2 * depth), ' ');
+        m_strOut += '"';
+        m_strOut += key;
+        m_strOut += "\": ";
     }
-    void Raw(std::string_view text) { m_out += text; }
-    const std::string& Out() const { return m_out; }
+    void Raw(std::string_view text) { m_strOut += text; }
+    const std::string& Out() const { return m_strOut; }
 
 private:
-    std::string m_out;
+    std::string m_strOut;
 };
 
 std::string DocumentJson(const CKurvexDoc& doc) {
@@ -135,7 +126,7 @@ std::string DocumentJson(const CKurvexDoc& doc) {
 
 int RunInfo(int argc, char** argv) {
     int exitCode = EXIT_OK;
-    if (!ParseHelpOnly(argc, argv, "info", kHelp, exitCode)) {
+    if (!ParseOptions(argc, argv, "info", HELP, {}, exitCode)) {
         return exitCode;
     }
     if (argc - optind != 1) {
@@ -145,11 +136,11 @@ int RunInfo(int argc, char** argv) {
     std::string bytes;
     std::string message;
     CKurvexDoc doc;
-    if (!ReadWholeFile(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
-        std::cerr << "kurvex-cli info: " << path << ": " << message << "\n";
-        return EXIT_FAILED;
+    if (!ReadWholeFileOrInput(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
+        return Failure("info", path + ": " + message);
     }
     const std::string json = DocumentJson(doc);
-    std::fwrite(json.data(), 1, json.size(), stdout);
-    return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+    const bool bWritten = std::fwrite(json.data(), 1, json.size(), stdout) == json.size();
+    return bWritten && std::fflush(stdout) == 0 ? EXIT_OK
+                                                : Failure("info", "не удалось записать стандартный вывод");
 }

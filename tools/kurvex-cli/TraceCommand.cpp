@@ -10,15 +10,18 @@
 #include "CliSupport.h"
 #include "Commands.h"
 #include "document/KurvexDoc.h"
+#include "platform/ClientAreaLimits.h"
 #include "platform/FileIo.h"
+#include "platform/JsonNumber.h"
 #include "platform/NumberText.h"
 #include "platform/RecordingDeviceContext.h"
+#include "platform/WholeNumber.h"
 #include "view/SheetDrawing.h"
 #include "view/TraceSink.h"
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* HELP =
     "Использование: kurvex-cli trace [--width PX] [--height PX] [--dpi N] [--graph I] [--] ФАЙЛ.kvx\n"
     "\n"
     "Открывает документ и выводит в виде JSON то, что рисует Kurvex на листе заданного размера:\n"
@@ -26,26 +29,23 @@ constexpr const char* kHelp =
     "графика, который рисуется (все или только текущий), его номер, интеграл, площадь, признак\n"
     "разрыва и ломаные: по одной на каждое перемещение пера, от точки перемещения через концы всех\n"
     "отрезков до следующего перемещения. Числа - кратчайшей записью, которая читается обратно\n"
-    "точно; nan, inf и -inf - строками. Сообщения о выражениях и диапазонах - в поток ошибок.\n"
+    "точно, координаты точек - целыми числами; nan, inf и -inf - строками. Сообщения о выражениях\n"
+    "и диапазонах - в поток ошибок. ФАЙЛ.kvx \"-\" читается из стандартного ввода.\n"
     "\n"
-    "  --width PX    ширина области в пикселях (по умолчанию 800)\n"
-    "  --height PX   высота области в пикселях (по умолчанию 600)\n"
-    "  --dpi N       пикселей на дюйм (по умолчанию 96)\n"
+    "  --width PX    ширина области в пикселях, от 1 до 16384 (по умолчанию 800)\n"
+    "  --height PX   высота области в пикселях, от 1 до 16384 (по умолчанию 600)\n"
+    "  --dpi N       пикселей на дюйм, от 1 до 9600 (по умолчанию 96)\n"
     "  --graph I     только график с номером I (с нуля), что бы ни рисовалось\n"
     "  --help        эта справка\n";
 
-// Client areas beyond this are refused: their logical size would not fit 32 bits at a low resolution.
-constexpr long long MAX_PIXELS = 1'000'000;
-constexpr long long MAX_DPI = 100'000;
-
 // Writes JSON to standard output as it goes, so that a trace of millions of points needs no more
-// memory than one buffer. Every double goes through FormatRoundTrip.
+// memory than one buffer. Every double goes through JsonNumber.
 class CJsonOutput {
 public:
     ~CJsonOutput() { Flush(); }
     CJsonOutput& Raw(std::string_view text) {
-        m_buffer += text;
-        if (m_buffer.size() > 65536) {
+        m_strBuffer += text;
+        if (m_strBuffer.size() > 65536) {
             Flush();
         }
         return *this;
@@ -53,23 +53,25 @@ public:
     CJsonOutput& Key(std::string_view key) { return Raw(nlohmann::json(std::string(key)).dump()).Raw(": "); }
     CJsonOutput& Int(long long value) { return Raw(FormatInt(value)); }
     CJsonOutput& Bool(bool value) { return Raw(value ? "true" : "false"); }
-    CJsonOutput& Double(double value) {
-        if (value == 0.0 && std::signbit(value)) {
-            return Raw("-0.0");  // "-0" would read back as the integer 0
+    CJsonOutput& Double(double value) { return Raw(JsonNumber(value)); }
+    // A logical coordinate: a whole number (truncated toward zero, so a tiny negative value is 0, not
+    // -0) printed as the integer it is; anything else as a double.
+    CJsonOutput& Coordinate(double value) {
+        constexpr double LARGEST_INTEGER = 9.0e15;  // every whole double below it is exact in a long long
+        if (std::trunc(value) == value && std::fabs(value) < LARGEST_INTEGER) {
+            return Int(static_cast<long long>(value));
         }
-        if (!std::isfinite(value)) {
-            return Raw(nlohmann::json(FormatRoundTrip(value)).dump());
-        }
-        return Raw(FormatRoundTrip(value));
+        return Double(value);
     }
     bool Flush() {
-        const bool written = std::fwrite(m_buffer.data(), 1, m_buffer.size(), stdout) == m_buffer.size();
-        m_buffer.clear();
+        const bool written =
+            std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), stdout) == m_strBuffer.size();
+        m_strBuffer.clear();
         return written && std::fflush(stdout) == 0;
     }
 
 private:
-    std::string m_buffer;
+    std::string m_strBuffer;
 };
 
 // Prints the pen moves and segments of a trace as polylines.
@@ -88,72 +90,39 @@ public:
     void Finish() { m_json.Raw(m_bFirst ? "]" : "]\n      ]"); }
 
 private:
-    void Point(double x, double y) { m_json.Raw("[").Double(x).Raw(", ").Double(y).Raw("]"); }
+    void Point(double x, double y) { m_json.Raw("[").Coordinate(x).Raw(", ").Coordinate(y).Raw("]"); }
     CJsonOutput& m_json;
     bool m_bFirst = true;
 };
 
-class CNullSink : public CTraceSink {
-public:
-    void MoveTo(double, double) override {}
-    void LineTo(double, double) override {}
-};
-
-bool ReadCount(const char* text, long long low, long long high, long long& value) {
-    double number = 0.0;
-    if (!ParseDouble(text, number) || !(number >= static_cast<double>(low)) ||
-        !(number <= static_cast<double>(high)) || number != std::trunc(number)) {
+// The option's value as a whole number from low to high, or a message that says so; need is what
+// the option needs, in words that agree with it ("нужно целое число пикселей").
+auto WholeNumberOption(long long low, long long high, long long& value, const char* need) {
+    return [=, &value](const char* text, std::string& message) {
+        if (ParseWholeNumber(text, low, high, value)) {
+            return true;
+        }
+        message = std::string(need) + " от " + FormatInt(low) + " до " + FormatInt(high) + ": «" + text + "»";
         return false;
-    }
-    value = static_cast<long long>(number);
-    return true;
+    };
 }
 
 }  // namespace
 
 int RunTrace(int argc, char** argv) {
-    static const option kOptions[] = {
-        {"width", required_argument, nullptr, 'w'}, {"height", required_argument, nullptr, 'e'},
-        {"dpi", required_argument, nullptr, 'd'},   {"graph", required_argument, nullptr, 'g'},
-        {"help", no_argument, nullptr, 'h'},        {nullptr, 0, nullptr, 0},
-    };
     long long width = 800;
     long long height = 600;
     long long dpi = 96;
     long long only = -1;
-    opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'w':
-                if (!ReadCount(optarg, 1, MAX_PIXELS, width)) {
-                    return UsageError("trace",
-                                      "--width: нужно целое число пикселей от 1 до " + FormatInt(MAX_PIXELS));
-                }
-                break;
-            case 'e':
-                if (!ReadCount(optarg, 1, MAX_PIXELS, height)) {
-                    return UsageError(
-                        "trace", "--height: нужно целое число пикселей от 1 до " + FormatInt(MAX_PIXELS));
-                }
-                break;
-            case 'd':
-                if (!ReadCount(optarg, 1, MAX_DPI, dpi)) {
-                    return UsageError("trace", "--dpi: нужно целое число от 1 до " + FormatInt(MAX_DPI));
-                }
-                break;
-            case 'g':
-                if (!ReadCount(optarg, 0, INT32_MAX, only)) {
-                    return UsageError("trace", "--graph: нужен номер графика, целое число от 0");
-                }
-                break;
-            case 'h':
-                std::cout << kHelp;
-                return EXIT_OK;
-            case ':':
-                return UsageError("trace", std::string("у параметра ") + argv[optind - 1] + " нет значения");
-            default:
-                return UsageError("trace", std::string("неизвестный параметр ") + argv[optind - 1]);
-        }
+    int exitCode = EXIT_OK;
+    if (!ParseOptions(
+            argc, argv, "trace", HELP,
+            {{"width", true, WholeNumberOption(1, MAX_CLIENT_SIDE, width, "нужно целое число пикселей")},
+             {"height", true, WholeNumberOption(1, MAX_CLIENT_SIDE, height, "нужно целое число пикселей")},
+             {"dpi", true, WholeNumberOption(1, MAX_CLIENT_DPI, dpi, "нужно целое число пикселей на дюйм")},
+             {"graph", true, WholeNumberOption(0, INT32_MAX, only, "нужен номер графика, целое число")}},
+            exitCode)) {
+        return exitCode;
     }
     if (argc - optind != 1) {
         return UsageError("trace", argc - optind == 0 ? "не задан ФАЙЛ" : "задано больше одного ФАЙЛА");
@@ -162,9 +131,8 @@ int RunTrace(int argc, char** argv) {
     std::string bytes;
     std::string message;
     CKurvexDoc doc;
-    if (!ReadWholeFile(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
-        std::cerr << "kurvex-cli trace: " << path << ": " << message << "\n";
-        return EXIT_FAILED;
+    if (!ReadWholeFileOrInput(path, bytes, message) || !doc.ReadFromBytes(bytes, message)) {
+        return Failure("trace", path + ": " + message);
     }
     std::vector<std::int32_t> shown = CSheetDrawing::ShownGraphs(doc);
     if (only >= 0) {
@@ -193,24 +161,19 @@ int RunTrace(int argc, char** argv) {
     json.Key("cx").Int(mapping.OriginX()).Raw(", ").Key("cy").Int(mapping.OriginY()).Raw("},\n  ");
     json.Key("graphs").Raw("[");
     bool first = true;
+    // One trace per graph, within one drawing's budget: the points are printed as they are traced,
+    // the sums after them.
+    CDrawingBudget budget;
     for (const std::int32_t i : shown) {
-        // The sums come before the points in the output: a first pass finds them, the second prints
-        // the points as they are traced.
-        CNullSink counting;
-        drawing.DrawGraph(doc.m_graphs.GetAt(i), counting, mapping);
         json.Raw(first ? "\n    {" : ",\n    {");
         first = false;
-        json.Key("index").Int(i).Raw(", ").Key("integral").Double(drawing.m_dIntegral).Raw(", ");
-        json.Key("area")
-            .Double(drawing.m_dArea)
-            .Raw(", ")
-            .Key("broken")
-            .Bool(drawing.m_bBroken)
-            .Raw(",\n      ");
+        json.Key("index").Int(i).Raw(",\n      ");
         json.Key("polylines").Raw("[");
         CPolylineOutput polylines(json);
-        drawing.DrawGraph(doc.m_graphs.GetAt(i), polylines, mapping);
+        const CTraceResult result = drawing.DrawGraph(doc.m_graphs.ElementAt(i), polylines, mapping, budget);
         polylines.Finish();
+        json.Raw(",\n      ").Key("integral").Double(result.m_dIntegral).Raw(", ");
+        json.Key("area").Double(result.m_dArea).Raw(", ").Key("broken").Bool(result.m_bBroken);
         json.Raw("}");
     }
     json.Raw(shown.empty() ? "]\n}\n" : "\n  ]\n}\n");

@@ -5,16 +5,17 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
+#include "platform/FileIo.h"
 
 namespace {
 
-struct Command {
-    std::string_view name;
-    int (*run)(int, char**);
-    std::string_view summary;
+struct CCommand {
+    std::string_view m_strName;
+    int (*m_pRun)(int, char**);
+    std::string_view m_strSummary;
 };
 
-constexpr Command kCommands[] = {
+constexpr CCommand COMMANDS[] = {
     {"check", RunCheck, "проверить выражение и вывести его нормальную форму"},
     {"eval", RunEval, "вычислить выражение при значениях переменной"},
     {"info", RunInfo, "вывести документ .kvx в виде JSON"},
@@ -24,8 +25,9 @@ constexpr Command kCommands[] = {
 
 void PrintHelp(std::ostream& out) {
     out << "Использование: kurvex-cli КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n";
-    for (const Command& command : kCommands) {
-        out << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
+    for (const CCommand& command : COMMANDS) {
+        out << "  " << command.m_strName << std::string(10 - command.m_strName.size(), ' ')
+            << command.m_strSummary << "\n";
     }
     out << "\nСправка по команде: kurvex-cli КОМАНДА --help\n";
 }
@@ -33,6 +35,7 @@ void PrintHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     if (argc < 2) {
         PrintHelp(std::cerr);
         return EXIT_USAGE;
@@ -42,9 +45,9 @@ int main(int argc, char** argv) {
         PrintHelp(std::cout);
         return EXIT_OK;
     }
-    for (const Command& command : kCommands) {
-        if (command.name == name) {
-            return command.run(argc - 1, argv + 1);
+    for (const CCommand& command : COMMANDS) {
+        if (command.m_strName == name) {
+            return command.m_pRun(argc - 1, argv + 1);
         }
     }
     std::cerr << "kurvex-cli: неизвестная команда \"" << name << "\"\n";

@@ -13,9 +13,9 @@
 namespace {
 
 // The device's default font: a plain sans serif that carries Cyrillic, nine points high.
-constexpr double kFontPoints = 9.0;
-const RgbColor kTextBackground = MakeRgb(255, 255, 255);
-const RgbColor kTextColor = MakeRgb(0, 0, 0);
+constexpr double FONT_POINTS = 9.0;
+const RgbColor TEXT_BACKGROUND = MakeRgb(255, 255, 255);
+const RgbColor TEXT_COLOR = MakeRgb(0, 0, 0);
 
 QColor ToQColor(RgbColor color) {
     return {static_cast<int>(RedOf(color)), static_cast<int>(GreenOf(color)),
@@ -58,7 +58,7 @@ void CQtDeviceContext::Begin(QPaintDevice* device, QPainter* painter) {
     if (!m_pOwnPainter) {
         painter->save();
     }
-    painter->setRenderHint(QPainter::Antialiasing, m_options.bAntialiasing);
+    painter->setRenderHint(QPainter::Antialiasing, m_options.m_bAntialiasing);
     m_rcVisible = QRectF(0, 0, device->width(), device->height());
     if (painter->hasClipping()) {
         m_rcVisible = m_rcVisible.intersected(painter->clipBoundingRect());
@@ -67,9 +67,9 @@ void CQtDeviceContext::Begin(QPaintDevice* device, QPainter* painter) {
         m_rcVisible = painter->transform().inverted().mapRect(m_rcVisible);
     }
     m_font = QFont(QStringLiteral("DejaVu Sans"));
-    m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(kFontPoints * m_dPixelsPerInchY / 72.0))));
+    m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(FONT_POINTS * m_dPixelsPerInchY / 72.0))));
     painter->setFont(m_font);
-    m_aPolyline.reserve(m_options.bOptimised ? kPolylineChunk : 1024);
+    m_aPolyline.reserve(m_options.m_bOptimised ? POLYLINE_CHUNK : 1024);
     ApplyPen();
 }
 
@@ -96,11 +96,11 @@ bool CQtDeviceContext::End() {
 }
 
 void CQtDeviceContext::SetMapMode(MapMode mode) {
-    if (mode == m_mode) {
+    if (mode == m_nMode) {
         return;
     }
     Flush();
-    m_mode = mode;
+    m_nMode = mode;
     m_dScaleX = mode == MapMode::Pixels ? 1.0 : m_dPixelsPerInchX / LogicalUnitsPerInch(mode);
     m_dScaleY = mode == MapMode::Pixels ? 1.0 : -m_dPixelsPerInchY / LogicalUnitsPerInch(mode);
     m_ptDevice = ToDevice(m_position.x, m_position.y);
@@ -109,7 +109,7 @@ void CQtDeviceContext::SetMapMode(MapMode mode) {
 
 void CQtDeviceContext::DPtoLP(CPoint* points, std::size_t count) const {
     for (std::size_t i = 0; i < count; ++i) {
-        points[i] = DeviceToLogical(points[i], m_mode, m_dPixelsPerInchX, m_dPixelsPerInchY);
+        points[i] = DeviceToLogical(points[i], m_nMode, m_dPixelsPerInchX, m_dPixelsPerInchY);
     }
 }
 
@@ -127,8 +127,8 @@ CPen CQtDeviceContext::SelectPen(const CPen& pen) {
 // logical width on the device, with round ends and (from four pixels) round joins.
 void CQtDeviceContext::ApplyPen() {
     double width = m_pen.width;
-    if (m_mode != MapMode::Pixels) {
-        width = width * 0.5 * (m_dPixelsPerInchX + m_dPixelsPerInchY) / LogicalUnitsPerInch(m_mode);
+    if (m_nMode != MapMode::Pixels) {
+        width = width * 0.5 * (m_dPixelsPerInchX + m_dPixelsPerInchY) / LogicalUnitsPerInch(m_nMode);
     }
     width = m_pen.width <= 1 ? 0.0 : std::round(width);
     if (width <= 1.0) {
@@ -164,25 +164,47 @@ bool CQtDeviceContext::OutsideVisible(QPointF from, QPointF to) const {
            std::min(from.y(), to.y()) > m_rcVisible.bottom() + margin;
 }
 
-void CQtDeviceContext::LineTo(std::int32_t x, std::int32_t y) {
-    ++m_stats.nSegmentsIn;
+void CQtDeviceContext::PolylineTo(const CPoint* points, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    m_stats.m_nSegmentsIn += count;
+    const double scaleX = m_dScaleX;
+    const double scaleY = m_dScaleY;
+    const bool bOptimised = m_options.m_bOptimised;
+    double lastX = m_ptDevice.x();
+    double lastY = m_ptDevice.y();
+    CPoint previous = m_position;
+    for (std::size_t i = 0; i < count; ++i) {
+        // The same logical point is the same pixel.
+        if (points[i] == previous && bOptimised) {
+            continue;
+        }
+        previous = points[i];
+        const double dx = RoundToPixel(static_cast<double>(points[i].x) * scaleX);
+        const double dy = RoundToPixel(static_cast<double>(points[i].y) * scaleY);
+        if (dx == lastX && dy == lastY && bOptimised) {
+            continue;
+        }
+        LineToDevice(QPointF(dx, dy));
+        lastX = dx;
+        lastY = dy;
+    }
+    m_position = points[count - 1];
+}
+
+void CQtDeviceContext::LineToDevice(QPointF to) {
     const QPointF from = m_ptDevice;
-    const QPointF to = ToDevice(x, y);
-    m_position = {x, y};
     m_ptDevice = to;
     if (!IsActive()) {
         return;
     }
-    if (!m_options.bOptimised) {
+    if (!m_options.m_bOptimised) {
         if (m_aPolyline.empty()) {
             m_aPolyline.push_back(from);
         }
         m_aPolyline.push_back(to);
-        m_stats.nMostBuffered = std::max(m_stats.nMostBuffered, m_aPolyline.size());
-        return;
-    }
-    // Most samples of a dense curve land on the pixel the last one reached: nothing to paint.
-    if (to == from) {
+        m_stats.m_nMostBuffered = std::max(m_stats.m_nMostBuffered, m_aPolyline.size());
         return;
     }
     // A segment wholly beyond the visible area, its pen included, paints nothing; the run it
@@ -212,18 +234,18 @@ void CQtDeviceContext::Append(QPointF point) {
     // The rasteriser's cost grows with the square of how often one wide polyline crosses a row of
     // pixels, so a run is also cut after a bounded length of ink.
     const double length = std::abs(point.x() - last.x()) + std::abs(point.y() - last.y());
-    const bool bFull = m_aPolyline.size() == kPolylineChunk || m_dRunLength + length > kPolylineLength;
+    const bool bFull = m_aPolyline.size() == POLYLINE_CHUNK || m_dRunLength + length > POLYLINE_LENGTH;
     const std::size_t size = m_aPolyline.size();
-    if (size >= 2 && !bFull && !m_options.bAntialiasing) {
+    if (size >= 2 && !bFull && !m_options.m_bAntialiasing) {
         const QPointF before = m_aPolyline[size - 2];
         const double ax = last.x() - before.x();
         const double ay = last.y() - before.y();
         const double bx = point.x() - last.x();
         const double by = point.y() - last.y();
         // Whole pixel coordinates this small make the products exact.
-        constexpr double kExact = 1 << 24;
-        if (std::abs(before.x()) < kExact && std::abs(before.y()) < kExact && std::abs(point.x()) < kExact &&
-            std::abs(point.y()) < kExact && ax * by == ay * bx && ax * bx + ay * by > 0) {
+        constexpr double EXACT = 1 << 24;
+        if (std::abs(before.x()) < EXACT && std::abs(before.y()) < EXACT && std::abs(point.x()) < EXACT &&
+            std::abs(point.y()) < EXACT && ax * by == ay * bx && ax * bx + ay * by > 0) {
             m_aPolyline.back() = point;
             m_dRunLength += length;
             return;
@@ -235,14 +257,14 @@ void CQtDeviceContext::Append(QPointF point) {
     }
     m_dRunLength += length;
     m_aPolyline.push_back(point);
-    m_stats.nMostBuffered = std::max(m_stats.nMostBuffered, m_aPolyline.size());
+    m_stats.m_nMostBuffered = std::max(m_stats.m_nMostBuffered, m_aPolyline.size());
 }
 
 void CQtDeviceContext::Flush() {
     if (m_aPolyline.size() >= 2 && IsActive()) {
         m_pPainter->drawPolyline(m_aPolyline.data(), static_cast<int>(m_aPolyline.size()));
-        ++m_stats.nPolylines;
-        m_stats.nPointsDrawn += m_aPolyline.size();
+        ++m_stats.m_nPolylines;
+        m_stats.m_nPointsDrawn += m_aPolyline.size();
     }
     m_aPolyline.clear();
     m_dRunLength = 0.0;
@@ -264,9 +286,9 @@ void CQtDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view 
         return;
     }
     if (!m_bTransparentText) {
-        m_pPainter->fillRect(box, ToQColor(kTextBackground));
+        m_pPainter->fillRect(box, ToQColor(TEXT_BACKGROUND));
     }
-    m_pPainter->setPen(ToQColor(kTextColor));
+    m_pPainter->setPen(ToQColor(TEXT_COLOR));
     m_pPainter->drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
     m_pPainter->setPen(m_qpen);
 }

@@ -32,25 +32,25 @@ public:
     struct Options {
         // Antialiased lines; off by default: the sheet is drawn with crisp one-pixel axes and
         // ticks, and antialiased thick curves cost several times more to rasterise.
-        bool bAntialiasing = false;
+        bool m_bAntialiasing = false;
         // Off: every segment is sent to the painter as given, in unbounded polylines. The
         // reference the optimised path is measured and checked against.
-        bool bOptimised = true;
+        bool m_bOptimised = true;
     };
 
     // What reached the painter, for tests and benchmarks.
     struct Stats {
-        std::uint64_t nSegmentsIn = 0;   // LineTo calls
-        std::uint64_t nPointsDrawn = 0;  // points handed to drawPolyline
-        std::uint64_t nPolylines = 0;    // drawPolyline calls
-        std::size_t nMostBuffered = 0;   // the largest polyline buffer held at once
+        std::uint64_t m_nSegmentsIn = 0;   // LineTo calls and points of PolylineTo
+        std::uint64_t m_nPointsDrawn = 0;  // points handed to drawPolyline
+        std::uint64_t m_nPolylines = 0;    // drawPolyline calls
+        std::size_t m_nMostBuffered = 0;   // the largest polyline buffer held at once
     };
 
     // The longest polyline handed to the painter in one call; longer runs are split with the
     // shared point repeated.
-    static constexpr std::size_t kPolylineChunk = 4096;
+    static constexpr std::size_t POLYLINE_CHUNK = 4096;
     // ... and the longest in pixels (along x plus along y).
-    static constexpr double kPolylineLength = 4096.0;
+    static constexpr double POLYLINE_LENGTH = 4096.0;
 
     // Paints on device through a painter of its own, at the device's logical resolution.
     explicit CQtDeviceContext(QPaintDevice& device);
@@ -71,12 +71,24 @@ public:
     bool IsActive() const;
 
     void SetMapMode(MapMode mode) override;
-    MapMode GetMapMode() const override { return m_mode; }
+    MapMode GetMapMode() const override { return m_nMode; }
     void DPtoLP(CPoint* points, std::size_t count) const override;
     CPen SelectPen(const CPen& pen) override;
     void MoveTo(std::int32_t x, std::int32_t y) override;
     CPoint GetCurrentPosition() const override { return m_position; }
-    void LineTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override {
+        ++m_stats.m_nSegmentsIn;
+        m_position = {x, y};
+        const double dx = RoundToPixel(static_cast<double>(x) * m_dScaleX);
+        const double dy = RoundToPixel(static_cast<double>(y) * m_dScaleY);
+        // Most samples of a dense curve land on the pixel the last one reached: nothing to paint.
+        if (dx == m_ptDevice.x() && dy == m_ptDevice.y() && m_options.m_bOptimised) {
+            return;
+        }
+        LineToDevice(QPointF(dx, dy));
+    }
+    // The same filter over the points in one loop.
+    void PolylineTo(const CPoint* points, std::size_t count) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
     void SetTransparentText(bool transparent) override;
     void FillSolidRect(const CRect& rect, RgbColor color) override;
@@ -85,14 +97,18 @@ public:
 
 private:
     void Begin(QPaintDevice* device, QPainter* painter);
-    // The device pixel of a logical point, halves away from zero, kept as doubles: a 32-bit logical
-    // coordinate at any resolution we take stays far inside the range a 64-bit integer holds.
-    QPointF ToDevice(std::int32_t x, std::int32_t y) const {
-        const double dx = static_cast<double>(x) * m_dScaleX;
-        const double dy = static_cast<double>(y) * m_dScaleY;
-        return {static_cast<double>(static_cast<std::int64_t>(dx + std::copysign(0.5, dx))),
-                static_cast<double>(static_cast<std::int64_t>(dy + std::copysign(0.5, dy)))};
+    // A device coordinate rounded to the whole pixel, halves away from zero, kept as a double: a
+    // 32-bit logical coordinate at any resolution we take stays far inside the range a 64-bit
+    // integer holds.
+    static double RoundToPixel(double d) {
+        return static_cast<double>(static_cast<std::int64_t>(d + std::copysign(0.5, d)));
     }
+    // The device pixel of a logical point.
+    QPointF ToDevice(std::int32_t x, std::int32_t y) const {
+        return {RoundToPixel(static_cast<double>(x) * m_dScaleX), RoundToPixel(static_cast<double>(y) * m_dScaleY)};
+    }
+    // A segment from the device pixel reached last to one that differs from it (when optimised).
+    void LineToDevice(QPointF to);
     void ApplyPen();
     void Flush();
     void Append(QPointF point);
@@ -103,7 +119,7 @@ private:
     double m_dPixelsPerInchX;
     double m_dPixelsPerInchY;
     Options m_options;
-    MapMode m_mode = MapMode::Pixels;
+    MapMode m_nMode = MapMode::Pixels;
     double m_dScaleX = 1.0;  // device pixels per logical unit (y turned upward in the metric modes)
     double m_dScaleY = 1.0;
     CPen m_pen{};

@@ -1,0 +1,89 @@
+// Redraws of the sheet as the view widget makes them (CSheetPainter onto a QImage, full HD, 96 dpi):
+// the first drawing of a document, which traces every graph, against the redraw after a drag (the
+// offset changed) and after a wheel zoom (the zoom changed), which only map the kept samples and
+// draw. "frames" is the time of one drawing in 60 Hz frames (16.7 ms).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include "document/KurvexDoc.h"
+#include "view/SheetDrawing.h"
+#include "view/qt/SheetPainter.h"
+
+namespace {
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr int WIDTH = 1920;
+constexpr int HEIGHT = 1080;
+constexpr double DPI = 96.0;
+
+const char* const EXPRESSIONS[] = {"sin(x)*cos(x)+x^2", "x^3-2*x",   "sin(3*x)",     "exp(x/2)-2",
+                                   "cos(x)^2",          "x/(1+x^2)", "sqrt(abs(x))", "th(x)*2",
+                                   "lg(x^2+1)",         "sin(x^2)"};
+
+// graphs graphs of samples samples each, from -3 to 3.
+CKurvexDoc Document(int graphs, int samples) {
+    CKurvexDoc doc;
+    doc.OnNewDocument();
+    for (int i = 0; i < graphs; ++i) {
+        CGraph graph;
+        graph.m_strExpr = EXPRESSIONS[i % 10];
+        graph.m_dStep = 6.0 / samples;
+        graph.m_crColor = MakeRgb(static_cast<std::uint32_t>(25 * i), 0, 128);
+        doc.m_graphs.SetAtGrow(i, graph);
+    }
+    return doc;
+}
+
+enum class Redraw { First, Drag, Zoom };
+
+void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
+    CKurvexDoc doc = Document(graphs, samples);
+    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    CSheetDrawing drawing;
+    CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
+    std::int64_t iteration = 0;
+    for (auto _ : state) {
+        if (redraw == Redraw::First) {
+            // A fresh drawing keeps nothing: every graph is traced again.
+            CSheetDrawing fresh;
+            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, fresh, doc);
+        } else {
+            // A mouse move of a few pixels, or one notch of the wheel in and out again.
+            if (redraw == Redraw::Drag) {
+                doc.m_nOffsetX += (iteration % 2 == 0) ? 3 : -2;
+                doc.m_nOffsetY += (iteration % 2 == 0) ? -2 : 1;
+            } else {
+                doc.m_dZoom = (iteration % 2 == 0) ? 125.0 : 100.0;
+            }
+            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
+        }
+        ++iteration;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["frames"] = benchmark::Counter(
+        FRAME_SECONDS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Ten graphs of 100,000 samples and five of 10,000, on a full-HD sheet.
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_First, 10, 100'000, Redraw::First)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Drag, 10, 100'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Zoom, 10, 100'000, Redraw::Zoom)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_First, 5, 10'000, Redraw::First)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

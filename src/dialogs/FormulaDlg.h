@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dialogs/ExchangeDialog.h"
+
+class QLabel;
+
+// A dialog that only shows a formula in static texts: no buttons; Esc, Enter or the close box end it.
+class CFormulaDlg : public CExchangeDialog {
+public:
+    using CExchangeDialog::CExchangeDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+    // A static text of the formula with its id, accessible name and alignment.
+    QLabel* NewText(const char* pszId, const QString& strName, const QString& strText,
+                    Qt::Alignment alignment);
+};

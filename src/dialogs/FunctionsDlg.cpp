@@ -1,0 +1,201 @@
+#include "dialogs/FunctionsDlg.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dialogs/DataExchange.h"
+#include "dialogs/DialogUnits.h"
+#include "dialogs/GraphDlg.h"
+#include "platform/NumberText.h"
+#include "platform/qt/Prompter.h"
+#include "platform/qt/QtText.h"
+
+namespace {
+
+QPushButton* NewButton(const char* pszId, const QString& strText, QWidget* pParent) {
+    auto* pButton = new QPushButton(strText, pParent);
+    pButton->setObjectName(QString::fromLatin1(pszId));
+    pButton->setAccessibleName(strText);
+    pButton->setAutoDefault(false);
+    SetTemplateSize(pButton, 50, 14);
+    return pButton;
+}
+
+// "%.3f<=%s<=%.3f"
+std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
+    return FormatFixed(dStart, 3) + "<=" + strVar + "<=" + FormatFixed(dEnd, 3);
+}
+
+}  // namespace
+
+CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, QWidget* pParent) : CExchangeDialog(prompter, pParent) {
+    setObjectName(QStringLiteral("102"));
+    setWindowTitle(QStringLiteral("Задание функций"));
+    auto* pOk = NewButton("1", QStringLiteral("OK"), this);
+    pOk->setDefault(true);
+    auto* pCancel = NewButton("2", QStringLiteral("Отмена"), this);
+    m_wndList = new QListWidget(this);
+    m_wndList->setObjectName(QStringLiteral("1025"));
+    m_wndList->setAccessibleName(QStringLiteral("Графики"));
+    m_wndList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_wndList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_wndList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_wndList->setTextElideMode(Qt::ElideNone);
+    m_wndList->setSortingEnabled(false);
+    SetTemplateSize(m_wndList, 220, 85);
+    auto* pAdd = NewButton("1029", QStringLiteral("Добавить..."), this);
+    auto* pDelete = NewButton("1030", QStringLiteral("Удалить"), this);
+    auto* pChange = NewButton("1031", QStringLiteral("Изменить..."), this);
+
+    // The list on the left; OK at the top of the buttons, then Add, Delete and Change, Cancel at the
+    // bottom.
+    auto* pButtons = new QVBoxLayout;
+    pButtons->addWidget(pOk);
+    pButtons->addSpacing(DialogUnitsToPixels(this, 0, 4).height());
+    pButtons->addWidget(pAdd);
+    pButtons->addWidget(pDelete);
+    pButtons->addWidget(pChange);
+    pButtons->addStretch();
+    pButtons->addWidget(pCancel);
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addWidget(m_wndList, 1);
+    pLayout->addSpacing(DialogUnitsToPixels(this, 8, 0).width());
+    pLayout->addLayout(pButtons);
+
+    QWidget* aOrder[] = {pOk, pCancel, m_wndList, pAdd, pDelete, pChange};
+    for (std::size_t i = 1; i < std::size(aOrder); ++i) {
+        setTabOrder(aOrder[i - 1], aOrder[i]);
+    }
+    connect(pOk, &QPushButton::clicked, this, &CFunctionsDlg::accept);
+    connect(pCancel, &QPushButton::clicked, this, &CFunctionsDlg::reject);
+    connect(pAdd, &QPushButton::clicked, this, [this] { OnAdd(); });
+    connect(pChange, &QPushButton::clicked, this, [this] { OnChange(); });
+    connect(pDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+}
+
+QString CFunctionsDlg::LineText(const CGraph& graph) {
+    std::string strLine;
+    switch (graph.m_nKind) {
+        case GK_PARAMETRIC:
+            // The "t" of the two names is fixed text; the range shows the graph's own letter.
+            strLine = "x(t)=" + graph.m_strExprX + "; y(t)=" + graph.m_strExprY + "; " +
+                      RangeText(graph.m_dStart, graph.m_strVarT, graph.m_dEnd);
+            break;
+        case GK_POLAR:
+            strLine = graph.m_strExprR + "; " + RangeText(graph.m_dStart, graph.m_strVarA, graph.m_dEnd);
+            break;
+        default:  // an unknown kind (only a damaged file has one) still takes exactly one line
+            strLine = graph.m_strExpr + "; " + RangeText(graph.m_dStart, graph.m_strVar, graph.m_dEnd);
+            break;
+    }
+    return QStringFromCp1251(strLine);
+}
+
+CGraph CFunctionsDlg::ComposeGraph(const CGraphDlg& editor) {
+    CGraph graph;
+    graph.m_dStart = editor.m_dStart;
+    graph.m_dBreak = editor.m_dBreak;
+    graph.m_dEnd = editor.m_dEnd;
+    graph.m_dStep = editor.m_dStep;
+    graph.m_nKind = editor.m_nKind;
+    graph.m_strExpr = editor.m_strExpr;
+    graph.m_strExprX = editor.m_strExprX;
+    graph.m_strExprY = editor.m_strExprY;
+    graph.m_strExprR = editor.m_strExprR;
+    graph.m_crColor = editor.m_crColor;
+    graph.m_nWidth = 2 * editor.m_nThickness;
+    graph.m_strVar = editor.m_strVar;
+    graph.m_strVarT = editor.m_strVarT;
+    graph.m_strVarA = editor.m_strVarA;
+    return graph;
+}
+
+void CFunctionsDlg::DoDataExchange(CDataExchange& dx) {
+    dx.ListIndex(m_wndList, m_nSel);
+}
+
+void CFunctionsDlg::OnInitDialog() {
+    UpdateData(false);
+    if (m_pGraphs != nullptr) {
+        for (std::int32_t i = 0; i < m_pGraphs->GetSize(); ++i) {
+            m_aGraphs.Add(m_pGraphs->GetAt(i));
+        }
+    }
+    FillList();
+    findChild<QPushButton*>(QStringLiteral("1"))->setFocus(Qt::OtherFocusReason);
+}
+
+int CFunctionsDlg::CurrentSelection() const {
+    const QList<QListWidgetItem*> aSelected = m_wndList->selectedItems();
+    return aSelected.isEmpty() ? -1 : m_wndList->row(aSelected.front());
+}
+
+void CFunctionsDlg::SelectLine(int nLine) {
+    if (nLine >= 0 && nLine < m_wndList->count()) {
+        m_wndList->setCurrentRow(nLine, QItemSelectionModel::ClearAndSelect);
+    } else {
+        m_wndList->clearSelection();
+        m_wndList->setCurrentRow(-1);
+    }
+}
+
+void CFunctionsDlg::FillList() {
+    m_wndList->clear();
+    for (std::int32_t i = 0; i < m_aGraphs.GetSize(); ++i) {
+        m_wndList->addItem(LineText(m_aGraphs.GetAt(i)));
+    }
+    SelectLine(m_nSel);
+}
+
+void CFunctionsDlg::OnAdd() {
+    CGraphDlg editor(m_prompter, CGraph{}, this);
+    if (m_prompter.ExecDialog(editor) != QDialog::Accepted) {
+        return;
+    }
+    const int nSel = CurrentSelection();
+    m_aGraphs.Add(ComposeGraph(editor));
+    FillList();
+    SelectLine(nSel);
+}
+
+void CFunctionsDlg::OnChange() {
+    UpdateData(true);
+    const int nSel = CurrentSelection();
+    if (nSel < 0) {
+        return;
+    }
+    CGraphDlg editor(m_prompter, m_aGraphs.GetAt(nSel), this);
+    if (m_prompter.ExecDialog(editor) != QDialog::Accepted) {
+        return;
+    }
+    // The editor is modal: the selection is still nSel.
+    m_aGraphs.ElementAt(nSel) = ComposeGraph(editor);
+    FillList();
+    SelectLine(nSel);
+}
+
+void CFunctionsDlg::OnDelete() {
+    UpdateData(true);
+    const int nSel = CurrentSelection();
+    if (nSel < 0) {
+        return;
+    }
+    m_aGraphs.RemoveAt(nSel);
+    FillList();  // selects line m_nSel, the line that moved up into the deleted one's place
+}
+
+void CFunctionsDlg::accept() {
+    UpdateData(true);
+    if (m_pGraphs != nullptr) {
+        m_pGraphs->SetSize(0);
+        for (std::int32_t i = 0; i < m_aGraphs.GetSize(); ++i) {
+            m_pGraphs->Add(m_aGraphs.GetAt(i));
+        }
+    }
+    if (!UpdateData(true)) {
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+
+#include "dialogs/ExchangeDialog.h"
+#include "document/Graph.h"
+#include "platform/RgbColor.h"
+
+class CColorSwatch;
+class CDataExchange;
+class CPrompter;
+class CSpinButtons;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Добавление графика": one graph's kind, expressions, variable letter, range, break threshold,
+// step, thickness and colour. The boxes show the texts of one kind; the slots keep those of all
+// three, so switching the kind back and forth loses nothing. OK checks the expressions against the
+// letter and reads the number boxes as constant expressions through the checker and the evaluator.
+// After Accepted the caller reads the members.
+class CGraphDlg : public CExchangeDialog {
+    Q_OBJECT
+public:
+    CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent = nullptr);
+
+    double m_dStep = 0.0;
+    double m_dEnd = 0.0;
+    double m_dBreak = 0.0;
+    double m_dStart = 0.0;
+    QLineEdit* m_wndBreak;
+    QLineEdit* m_wndVariable;
+    QLineEdit* m_wndWidth;
+    QLineEdit* m_wndEnd;
+    QLineEdit* m_wndStart;
+    QLineEdit* m_wndFirst;
+    CColorSwatch* m_wndSwatch;
+    QLineEdit* m_wndStep;
+    QLineEdit* m_wndSecond;
+    QComboBox* m_wndKind;
+    int m_nKind = GK_EXPLICIT;
+    std::string m_strSecondLabel;
+    std::string m_strFirstLabel;
+    std::string m_strSecond;
+    std::string m_strFirst;
+    int m_nThickness = 0;  // half the stored width
+    std::string m_strVariable;
+    std::string m_strStart;
+    std::string m_strEnd;
+    std::string m_strBreak;
+    std::string m_strStep;
+    std::string m_strExpr;
+    std::string m_strExprX;
+    std::string m_strExprY;
+    std::string m_strExprR;
+    RgbColor m_crColor = 0;
+    int m_nShownKind = GK_EXPLICIT;
+    std::string m_strVarT;
+    std::string m_strVar;
+    std::string m_strVarA;
+
+    // Background of a control of this dialog by its id (the dialog's own and unnamed ones: grey).
+    static RgbColor ControlBackground(const QString& strId);
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnInitDialog() override;
+    void accept() override;  // OnOK
+
+private:
+    void OnSelchangeKind();
+    void OnChangeColor();
+    void OnChangeVariable();
+    void OnDeltaposSpin(int nDelta);
+    void BuildLabels();
+    // The boxes into the slots of a kind.
+    void SaveSlotsOf(int nKind);
+    void ApplyControlColors();
+    // Checks a number box's text with the variable "zero" and computes it; false (focus on the box)
+    // when it is malformed or cannot be computed.
+    bool ReadNumber(std::string& strText, QLineEdit* pBox, double& dValue);
+
+    QLabel* m_wndFirstLabel;
+    QLabel* m_wndSecondLabel;
+    CSpinButtons* m_wndSpin;
+    QPushButton* m_wndColor;
+    QPushButton* m_wndOk;
+    QPushButton* m_wndCancel;
+};

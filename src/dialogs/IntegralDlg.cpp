@@ -1,0 +1,38 @@
+#include "dialogs/IntegralDlg.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include "dialogs/DataExchange.h"
+#include "dialogs/DialogUnits.h"
+#include "dialogs/IntegralSign.h"
+
+CIntegralDlg::CIntegralDlg(CPrompter& prompter, QWidget* pParent) : CFormulaDlg(prompter, pParent) {
+    setObjectName(QStringLiteral("131"));
+    setWindowTitle(QStringLiteral("Интеграл"));
+    auto* pSign = new CIntegralSign(this);
+    m_wndIntegrand = NewText("1000", QStringLiteral("Интеграл"), QString(), Qt::AlignLeft | Qt::AlignVCenter);
+    m_wndLower = NewText("1011", QStringLiteral("Нижний предел"), QString(), Qt::AlignHCenter | Qt::AlignTop);
+    m_wndUpper =
+        NewText("1012", QStringLiteral("Верхний предел"), QString(), Qt::AlignHCenter | Qt::AlignBottom);
+    SetTemplateSize(m_wndIntegrand, 83, 11);
+
+    // Limits below and above the sign, the integrand to its right.
+    auto* pGrid = new QGridLayout(this);
+    pGrid->setSpacing(0);
+    const QSize margin = DialogUnitsToPixels(this, 8, 7);
+    pGrid->setContentsMargins(margin.width(), margin.height(), margin.width(), margin.height());
+    pGrid->addWidget(m_wndUpper, 0, 0);
+    pGrid->addWidget(pSign, 1, 0, Qt::AlignHCenter);
+    pGrid->addWidget(m_wndLower, 2, 0);
+    pGrid->addWidget(m_wndIntegrand, 1, 1);
+    pGrid->setColumnMinimumWidth(0, DialogUnitsToPixels(this, 25, 0).width());
+    pGrid->setColumnStretch(1, 1);
+    pGrid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CIntegralDlg::DoDataExchange(CDataExchange& dx) {
+    dx.Text(m_wndIntegrand, m_strIntegrand);
+    dx.Text(m_wndLower, m_strLower);
+    dx.Text(m_wndUpper, m_strUpper);
+}

@@ -1,0 +1,30 @@
+#include "dialogs/UnitsPage.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "dialogs/DataExchange.h"
+#include "dialogs/DialogUnits.h"
+
+CUnitsPage::CUnitsPage(CPrompter& prompter) : CPropertyPage(prompter, QStringLiteral("Единицы измерения")) {
+    setObjectName(QStringLiteral("105"));
+    m_wndInches = new QRadioButton(QStringLiteral("Дюймы"), this);
+    m_wndInches->setObjectName(QStringLiteral("1004"));
+    m_wndCentimetres = new QRadioButton(QStringLiteral("Сантиметры"), this);
+    m_wndCentimetres->setObjectName(QStringLiteral("1005"));
+    auto* pLayout = new QVBoxLayout(this);
+    const QSize margin = DialogUnitsToPixels(this, 15, 15);
+    pLayout->setContentsMargins(margin.width(), margin.height(), margin.width(), margin.height());
+    for (QRadioButton* pButton : {m_wndInches, m_wndCentimetres}) {
+        pButton->setAccessibleName(pButton->text());
+        SetTemplateSize(pButton, 74, 14);
+        pLayout->addWidget(pButton);
+    }
+    pLayout->addStretch();
+    setTabOrder(m_wndInches, m_wndCentimetres);
+    SetTemplateSize(this, 167, 100);
+}
+
+void CUnitsPage::DoDataExchange(CDataExchange& dx) {
+    dx.Radio({m_wndInches, m_wndCentimetres}, m_nUnits);
+}

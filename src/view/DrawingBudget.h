@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "view/CurveTracer.h"
+
+// The work one drawing may do over all its graphs, so that no document, however many graphs, wide
+// ranges or deeply nested texts it holds, keeps a redraw, an export or a trace busy for more than
+// about a second. A drawing takes at most MAX_SAMPLES samples, and at most MAX_WORK units of work of
+// about a nanosecond: every sample costs SAMPLE_WORK for tracing, mapping and drawing it, plus the
+// work of evaluating its expressions once (CExpressionCache::WorkOf). Checking and compiling texts
+// is counted apart, in bytes.
+class CDrawingBudget {
+public:
+    static constexpr std::uint64_t SAMPLE_WORK = 16;
+    // The costliest texts per unit (chains of powers) take about a second for this much.
+    static constexpr std::uint64_t MAX_WORK = std::uint64_t{1} << 30;
+    // 256 texts of the longest kind the checker takes: about a quarter of a second of checking.
+    static constexpr std::uint64_t MAX_TEXT_BYTES = std::uint64_t{16} << 20;
+
+    // The most samples a graph whose expressions cost expressionWork per sample may take now.
+    std::uint64_t SampleLimit(std::uint64_t expressionWork) const {
+        const std::uint64_t limit = m_nWorkLeft / (SAMPLE_WORK + expressionWork);
+        return limit < m_nSamplesLeft ? limit : m_nSamplesLeft;
+    }
+    void SpendSamples(std::uint64_t samples, std::uint64_t expressionWork) {
+        const std::uint64_t work = samples * (SAMPLE_WORK + expressionWork);
+        m_nWorkLeft = work < m_nWorkLeft ? m_nWorkLeft - work : 0;
+        m_nSamplesLeft = samples < m_nSamplesLeft ? m_nSamplesLeft - samples : 0;
+    }
+    // Takes bytes of text to check and compile; false (nothing taken) when they do not fit.
+    bool SpendText(std::size_t bytes) {
+        if (bytes > m_nTextBytesLeft) {
+            return false;
+        }
+        m_nTextBytesLeft -= bytes;
+        return true;
+    }
+
+    // How many graphs were left out because the budget had run out.
+    std::int32_t m_nSkipped = 0;
+
+private:
+    std::uint64_t m_nSamplesLeft = CCurveTracer::MAX_SAMPLES;
+    std::uint64_t m_nWorkLeft = MAX_WORK;
+    std::uint64_t m_nTextBytesLeft = MAX_TEXT_BYTES;
+};

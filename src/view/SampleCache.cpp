@@ -1,0 +1,51 @@
+#include "view/SampleCache.h"
+
+#include <algorithm>
+
+const CTracedSamples* CSampleCache::Find(std::string_view key, std::uint64_t limit) {
+    const auto found = m_aEntries.find(key);
+    if (found == m_aEntries.end()) {
+        return nullptr;
+    }
+    const CTracedSamples& samples = found->second.m_samples;
+    const CTraceResult& result = samples.m_result;
+    // A trace that ended before its limit ends the same under any limit it did not reach; one that
+    // was cut, only under the same limit.
+    const bool bSame = samples.m_nLimit == limit ||
+                       (result.m_nOutcome != TraceOutcome::SampleLimit && result.m_nSamples <= limit);
+    if (!bSame) {
+        return nullptr;
+    }
+    found->second.m_nLastUse = ++m_nClock;
+    return &samples;
+}
+
+void CSampleCache::Keep(const std::string& key, CTracedSamples&& samples) {
+    const auto found = m_aEntries.find(key);
+    if (found != m_aEntries.end()) {
+        m_nBytes -= found->second.m_nBytes;
+        m_aEntries.erase(found);
+    }
+    const std::size_t bytes = samples.Bytes() + key.size();
+    if (!Fits(bytes)) {
+        return;
+    }
+    DropUntil(m_nBudget - bytes);
+    m_nBytes += bytes;
+    m_aEntries.emplace(key, CEntry{std::move(samples), ++m_nClock, bytes});
+}
+
+void CSampleCache::SetBudget(std::size_t budget) {
+    m_nBudget = budget;
+    DropUntil(budget);
+}
+
+void CSampleCache::DropUntil(std::size_t budget) {
+    while (m_nBytes > budget && !m_aEntries.empty()) {
+        const auto oldest = std::min_element(m_aEntries.begin(), m_aEntries.end(), [](const auto& a, const auto& b) {
+            return a.second.m_nLastUse < b.second.m_nLastUse;
+        });
+        m_nBytes -= oldest->second.m_nBytes;
+        m_aEntries.erase(oldest);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "view/TracedSamples.h"
+
+// The traced samples of the graphs, kept between drawings within a memory budget, so that a redraw
+// after a drag or a zoom only maps and draws them. Keyed by what a trace depends on (the caller
+// builds the key from the expression texts, variables, kind, range, step and break threshold);
+// when the budget is full the entries used least recently go first.
+class CSampleCache {
+public:
+    // 256 MiB: about sixteen million samples, the most one drawing traces of the cheapest graphs.
+    static constexpr std::size_t DEFAULT_BUDGET = std::size_t{256} << 20;
+
+    explicit CSampleCache(std::size_t budget = DEFAULT_BUDGET) : m_nBudget(budget) {}
+
+    // The samples kept under key that a trace with at most limit samples would give; null when there
+    // are none.
+    const CTracedSamples* Find(std::string_view key, std::uint64_t limit);
+
+    // Keeps samples under key, replacing what was there and dropping the entries used least recently
+    // until they fit; samples larger than the whole budget are not kept.
+    void Keep(const std::string& key, CTracedSamples&& samples);
+
+    // Whether samples of this size can be kept at all.
+    bool Fits(std::size_t bytes) const { return bytes <= m_nBudget; }
+
+    void SetBudget(std::size_t budget);
+    std::size_t Budget() const { return m_nBudget; }
+    std::size_t Bytes() const { return m_nBytes; }
+    std::size_t Size() const { return m_aEntries.size(); }
+
+private:
+    struct CEntry {
+        CTracedSamples m_samples;
+        std::uint64_t m_nLastUse = 0;
+        std::size_t m_nBytes = 0;  // the samples and the key
+    };
+    void DropUntil(std::size_t budget);
+
+    std::map<std::string, CEntry, std::less<>> m_aEntries;
+    std::size_t m_nBudget;
+    std::size_t m_nBytes = 0;
+    std::uint64_t m_nClock = 0;
+};

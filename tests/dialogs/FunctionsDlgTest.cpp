@@ -1,0 +1,267 @@
+// The function list through the Functions command: the working copy, the selection rules of Add,
+// Change and Delete, and the editor opened from it.
+#include <QDialog>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CountingView.h"
+#include "DialogDriver.h"
+#include "dialogs/DialogCommands.h"
+#include "dialogs/FunctionsDlg.h"
+#include "dialogs/GraphDlg.h"
+#include "document/KurvexDoc.h"
+#include "platform/qt/QtText.h"
+
+namespace {
+
+CGraph Explicit(const char* pszExpr) {
+    CGraph graph;
+    graph.m_strExpr = pszExpr;
+    return graph;
+}
+
+class FunctionsDlgTest : public ::testing::Test {
+protected:
+    FunctionsDlgTest() {
+        for (const char* pszExpr : {"x", "x^2", "sin(x)"}) {
+            m_doc.m_graphs.Add(Explicit(pszExpr));
+        }
+        m_doc.m_nCurrent = 1;
+        m_doc.AddView(&m_view);
+    }
+
+    // Runs the Functions command with the list's script and then, in order, the scripts of the
+    // editors it opens.
+    void RunFunctions(std::function<void(QDialog&)> script,
+                      std::vector<std::function<void(QDialog&)>> aEditors = {}) {
+        m_prompter.AnswerDialog(std::move(script));
+        for (auto& editor : aEditors) {
+            m_prompter.AnswerDialog(std::move(editor));
+        }
+        CDialogCommands commands(m_prompter, nullptr);
+        commands.OnFunctions(m_doc);
+        EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+    }
+
+    std::vector<QString> Lines(const QDialog& dlg) {
+        std::vector<QString> aLines;
+        auto* pList = Control<QListWidget>(dlg, "1025");
+        for (int i = 0; i < pList->count(); ++i) {
+            aLines.push_back(pList->item(i)->text());
+        }
+        return aLines;
+    }
+
+    std::string Bytes() {
+        std::string strBytes;
+        std::string strMessage;
+        EXPECT_TRUE(m_doc.WriteToBytes(strBytes, strMessage));
+        return strBytes;
+    }
+
+    CScriptedPrompter m_prompter;
+    CKurvexDoc m_doc;
+    CCountingView m_view;
+};
+
+// An editor script that types an explicit expression and presses OK.
+std::function<void(QDialog&)> TypeExpression(const char* pszExpr) {
+    return [pszExpr](QDialog& dlg) {
+        TypeInto(dlg, "1000", Q(pszExpr));
+        Click(dlg, "1");
+    };
+}
+
+}  // namespace
+
+TEST_F(FunctionsDlgTest, OpensWithTheCurrentGraphSelected) {
+    RunFunctions([this](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), Q("Задание функций"));
+        EXPECT_EQ(Lines(dlg), (std::vector<QString>{Q("x; -3.000<=x<=3.000"), Q("x^2; -3.000<=x<=3.000"),
+                                                    Q("sin(x); -3.000<=x<=3.000")}));
+        EXPECT_EQ(SelectedLine(dlg, "1025"), 1);
+        EXPECT_EQ(FocusId(dlg), Q("1"));
+        Click(dlg, "2");
+    });
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_view.m_nUpdates, 1);  // also after Cancel
+}
+
+TEST_F(FunctionsDlgTest, TabOrderIsTheTemplates) {
+    RunFunctions([](QDialog& dlg) {
+        std::vector<QString> aIds;
+        QWidget* pWidget = dlg.focusWidget();
+        for (int i = 0; i < 6; ++i) {
+            aIds.push_back(pWidget->objectName());
+            pWidget = pWidget->nextInFocusChain();
+            while ((pWidget->focusPolicy() & Qt::TabFocus) == 0) {
+                pWidget = pWidget->nextInFocusChain();
+            }
+        }
+        EXPECT_EQ(aIds, (std::vector<QString>{Q("1"), Q("2"), Q("1025"), Q("1029"), Q("1030"), Q("1031")}));
+        Click(dlg, "2");
+    });
+}
+
+TEST_F(FunctionsDlgTest, AddAppendsWithoutMovingTheSelection) {
+    RunFunctions(
+        [this](QDialog& dlg) {
+            Click(dlg, "1029");
+            EXPECT_EQ(Lines(dlg).size(), 4u);
+            EXPECT_EQ(Lines(dlg).back(), Q("cos(x); -3.000<=x<=3.000"));
+            EXPECT_EQ(SelectedLine(dlg, "1025"), 1);
+            Click(dlg, "1");
+        },
+        {TypeExpression("cos(x)")});
+    ASSERT_EQ(m_doc.m_graphs.GetSize(), 4);
+    EXPECT_EQ(m_doc.m_graphs.GetAt(3).m_strExpr, "cos(x)");
+    EXPECT_EQ(m_doc.m_graphs.GetAt(3).m_nWidth, 2);
+    EXPECT_EQ(m_doc.m_nCurrent, 1);
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_view.m_nUpdates, 1);
+}
+
+TEST_F(FunctionsDlgTest, AddWithNoSelectionKeepsNone) {
+    m_doc.m_nCurrent = 7;  // beyond the list: no line selected
+    RunFunctions(
+        [this](QDialog& dlg) {
+            EXPECT_EQ(SelectedLine(dlg, "1025"), -1);
+            Click(dlg, "1029");
+            EXPECT_EQ(SelectedLine(dlg, "1025"), -1);
+            Click(dlg, "1");
+        },
+        {TypeExpression("x+1")});
+    EXPECT_EQ(m_doc.m_graphs.GetSize(), 4);
+    EXPECT_EQ(m_doc.m_nCurrent, 0);  // no line selected at OK
+}
+
+TEST_F(FunctionsDlgTest, CancelledEditorChangesNothing) {
+    RunFunctions(
+        [this](QDialog& dlg) {
+            Click(dlg, "1029");
+            EXPECT_EQ(Lines(dlg).size(), 3u);
+            Click(dlg, "1");
+        },
+        {[](QDialog& dlg) {
+            TypeInto(dlg, "1000", Q("x^5"));
+            Click(dlg, "2");
+        }});
+    EXPECT_EQ(m_doc.m_graphs.GetSize(), 3);
+}
+
+TEST_F(FunctionsDlgTest, ChangeKeepsTheLineSelectedInItsPlace) {
+    RunFunctions(
+        [this](QDialog& dlg) {
+            ClickLine(dlg, "1025", 2);
+            Click(dlg, "1031");
+            EXPECT_EQ(Lines(dlg)[2], Q("cos(x); -3.000<=x<=3.000"));
+            EXPECT_EQ(SelectedLine(dlg, "1025"), 2);
+            Click(dlg, "1");
+        },
+        {[](QDialog& dlg) {
+            EXPECT_EQ(TextOf(dlg, "1000"), Q("sin(x)"));
+            TypeInto(dlg, "1000", Q("cos(x)"));
+            Click(dlg, "1");
+        }});
+    EXPECT_EQ(m_doc.m_graphs.GetAt(2).m_strExpr, "cos(x)");
+    EXPECT_EQ(m_doc.m_nCurrent, 2);
+}
+
+TEST_F(FunctionsDlgTest, DeleteSelectsTheLineThatMovedUp) {
+    RunFunctions([this](QDialog& dlg) {
+        Click(dlg, "1030");  // line 1 of 3
+        EXPECT_EQ(Lines(dlg),
+                  (std::vector<QString>{Q("x; -3.000<=x<=3.000"), Q("sin(x); -3.000<=x<=3.000")}));
+        EXPECT_EQ(SelectedLine(dlg, "1025"), 1);
+        Click(dlg, "1030");  // the last line: none selected afterwards
+        EXPECT_EQ(Lines(dlg).size(), 1u);
+        EXPECT_EQ(SelectedLine(dlg, "1025"), -1);
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(m_doc.m_graphs.GetSize(), 1);
+    EXPECT_EQ(m_doc.m_graphs.GetAt(0).m_strExpr, "x");
+    EXPECT_EQ(m_doc.m_nCurrent, 0);
+}
+
+TEST_F(FunctionsDlgTest, ChangeAndDeleteWithoutSelectionDoNothing) {
+    m_doc.m_nCurrent = 3;
+    // No editor is scripted: one opening would fail the test.
+    RunFunctions([this](QDialog& dlg) {
+        Click(dlg, "1031");
+        Click(dlg, "1030");
+        EXPECT_EQ(Lines(dlg).size(), 3u);
+        Click(dlg, "1");
+    });
+    EXPECT_EQ(m_doc.m_graphs.GetSize(), 3);
+    EXPECT_TRUE(m_prompter.m_aShown.empty());
+}
+
+TEST_F(FunctionsDlgTest, CancelAfterManyEditsLeavesTheDocumentByteForByte) {
+    const std::string strBefore = Bytes();
+    RunFunctions(
+        [this](QDialog& dlg) {
+            Click(dlg, "1029");
+            ClickLine(dlg, "1025", 0);
+            Click(dlg, "1031");
+            Click(dlg, "1030");
+            Click(dlg, "1030");
+            Click(dlg, "1029");
+            EXPECT_EQ(Lines(dlg).size(), 3u);
+            Click(dlg, "2");
+        },
+        {TypeExpression("x+1"), TypeExpression("x-1"), TypeExpression("x*x*x")});
+    EXPECT_EQ(Bytes(), strBefore);
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.m_nCurrent, 1);
+    EXPECT_EQ(m_view.m_nUpdates, 1);
+}
+
+TEST_F(FunctionsDlgTest, AnOddStoredWidthComesBackEven) {
+    CGraph odd = Explicit("x/2");
+    odd.m_nWidth = 3;
+    m_doc.m_graphs.ElementAt(0) = odd;
+    m_doc.m_nCurrent = 0;
+    RunFunctions(
+        [](QDialog& dlg) {
+            Click(dlg, "1031");
+            Click(dlg, "1");
+        },
+        {[](QDialog& dlg) {
+            EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
+            Click(dlg, "1");
+        }});
+    EXPECT_EQ(m_doc.m_graphs.GetAt(0).m_nWidth, 2);
+}
+
+TEST_F(FunctionsDlgTest, EmptyDocumentGivesAnEmptyList) {
+    m_doc.m_graphs.SetSize(0);
+    RunFunctions([this](QDialog& dlg) {
+        EXPECT_TRUE(Lines(dlg).empty());
+        Click(dlg, "1");
+    });
+    EXPECT_EQ(m_doc.m_graphs.GetSize(), 0);
+    EXPECT_EQ(m_doc.m_nCurrent, 0);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST(FunctionsDlgLine, EachKindHasItsLine) {
+    CGraph parametric;
+    parametric.m_nKind = GK_PARAMETRIC;
+    parametric.m_strExprX = "cos(s)";
+    parametric.m_strExprY = "sin(s)";
+    parametric.m_strVarT = "s";
+    parametric.m_dStart = 0;
+    parametric.m_dEnd = 1.5;
+    EXPECT_EQ(CFunctionsDlg::LineText(parametric), Q("x(t)=cos(s); y(t)=sin(s); 0.000<=s<=1.500"));
+    CGraph polar;
+    polar.m_nKind = GK_POLAR;
+    polar.m_strExprR = "2a";
+    polar.m_dStart = -0.0004;
+    EXPECT_EQ(CFunctionsDlg::LineText(polar), Q("2a; -0.000<=a<=3.000"));
+    CGraph cyrillic;
+    cyrillic.m_strExpr = "\xF4";  // Windows-1251 for ф: shown as the user typed it
+    EXPECT_EQ(CFunctionsDlg::LineText(cyrillic), Q("ф; -3.000<=x<=3.000"));
+}

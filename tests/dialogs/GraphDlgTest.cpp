@@ -1,0 +1,478 @@
+// The graph editor driven like a user: kinds, letters, the spin, colours and the checks of OK.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DialogDriver.h"
+#include "dialogs/ColorSwatch.h"
+#include "dialogs/GraphDlg.h"
+#include "platform/qt/QtText.h"
+
+namespace {
+
+const char* const kBoxes[] = {"1000", "1001", "1004", "1045", "1049", "1050", "1051", "1054"};
+
+// Runs the editor on graph with the script; the result of the dialog.
+int RunEditor(CScriptedPrompter& prompter, CGraphDlg& editor, std::function<void(QDialog&)> script) {
+    prompter.AnswerDialog(std::move(script));
+    return prompter.ExecDialog(editor);
+}
+
+// A default graph with an expression in every slot, so that OK can close the editor.
+CGraph Drawable() {
+    CGraph graph;
+    graph.m_strExpr = "x";
+    graph.m_strExprX = "t";
+    graph.m_strExprY = "t";
+    graph.m_strExprR = "1";
+    return graph;
+}
+
+}  // namespace
+
+TEST(GraphDlg, DefaultGraphOpensAsExplicit) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, CGraph{});
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), Q("Добавление графика"));
+        EXPECT_EQ(Control<QComboBox>(dlg, "1018")->currentText(), Q("Явно"));
+        EXPECT_EQ(Control<QComboBox>(dlg, "1018")->count(), 3);
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("f(x)="));
+        EXPECT_EQ(TextOf(dlg, "1053"), QString());
+        EXPECT_EQ(TextOf(dlg, "1000"), QString());
+        EXPECT_EQ(TextOf(dlg, "1054"), Q("x"));
+        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
+        EXPECT_EQ(TextOf(dlg, "1045"), Q("3.000000"));
+        EXPECT_EQ(TextOf(dlg, "1049"), Q("10.000000"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
+        EXPECT_FALSE(Control<QLineEdit>(dlg, "1001")->isVisible());
+        EXPECT_EQ(Control<CColorSwatch>(dlg, "1055")->GetColor(), 0u);
+        EXPECT_EQ(FocusId(dlg), Q("1018"));
+        for (const char* pszId : kBoxes) {
+            EXPECT_FALSE(Control<QWidget>(dlg, pszId)->accessibleName().isEmpty()) << pszId;
+        }
+        Click(dlg, "2");
+    });
+    EXPECT_EQ(nResult, QDialog::Rejected);
+    EXPECT_TRUE(prompter.m_aShown.empty());
+}
+
+// The ids of the tab stops in the order Tab visits them, from the first.
+std::vector<QString> TabOrder(const QWidget& dlg, const char* pszFirst) {
+    std::vector<QString> aIds;
+    QWidget* pFirst = Control<QWidget>(dlg, pszFirst);
+    QWidget* pWidget = pFirst;
+    do {
+        if ((pWidget->focusPolicy() & Qt::TabFocus) != 0 && pWidget->isVisibleTo(&dlg) &&
+            !pWidget->objectName().isEmpty()) {
+            aIds.push_back(pWidget->objectName());
+        }
+        pWidget = pWidget->nextInFocusChain();
+    } while (pWidget != pFirst && aIds.size() < 40);
+    return aIds;
+}
+
+TEST(GraphDlg, TabOrderIsTheTemplates) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        ChooseItem(dlg, "1018", GK_PARAMETRIC);
+        const std::vector<QString> aExpected = {Q("1018"), Q("1000"), Q("1001"), Q("1004"),
+                                                Q("1045"), Q("1049"), Q("1050"), Q("1051"),
+                                                Q("1052"), Q("1"),    Q("2"),    Q("1054")};
+        EXPECT_EQ(TabOrder(dlg, "1018"), aExpected);
+        Click(dlg, "2");
+    });
+}
+
+// A Russian locale writes a decimal comma; the editor's numbers keep their point and read back.
+TEST(GraphDlg, NumbersKeepTheirPointUnderARussianLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
+        TypeInto(dlg, "1045", Q("2.5"));
+        Click(dlg, "1");
+    });
+    QLocale::setDefault(before);
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(editor.m_dEnd, 2.5);
+    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
+}
+
+TEST(GraphDlg, ControlsHaveTheTableColours) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, CGraph{});
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        const struct {
+            const char* pszId;
+            QColor back;
+        } aCases[] = {{"1000", QColor(255, 255, 150)}, {"1001", QColor(255, 255, 150)},
+                      {"1004", QColor(200, 255, 112)}, {"1045", QColor(200, 255, 112)},
+                      {"1049", QColor(200, 255, 112)}, {"1050", QColor(200, 255, 112)},
+                      {"1051", QColor(255, 200, 112)}, {"1054", QColor(255, 200, 112)},
+                      {"1018", QColor(200, 255, 255)}};
+        for (const auto& c : aCases) {
+            SCOPED_TRACE(c.pszId);
+            const QPalette palette = Control<QWidget>(dlg, c.pszId)->palette();
+            EXPECT_EQ(palette.color(QPalette::Base), c.back);
+            EXPECT_EQ(palette.color(QPalette::Text), QColor(Qt::black));
+        }
+        EXPECT_EQ(Control<QComboBox>(dlg, "1018")->view()->palette().color(QPalette::Base),
+                  QColor(200, 255, 255));
+        EXPECT_EQ(dlg.palette().color(QPalette::Window), QColor(192, 192, 192));
+        EXPECT_EQ(Control<QWidget>(dlg, "1048")->palette().color(QPalette::WindowText), QColor(Qt::black));
+        Click(dlg, "2");
+    });
+}
+
+TEST(GraphDlg, SwitchingTheKindLosesNothing) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, CGraph{});
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        TypeInto(dlg, "1000", Q("sin(x)"));
+        ChooseItem(dlg, "1018", GK_PARAMETRIC);
+        EXPECT_TRUE(Control<QLineEdit>(dlg, "1001")->isVisible());
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("x(t)="));
+        EXPECT_EQ(TextOf(dlg, "1053"), Q("y(t)="));
+        EXPECT_EQ(TextOf(dlg, "1054"), Q("t"));
+        EXPECT_EQ(TextOf(dlg, "1000"), QString());
+        TypeInto(dlg, "1000", Q("cos(t)"));
+        TypeInto(dlg, "1001", Q("sin(t)"));
+        ChooseItem(dlg, "1018", GK_POLAR);
+        EXPECT_FALSE(Control<QLineEdit>(dlg, "1001")->isVisible());
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("r(a)="));
+        EXPECT_EQ(TextOf(dlg, "1053"), QString());
+        TypeInto(dlg, "1000", Q("1+a"));
+        ChooseItem(dlg, "1018", GK_EXPLICIT);
+        EXPECT_EQ(TextOf(dlg, "1000"), Q("sin(x)"));
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("f(x)="));
+        ChooseItem(dlg, "1018", GK_PARAMETRIC);
+        EXPECT_EQ(TextOf(dlg, "1000"), Q("cos(t)"));
+        EXPECT_EQ(TextOf(dlg, "1001"), Q("sin(t)"));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_EQ(editor.m_nKind, GK_PARAMETRIC);
+    EXPECT_EQ(editor.m_strExpr, "sin(x)");
+    EXPECT_EQ(editor.m_strExprX, "cos(t)");
+    EXPECT_EQ(editor.m_strExprY, "sin(t)");
+    EXPECT_EQ(editor.m_strExprR, "1+a");
+    EXPECT_EQ(editor.m_strVarT, "t");
+    EXPECT_TRUE(prompter.m_aShown.empty());
+}
+
+TEST(GraphDlg, LabelsFollowTheLetterAndALetterIsLatin) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        ChooseItem(dlg, "1018", GK_PARAMETRIC);
+        TypeInto(dlg, "1054", Q("s"));
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("x(s)="));
+        EXPECT_EQ(TextOf(dlg, "1053"), Q("y(s)="));
+        EXPECT_TRUE(prompter.m_aShown.empty());
+        for (const char* pszBad : {"1", "ж"}) {
+            SCOPED_TRACE(pszBad);
+            const std::size_t nShown = prompter.m_aShown.size();
+            Control<QLineEdit>(dlg, "1054")->selectAll();
+            TypeChars(Control<QLineEdit>(dlg, "1054"), Q(pszBad));
+            ASSERT_EQ(prompter.m_aShown.size(), nShown + 1);
+            EXPECT_EQ(prompter.m_aShown.back().m_strCaption, Q("Ошибка"));
+            EXPECT_EQ(prompter.m_aShown.back().m_strText, Q("Переменная должна быть латинской буквой."));
+            EXPECT_EQ(prompter.m_aShown.back().m_nIcon, CPrompter::EIcon::EXCLAMATION);
+            EXPECT_EQ(TextOf(dlg, "1054"), Q("s"));
+            EXPECT_EQ(TextOf(dlg, "1048"), Q("x(s)="));
+            EXPECT_EQ(FocusId(dlg), Q("1054"));
+        }
+        // An empty letter is no error: the labels lose it.
+        TypeInto(dlg, "1054", QString());
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("x()="));
+        TypeInto(dlg, "1054", Q("u"));
+        TypeInto(dlg, "1000", Q("cos(u)"));
+        TypeInto(dlg, "1001", Q("2u"));
+        const std::size_t nShown = prompter.m_aShown.size();
+        Click(dlg, "1");
+        EXPECT_EQ(prompter.m_aShown.size(), nShown) << LastMessage(prompter).toStdString();
+    });
+    EXPECT_EQ(editor.m_strVarT, "u");
+    EXPECT_EQ(editor.m_strExprY, "2u");
+    EXPECT_EQ(editor.m_strVar, "x");
+}
+
+// A thickness that is no number is reported by every exchange, on a kind change too; the kind still
+// changes and the box gets its last good value back.
+TEST(GraphDlg, ABadThicknessIsReportedOnAKindChange) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        TypeInto(dlg, "1051", Q("abc"));
+        ChooseItem(dlg, "1018", GK_POLAR);
+        ASSERT_EQ(prompter.m_aShown.size(), 1u);
+        EXPECT_EQ(LastMessage(prompter), Q("Введите целое число."));
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("r(a)="));
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
+        Click(dlg, "2");
+    });
+}
+
+// The exchange stops at the refused box: the members before it are read, those after it keep
+// their old values.
+TEST(GraphDlg, TheExchangeStopsAtTheRefusedBox) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        TypeInto(dlg, "1000", Q("x+1"));
+        TypeInto(dlg, "1051", Q("1.5"));
+        TypeInto(dlg, "1004", Q("5"));
+        Click(dlg, "1");
+        EXPECT_EQ(FocusId(dlg), Q("1051"));
+        EXPECT_TRUE(Control<QLineEdit>(dlg, "1051")->hasSelectedText());
+        Click(dlg, "2");
+    });
+    EXPECT_EQ(editor.m_strFirst, "x+1");
+    EXPECT_EQ(editor.m_strStart, "-3.000000");
+    EXPECT_EQ(editor.m_nThickness, 1);
+    ASSERT_EQ(prompter.m_aShown.size(), 1u);
+    EXPECT_EQ(LastMessage(prompter), Q("Введите целое число."));
+}
+
+TEST(GraphDlg, TheLetterBoxHoldsOneCharacter) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, CGraph{});
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        QTest::keyClick(Control<QLineEdit>(dlg, "1054"), Qt::Key_End);
+        QTest::keyClicks(Control<QLineEdit>(dlg, "1054"), Q("y"));
+        EXPECT_EQ(TextOf(dlg, "1054"), Q("x"));
+        Click(dlg, "2");
+    });
+}
+
+TEST(GraphDlg, ALongerStoredLetterIsRefusedOnOk) {
+    CScriptedPrompter prompter;
+    CGraph graph;
+    graph.m_strVar = "xy";  // only a file can hold this
+    graph.m_strExpr = "x";
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        Click(dlg, "1");
+        EXPECT_EQ(LastMessage(prompter), Q("Введите не более 1 символа."));
+        EXPECT_EQ(prompter.m_aShown.back().m_strCaption, Q("Kurvex"));
+        EXPECT_EQ(FocusId(dlg), Q("1054"));
+        EXPECT_TRUE(dlg.isVisible());
+        TypeInto(dlg, "1054", Q("x"));
+        Click(dlg, "1");
+    });
+    EXPECT_EQ(nResult, QDialog::Accepted);
+    EXPECT_EQ(editor.m_strVar, "x");
+}
+
+TEST(GraphDlg, SpinStepsWithinZeroToHundred) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        auto* pUp = Control<QAbstractButton>(dlg, "1056.up");
+        auto* pDown = Control<QAbstractButton>(dlg, "1056.down");
+        QTest::mouseClick(pUp, Qt::LeftButton);
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("2"));
+        QTest::mouseClick(pDown, Qt::LeftButton);
+        QTest::mouseClick(pDown, Qt::LeftButton);
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("0"));
+        QTest::mouseClick(pDown, Qt::LeftButton);
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("0"));
+        TypeInto(dlg, "1051", Q("100"));
+        QTest::mouseClick(pUp, Qt::LeftButton);
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("100"));
+        QTest::keyClick(Control<QLineEdit>(dlg, "1051"), Qt::Key_Down);
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("99"));
+        QTest::keyClick(Control<QLineEdit>(dlg, "1051"), Qt::Key_Up);
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("100"));
+        Click(dlg, "1");
+    });
+    EXPECT_EQ(editor.m_nThickness, 100);
+}
+
+TEST(GraphDlg, ColourChooserOkRepaintsTheSwatchCancelKeepsIt) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    prompter.AnswerColor(QColor(255, 0, 0));
+    prompter.AnswerColor(std::nullopt);
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        auto* pSwatch = Control<CColorSwatch>(dlg, "1055");
+        Click(dlg, "1052");
+        EXPECT_EQ(pSwatch->GetColor(), MakeRgb(255, 0, 0));
+        const QImage image = pSwatch->grab().toImage();
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(255, 0, 0));
+        EXPECT_EQ(image.pixelColor(image.width() / 2, 0), QColor(0, 0, 0));  // the outline
+        Click(dlg, "1052");
+        EXPECT_EQ(pSwatch->GetColor(), MakeRgb(255, 0, 0));
+        Click(dlg, "1");
+    });
+    EXPECT_EQ(editor.m_crColor, MakeRgb(255, 0, 0));
+    EXPECT_TRUE(prompter.IsScriptUsedUp());
+}
+
+// --- OK: what is checked, in which order, with which message and where the focus goes ---
+
+struct OkCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> aTyped;  // box, text (UTF-8)
+    const char* pszMessage;                                   // nullptr: no message
+    const char* pszFocus;                                     // nullptr: the dialog closes with OK
+    int nKind = GK_EXPLICIT;
+};
+
+void PrintTo(const OkCase& c, std::ostream* pOut) {
+    *pOut << c.name;
+}
+
+class GraphDlgOkTest : public ::testing::TestWithParam<OkCase> {};
+
+TEST_P(GraphDlgOkTest, ChecksInOrder) {
+    const OkCase& c = GetParam();
+    CScriptedPrompter prompter;
+    CGraph graph;
+    graph.m_nKind = c.nKind;
+    graph.m_strExpr = "x";
+    graph.m_strExprX = "t";
+    graph.m_strExprY = "t";
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [&](QDialog& dlg) {
+        for (const auto& [pszId, pszText] : c.aTyped) {
+            TypeInto(dlg, pszId, Q(pszText));
+        }
+        Click(dlg, "1");
+        if (c.pszFocus != nullptr) {
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(FocusId(dlg), Q(c.pszFocus));
+            for (const auto& [pszId, pszText] : c.aTyped) {
+                EXPECT_EQ(TextOf(dlg, pszId), Q(pszText)) << "the box keeps what was typed";
+            }
+            Click(dlg, "2");
+        }
+    });
+    EXPECT_EQ(nResult, c.pszFocus == nullptr ? QDialog::Accepted : QDialog::Rejected);
+    if (c.pszMessage == nullptr) {
+        EXPECT_TRUE(prompter.m_aShown.empty()) << Utf8FromQString(LastMessage(prompter));
+    } else {
+        ASSERT_EQ(prompter.m_aShown.size(), 1u);
+        EXPECT_EQ(Utf8FromQString(LastMessage(prompter)), c.pszMessage);
+    }
+}
+
+const char* const kStepMessage = "Ошибка. Шаг должен быть положительным.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GraphDlgOkTest,
+    ::testing::Values(
+        OkCase{"EmptyExpression", {{"1000", ""}}, "Ошибка.\nВыражение не задано.", "1000"},
+        OkCase{"ExpressionBeforeNumbers",
+               {{"1000", "x+"}, {"1004", "1e-3"}},
+               "Ошибка вы выражении.\n\"+\" - бинарный оператор.",
+               "1000"},
+        OkCase{"WrongLetterInExpression", {{"1000", "y"}}, "Ошибка вы выражении.\n\"y\"", "1000"},
+        OkCase{
+            "EmptySecondExpression", {{"1001", ""}}, "Ошибка.\nВыражение не задано.", "1001", GK_PARAMETRIC},
+        OkCase{"ExponentRefused", {{"1004", "1e-3"}}, "Ошибка вы выражении.\n\"1e\"", "1004"},
+        OkCase{"CommaRefused", {{"1045", "3,5"}}, "Ошибка вы выражении.\n\"3,5\"", "1045"},
+        OkCase{"DivisionByZeroSilent", {{"1049", "1/0"}}, nullptr, "1049"},
+        OkCase{"RootOfNegativeSilent", {{"1004", "sqrt(0-1)"}}, nullptr, "1004"},
+        OkCase{"InfiniteSilent", {{"1045", "10^400"}}, nullptr, "1045"},
+        OkCase{"StepZero", {{"1050", "0"}}, kStepMessage, "1050"},
+        OkCase{"StepNegative", {{"1050", "-0.1"}}, kStepMessage, "1050"},
+        OkCase{"ThicknessNotInteger", {{"1051", "abc"}}, "Введите целое число.", "1051"},
+        OkCase{"ThicknessAbove", {{"1051", "101"}}, "Введите целое число от 0 до 100.", "1051"},
+        OkCase{"ThicknessBelow", {{"1051", "-1"}}, "Введите целое число от 0 до 100.", "1051"},
+        OkCase{"ThicknessBeforeExpression", {{"1051", "x"}, {"1000", ""}}, "Введите целое число.", "1051"},
+        OkCase{"TinyStepAccepted", {{"1050", "0.000001"}}, nullptr, nullptr},
+        OkCase{"ImplicitProductAccepted", {{"1000", "2x"}}, nullptr, nullptr},
+        OkCase{"UpperCaseLetterAccepted", {{"1054", "X"}, {"1000", "X^2"}}, nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<OkCase>& row) { return std::string(row.param.name); });
+
+TEST(GraphDlg, CharacterOutsideTheCodePageIsNamed) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, CGraph{});
+    RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        TypeInto(dlg, "1000", Q("x+√"));
+        Click(dlg, "1");
+        ASSERT_EQ(prompter.m_aShown.size(), 1u);
+        EXPECT_TRUE(LastMessage(prompter).contains(Q("√")));
+        EXPECT_EQ(FocusId(dlg), Q("1000"));
+        Click(dlg, "2");
+    });
+}
+
+struct NumberCase {
+    const char* name;
+    const char* pszText;
+    double dValue;
+};
+
+class GraphDlgNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(GraphDlgNumberTest, StartTakesConstantExpressions) {
+    CScriptedPrompter prompter;
+    CGraph graph;
+    graph.m_strExpr = "x";
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        TypeInto(dlg, "1004", Q(GetParam().pszText));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(editor.m_dStart, GetParam().dValue);
+    EXPECT_EQ(editor.m_strStart, GetParam().pszText);  // as typed, not normalised
+    EXPECT_DOUBLE_EQ(editor.m_dEnd, 3.0);
+    EXPECT_DOUBLE_EQ(editor.m_dBreak, 10.0);
+    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GraphDlgNumberTest,
+                         ::testing::Values(NumberCase{"SqrtTwoHalf", "sqrt(2)/2", std::sqrt(2.0) / 2},
+                                           NumberCase{"Zero", "zero", 0.0},
+                                           NumberCase{"Bracketed", "(0-3)", -3.0},
+                                           NumberCase{"Minus", "-3", -3.0}, NumberCase{"Product", "2*3", 6.0},
+                                           NumberCase{"Point", "2.5", 2.5}),
+                         [](const ::testing::TestParamInfo<NumberCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST(GraphDlg, ExpressionsComeBackAsTyped) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        TypeInto(dlg, "1000", Q("2X"));
+        TypeInto(dlg, "1054", Q("X"));
+        Click(dlg, "1");
+    });
+    EXPECT_EQ(editor.m_strExpr, "2X");
+    EXPECT_EQ(editor.m_strVar, "X");
+}
+
+TEST(GraphDlg, CancelAfterEditsIsRejected) {
+    CScriptedPrompter prompter;
+    CGraph graph;
+    graph.m_strExpr = "x^2";
+    const CGraph before = graph;
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        TypeInto(dlg, "1000", Q("x^3"));
+        ChooseItem(dlg, "1018", GK_POLAR);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    EXPECT_EQ(nResult, QDialog::Rejected);
+    EXPECT_EQ(graph, before);
+}

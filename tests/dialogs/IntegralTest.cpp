@@ -1,0 +1,194 @@
+// Integral and area from the sums the sheet's last drawing left: the two formula dialogs, the area
+// message and the refusals.
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DialogDriver.h"
+#include "dialogs/DialogCommands.h"
+#include "dialogs/IntegralSign.h"
+#include "document/KurvexDoc.h"
+#include "platform/RecordingDeviceContext.h"
+#include "view/SheetDrawing.h"
+
+namespace {
+
+class IntegralTest : public ::testing::Test {
+protected:
+    // One graph shown alone and drawn once, as the enabled commands find it.
+    void Draw(const CGraph& graph) {
+        m_doc.m_graphs.SetSize(0);
+        m_doc.m_graphs.Add(graph);
+        m_doc.m_nCurrent = 0;
+        m_doc.m_bShowAll = false;
+        CRecordingDeviceContext dc(96, 96);
+        m_drawing.OnDraw(dc, m_doc, 800, 600);
+    }
+
+    // The texts of the controls of the dialog the integral command shows.
+    std::vector<QString> IntegralTexts(std::initializer_list<const char*> aIds) {
+        std::vector<QString> aTexts;
+        m_prompter.AnswerDialog([&](QDialog& dlg) {
+            for (const char* pszId : aIds) {
+                aTexts.push_back(TextOf(dlg, pszId));
+            }
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        });
+        m_commands.OnIntegral(m_doc, m_drawing);
+        EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+        return aTexts;
+    }
+
+    QString AreaText() {
+        const std::size_t nShown = m_prompter.m_aShown.size();
+        m_commands.OnArea(m_doc, m_drawing);
+        EXPECT_EQ(m_prompter.m_aShown.size(), nShown + 1);
+        const CScriptedPrompter::CShownMessage& shown = m_prompter.m_aShown.back();
+        EXPECT_EQ(shown.m_strCaption, Q("Kurvex"));
+        EXPECT_EQ(shown.m_nIcon, CPrompter::EIcon::NONE);
+        EXPECT_EQ(shown.m_nButtons, CPrompter::EButtons::OK);
+        return shown.m_strText;
+    }
+
+    CScriptedPrompter m_prompter;
+    CDialogCommands m_commands{m_prompter, nullptr};
+    CKurvexDoc m_doc;
+    CSheetDrawing m_drawing;
+};
+
+CGraph Explicit(const char* pszExpr, double dStart, double dEnd, double dStep) {
+    CGraph graph;
+    graph.m_strExpr = pszExpr;
+    graph.m_dStart = dStart;
+    graph.m_dEnd = dEnd;
+    graph.m_dStep = dStep;
+    return graph;
+}
+
+}  // namespace
+
+TEST_F(IntegralTest, IdentityFromZeroToOne) {
+    Draw(Explicit("x", 0, 1, 0.5));
+    EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
+              (std::vector<QString>{Q("xdx=0.750"), Q("0.000"), Q("1.000")}));
+    EXPECT_EQ(AreaText(), Q("S=0.750"));
+}
+
+TEST_F(IntegralTest, NegatedIdentityKeepsTheStoredText) {
+    Draw(Explicit("-x", 0, 1, 0.5));
+    EXPECT_EQ(IntegralTexts({"1000"}), std::vector<QString>{Q("-xdx=-0.750")});
+    EXPECT_EQ(AreaText(), Q("S=0.750"));
+}
+
+TEST_F(IntegralTest, TheIntegralDialogReadsAsAFormula) {
+    Draw(Explicit("X", 0, 1, 0.5));
+    m_prompter.AnswerDialog([](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), Q("Интеграл"));
+        auto* pUpper = Control<QLabel>(dlg, "1012");
+        auto* pLower = Control<QLabel>(dlg, "1011");
+        auto* pIntegrand = Control<QLabel>(dlg, "1000");
+        EXPECT_LT(pUpper->geometry().bottom(), pIntegrand->geometry().top() + pIntegrand->height() / 2);
+        EXPECT_GT(pLower->geometry().top(), pIntegrand->geometry().top() + pIntegrand->height() / 2);
+        EXPECT_GT(pIntegrand->geometry().left(), pLower->geometry().left());
+        EXPECT_EQ(pIntegrand->text(), Q("Xdx=0.750"));  // the expression and letter as stored
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        EXPECT_FALSE(dlg.isVisible());
+    });
+    m_commands.OnIntegral(m_doc, m_drawing);
+    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+}
+
+TEST_F(IntegralTest, AnEmptyExpressionShowsZero) {
+    Draw(Explicit("", 0, 1, 0.5));
+    if (m_drawing.m_bBroken) {
+        GTEST_SKIP() << "the drawing refuses an empty expression";
+    }
+    const std::vector<QString> aTexts = IntegralTexts({"1000"});
+    ASSERT_EQ(aTexts.size(), 1u);
+    EXPECT_TRUE(aTexts[0].startsWith(Q("0dx="))) << aTexts[0].toStdString();
+}
+
+TEST_F(IntegralTest, PolarCircleAsADoubleIntegral) {
+    CGraph circle = Explicit("", 0, 6.28, 0.01);
+    circle.m_nKind = GK_POLAR;
+    circle.m_strExprR = "1";
+    Draw(circle);
+    EXPECT_EQ(IntegralTexts({"1011", "1012", "1013", "1014", "1054", "1061"}),
+              (std::vector<QString>{Q("0.000"), Q("6.280"), Q("0"), Q("1"), Q("da"), Q("rdr=3.140")}));
+    EXPECT_EQ(AreaText(), Q("S=3.140"));
+}
+
+TEST_F(IntegralTest, PolarWithAnEmptyExpressionShowsZeroAsTheRadius) {
+    CGraph polar = Explicit("", 0, 1, 0.5);
+    polar.m_nKind = GK_POLAR;
+    Draw(polar);
+    if (m_drawing.m_bBroken) {
+        GTEST_SKIP() << "the drawing refuses an empty expression";
+    }
+    EXPECT_EQ(IntegralTexts({"1014"}), std::vector<QString>{Q("0")});
+}
+
+TEST_F(IntegralTest, AJumpRefusesBoth) {
+    Draw(Explicit("1/x", -1, 1, 0.3));
+    m_commands.OnIntegral(m_doc, m_drawing);
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1u);
+    EXPECT_EQ(m_prompter.m_aShown[0].m_strText, Q("Невозможно вычислить интеграл."));
+    EXPECT_EQ(m_prompter.m_aShown[0].m_strCaption, Q("Kurvex"));
+    EXPECT_EQ(m_prompter.m_aShown[0].m_nIcon, CPrompter::EIcon::NONE);
+    EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
+}
+
+TEST_F(IntegralTest, NothingDrawnYetRefuses) {
+    m_doc.m_graphs.Add(Explicit("x", 0, 1, 0.5));
+    m_doc.m_bShowAll = false;
+    m_commands.OnIntegral(m_doc, m_drawing);
+    EXPECT_EQ(LastMessage(m_prompter), Q("Невозможно вычислить интеграл."));
+    EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
+}
+
+TEST_F(IntegralTest, StartAboveEndGivesZero) {
+    Draw(Explicit("x", 1, 0, 0.5));
+    EXPECT_EQ(IntegralTexts({"1000"}), std::vector<QString>{Q("xdx=0.000")});
+    EXPECT_EQ(AreaText(), Q("S=0.000"));
+}
+
+// The drawing sums nothing for a parametric graph, so neither an integral nor an area of 0 would
+// be true: both are refused.
+TEST_F(IntegralTest, ParametricGraphIsRefused) {
+    CGraph circle = Explicit("", 0, 6.28, 0.01);
+    circle.m_nKind = GK_PARAMETRIC;
+    circle.m_strExprX = "cos(t)";
+    circle.m_strExprY = "sin(t)";
+    Draw(circle);
+    m_commands.OnIntegral(m_doc, m_drawing);
+    EXPECT_EQ(LastMessage(m_prompter), Q("Невозможно вычислить интеграл."));
+    EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
+}
+
+// The sign is drawn, not scaled from a picture: at twice the pixels it has about four times the
+// ink, and it stays inside its box.
+TEST(IntegralSignDrawing, InkGrowsWithThePixels) {
+    auto inkAt = [](double dRatio) {
+        CIntegralSign sign(nullptr);
+        sign.resize(sign.sizeHint());
+        QImage image(sign.size() * dRatio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(dRatio);
+        image.fill(Qt::white);
+        sign.render(&image);
+        int nInk = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                nInk += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return nInk;
+    };
+    const int nSingle = inkAt(1.0);
+    const int nDouble = inkAt(2.0);
+    EXPECT_GT(nSingle, 20);
+    EXPECT_NEAR(static_cast<double>(nDouble) / nSingle, 4.0, 1.0);
+}

@@ -1,0 +1,154 @@
+// The sheet "Параметры" through the Parameters command: the pages, the ruler box that follows the
+// axes, units and colours written back only on OK.
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "CountingView.h"
+#include "DialogDriver.h"
+#include "dialogs/ColorSwatch.h"
+#include "dialogs/DialogCommands.h"
+#include "dialogs/PropertySheet.h"
+#include "document/KurvexDoc.h"
+
+namespace {
+
+QCheckBox* Box(const QDialog& dlg, const char* pszId) {
+    return Control<QCheckBox>(dlg, pszId);
+}
+
+class OptionsTest : public ::testing::Test {
+protected:
+    OptionsTest() { m_doc.AddView(&m_view); }
+
+    void RunParameters(std::function<void(QDialog&)> script) {
+        m_prompter.AnswerDialog(std::move(script));
+        CDialogCommands commands(m_prompter, nullptr);
+        commands.OnParameters(m_doc);
+        EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+        EXPECT_EQ(m_view.m_nUpdates, 1);
+    }
+
+    CScriptedPrompter m_prompter;
+    CKurvexDoc m_doc;
+    CCountingView m_view;
+};
+
+}  // namespace
+
+TEST_F(OptionsTest, TheSheetHasThreePagesAndADisabledApply) {
+    RunParameters([](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), Q("Параметры"));
+        auto* pTabs = dlg.findChild<QTabWidget*>();
+        ASSERT_EQ(pTabs->count(), 3);
+        EXPECT_EQ(pTabs->tabText(0), Q("Оси"));
+        EXPECT_EQ(pTabs->tabText(1), Q("Единицы измерения"));
+        EXPECT_EQ(pTabs->tabText(2), Q("Остальные"));
+        EXPECT_EQ(pTabs->currentIndex(), 0);
+        EXPECT_EQ(Control<QPushButton>(dlg, "1")->text(), Q("OK"));
+        EXPECT_EQ(Control<QPushButton>(dlg, "2")->text(), Q("Отмена"));
+        EXPECT_FALSE(Control<QPushButton>(dlg, "12321")->isEnabled());
+        Click(dlg, "2");
+    });
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(OptionsTest, RulerFollowsTheAxesAndKeepsItsMark) {
+    m_doc.m_bAxes = false;
+    m_doc.m_bRuler = true;
+    RunParameters([](QDialog& dlg) {
+        EXPECT_FALSE(Box(dlg, "1007")->isChecked());
+        EXPECT_FALSE(Box(dlg, "1017")->isEnabled());
+        EXPECT_TRUE(Box(dlg, "1017")->isChecked());
+        Click(dlg, "1007");
+        EXPECT_TRUE(Box(dlg, "1017")->isEnabled());
+        Click(dlg, "1017");  // ruler off
+        Click(dlg, "1017");  // and on again
+        Click(dlg, "1007");  // axes off: the ruler box disabled, still checked
+        EXPECT_FALSE(Box(dlg, "1017")->isEnabled());
+        EXPECT_TRUE(Box(dlg, "1017")->isChecked());
+        Click(dlg, "1006");  // the scale text does not depend on the axes
+        Click(dlg, "1");
+    });
+    EXPECT_FALSE(m_doc.m_bAxes);
+    EXPECT_TRUE(m_doc.m_bRuler);
+    EXPECT_TRUE(m_doc.m_bScale);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(OptionsTest, CentimetresWrittenBackOnOk) {
+    RunParameters([](QDialog& dlg) {
+        ShowPage(dlg, 1);
+        EXPECT_TRUE(Control<QRadioButton>(dlg, "1004")->isChecked());
+        Click(dlg, "1005");
+        ShowPage(dlg, 0);  // leaving the page reads it back
+        ShowPage(dlg, 1);
+        EXPECT_TRUE(Control<QRadioButton>(dlg, "1005")->isChecked());
+        Click(dlg, "1");
+    });
+    EXPECT_FALSE(m_doc.m_bInches);
+    m_view.m_nUpdates = 0;
+    RunParameters([](QDialog& dlg) {
+        ShowPage(dlg, 1);
+        Click(dlg, "1004");
+        Click(dlg, "1");
+    });
+    EXPECT_TRUE(m_doc.m_bInches);
+}
+
+TEST_F(OptionsTest, CancelLeavesEverySettingAndStillUpdatesTheViews) {
+    m_prompter.AnswerColor(QColor(0, 0, 255));
+    RunParameters([](QDialog& dlg) {
+        Click(dlg, "1007");
+        Click(dlg, "1006");
+        ShowPage(dlg, 1);
+        Click(dlg, "1005");
+        ShowPage(dlg, 2);
+        Click(dlg, "1013");
+        Click(dlg, "2");
+    });
+    const CKurvexDoc fresh;
+    EXPECT_EQ(m_doc.m_bAxes, fresh.m_bAxes);
+    EXPECT_EQ(m_doc.m_bScale, fresh.m_bScale);
+    EXPECT_EQ(m_doc.m_bRuler, fresh.m_bRuler);
+    EXPECT_EQ(m_doc.m_bInches, fresh.m_bInches);
+    EXPECT_EQ(m_doc.m_crBack, fresh.m_crBack);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(OptionsTest, OkWithoutOpeningThePagesWritesTheirValuesBack) {
+    m_doc.m_bInches = false;
+    m_doc.m_crBack = MakeRgb(10, 20, 30);
+    RunParameters([](QDialog& dlg) { Click(dlg, "1"); });
+    EXPECT_FALSE(m_doc.m_bInches);
+    EXPECT_EQ(m_doc.m_crBack, MakeRgb(10, 20, 30));
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(OptionsTest, BackgroundColourInTheSwatchAndBackOnlyOnOk) {
+    m_doc.m_crBack = MakeRgb(0, 0, 0);
+    m_prompter.AnswerColor(std::nullopt);
+    m_prompter.AnswerColor(QColor(0, 128, 255));
+    RunParameters([](QDialog& dlg) {
+        ShowPage(dlg, 2);
+        auto* pSwatch = Control<CColorSwatch>(dlg, "1055");
+        QImage image = pSwatch->grab().toImage();
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 0, 0));  // black fill
+        EXPECT_EQ(Control<QWidget>(dlg, "106")->palette().color(QPalette::Window), QColor(192, 192, 192));
+        EXPECT_EQ(Control<QWidget>(dlg, "1013")->palette().color(QPalette::Button), QColor(192, 192, 192));
+        Click(dlg, "1013");  // chooser cancelled
+        EXPECT_EQ(pSwatch->GetColor(), MakeRgb(0, 0, 0));
+        Click(dlg, "1013");
+        image = pSwatch->grab().toImage();
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 128, 255));
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), QColor(0, 0, 0));
+        Click(dlg, "1");
+    });
+    EXPECT_EQ(m_doc.m_crBack, MakeRgb(0, 128, 255));
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// Driving a real dialog like a user: controls found by their ids, typed into and clicked.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QString>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "ScriptedPrompter.h"
+
+// A text of the program (UTF-8) as the widgets show it.
+inline QString Q(const char* pszUtf8) {
+    return QString::fromUtf8(pszUtf8);
+}
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* pOut) {
+    *pOut << '"' << text.toStdString() << '"';
+}
+
+template <class T>
+T* Control(const QWidget& window, const char* pszId) {
+    T* pControl = window.findChild<T*>(QString::fromLatin1(pszId));
+    EXPECT_NE(pControl, nullptr) << "no control " << pszId;
+    return pControl;
+}
+
+// Types characters into the focus of a widget, Cyrillic and other letters too (QTest's own typing
+// knows only ASCII).
+inline void TypeChars(QWidget* pWidget, const QString& strText) {
+    for (const QChar c : strText) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(pWidget, QString(c));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pWidget, &press);
+        QApplication::sendEvent(pWidget, &release);
+    }
+}
+
+// Replaces the text of an edit box by typing.
+inline void TypeInto(const QWidget& window, const char* pszId, const QString& strText) {
+    auto* pBox = Control<QLineEdit>(window, pszId);
+    pBox->selectAll();
+    QTest::keyClick(pBox, Qt::Key_Delete);
+    TypeChars(pBox, strText);
+}
+
+// Clicks a button near its left end, where a check box or radio button has its mark.
+inline void Click(const QWidget& window, const char* pszId) {
+    auto* pButton = Control<QAbstractButton>(window, pszId);
+    QTest::mouseClick(pButton, Qt::LeftButton, {},
+                      QPoint(std::min(8, pButton->width() / 2), pButton->height() / 2));
+}
+
+inline QString TextOf(const QWidget& window, const char* pszId) {
+    if (auto* pBox = window.findChild<QLineEdit*>(QString::fromLatin1(pszId))) {
+        return pBox->text();
+    }
+    return Control<QLabel>(window, pszId)->text();
+}
+
+// Picks an item of a combo box with the arrow keys, as a user does with the keyboard.
+inline void ChooseItem(const QWidget& window, const char* pszId, int nIndex) {
+    auto* pCombo = Control<QComboBox>(window, pszId);
+    while (pCombo->currentIndex() < nIndex) {
+        QTest::keyClick(pCombo, Qt::Key_Down);
+    }
+    while (pCombo->currentIndex() > nIndex) {
+        QTest::keyClick(pCombo, Qt::Key_Up);
+    }
+}
+
+// Selects a line of a list box by clicking it.
+inline void ClickLine(const QWidget& window, const char* pszId, int nLine) {
+    auto* pList = Control<QListWidget>(window, pszId);
+    const QRect rect = pList->visualItemRect(pList->item(nLine));
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Shows a page of a property sheet by clicking its tab.
+inline void ShowPage(const QWidget& sheet, int nPage) {
+    auto* pTabs = sheet.findChild<QTabWidget*>();
+    ASSERT_NE(pTabs, nullptr);
+    QTest::mouseClick(pTabs->tabBar(), Qt::LeftButton, {}, pTabs->tabBar()->tabRect(nPage).center());
+    ASSERT_EQ(pTabs->currentIndex(), nPage);
+}
+
+inline int SelectedLine(const QWidget& window, const char* pszId) {
+    auto* pList = Control<QListWidget>(window, pszId);
+    const QList<QListWidgetItem*> aSelected = pList->selectedItems();
+    return aSelected.isEmpty() ? -1 : pList->row(aSelected.front());
+}
+
+inline QString FocusId(const QWidget& window) {
+    QWidget* pFocus = window.focusWidget();
+    return pFocus == nullptr ? QString() : pFocus->objectName();
+}
+
+inline QString LastMessage(const CScriptedPrompter& prompter) {
+    return prompter.m_aShown.empty() ? QString() : prompter.m_aShown.back().m_strText;
+}

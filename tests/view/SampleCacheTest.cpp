@@ -1,0 +1,414 @@
+// The samples kept between drawings: a redraw from them is the drawing that tracing gives, call for
+// call, on every sheet; the cache stays within its budget; one drawing does a bounded amount of work.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TraceRecorder.h"
+#include "document/KurvexDoc.h"
+#include "engine/Checker.h"
+#include "engine/CompiledExpression.h"
+#include "platform/CollectingMessageSink.h"
+#include "platform/RecordingDeviceContext.h"
+#include "view/CurveTracer.h"
+#include "view/DrawingBudget.h"
+#include "view/SampleCache.h"
+#include "view/SheetDrawing.h"
+#include "view/TracedSamples.h"
+
+namespace {
+
+CGraph Explicit(std::string expr, double start, double end, double step, double breakThreshold = 10.0) {
+    CGraph graph;
+    graph.m_strExpr = std::move(expr);
+    graph.m_dStart = start;
+    graph.m_dEnd = end;
+    graph.m_dStep = step;
+    graph.m_dBreak = breakThreshold;
+    return graph;
+}
+
+CGraph Polar(std::string expr, double start, double end, double step) {
+    CGraph graph = Explicit("", start, end, step);
+    graph.m_nKind = GK_POLAR;
+    graph.m_strExprR = std::move(expr);
+    return graph;
+}
+
+CGraph Parametric(std::string x, std::string y, double start, double end, double step) {
+    CGraph graph = Explicit("", start, end, step);
+    graph.m_nKind = GK_PARAMETRIC;
+    graph.m_strExprX = std::move(x);
+    graph.m_strExprY = std::move(y);
+    return graph;
+}
+
+// Graphs with what changes a trace: gaps where the evaluator fails, breaks of the chord test, runs
+// far off the sheet and beyond 32 bits, all three kinds, a refused text, a step that cannot advance.
+std::vector<CGraph> Graphs() {
+    return {Explicit("1/x", -1, 1, 0.3),
+            Explicit("ln(x)", -2, 2, 0.01),
+            Explicit("tg(x)", -5, 5, 0.001),
+            Explicit("sin(x)*cos(x)+x^2", -3, 3, 0.0001),
+            Explicit("x^3*1000", -50, 50, 0.01, 1e300),
+            Explicit("x+", 0, 1, 0.25),
+            Explicit("x", 0, 1, 0.0),
+            Polar("1+sin(3*a)", 0, 6.3, 0.001),
+            Parametric("cos(t)*10000000", "sin(t)*10000000", 0, 6.3, 0.01),
+            Parametric("t", "sqrt(t)", -1, 4, 0.01)};
+}
+
+CKurvexDoc Document() {
+    CKurvexDoc doc;
+    doc.m_bAxes = false;
+    std::int32_t i = 0;
+    for (const CGraph& graph : Graphs()) {
+        doc.m_graphs.SetAtGrow(i++, graph);
+    }
+    return doc;
+}
+
+// One sheet: the document's unit, zoom and drag offset, the device's resolution.
+struct SheetCase {
+    std::string name;
+    double zoom;
+    std::int32_t offsetX;
+    std::int32_t offsetY;
+    bool inches;
+    double dpi;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+bool SameEvents(const CRecordingDeviceContext& a, const CRecordingDeviceContext& b) {
+    if (a.Events().size() != b.Events().size()) {
+        ADD_FAILURE() << a.Events().size() << " calls against " << b.Events().size();
+        return false;
+    }
+    for (std::size_t i = 0; i < a.Events().size(); ++i) {
+        const auto& x = a.Events()[i];
+        const auto& y = b.Events()[i];
+        if (x.call != y.call || x.point != y.point || x.pen != y.pen || x.rect != y.rect || x.color != y.color ||
+            x.mode != y.mode || x.flag != y.flag || x.text != y.text) {
+            ADD_FAILURE() << "call " << i << " differs: (" << x.point.x << ", " << x.point.y << ") against ("
+                          << y.point.x << ", " << y.point.y << ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bits of a double: -0 and 0 differ, and NaN equals itself.
+std::uint64_t Bits(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+class CachedDrawingTest : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(CachedDrawingTest, RedrawFromKeptSamplesIsTheTracedDrawing) {
+    const SheetCase& c = GetParam();
+    CKurvexDoc doc = Document();
+    doc.m_bInches = c.inches;
+
+    // A drawing that keeps nothing traces every graph onto the sheet, as every drawing once did.
+    CSheetDrawing tracing;
+    tracing.Samples().SetBudget(0);
+    // One that has kept the samples from a drawing at another zoom and offset only maps them.
+    CSheetDrawing keeping;
+    CKurvexDoc before = doc;
+    before.m_dZoom = 250.0;
+    before.m_nOffsetX = 77;
+    CRecordingDeviceContext first(c.dpi, c.dpi);
+    keeping.OnDraw(first, before, 800, 600);
+    ASSERT_GT(keeping.Samples().Size(), 0u);
+
+    doc.m_dZoom = c.zoom;
+    doc.m_nOffsetX = c.offsetX;
+    doc.m_nOffsetY = c.offsetY;
+    for (std::int32_t shown = 0; shown < doc.m_graphs.GetSize(); ++shown) {
+        SCOPED_TRACE(shown);
+        doc.m_bShowAll = false;
+        doc.m_nCurrent = shown;
+        CRecordingDeviceContext traced(c.dpi, c.dpi);
+        CRecordingDeviceContext mapped(c.dpi, c.dpi);
+        tracing.OnDraw(traced, doc, 800, 600);
+        keeping.OnDraw(mapped, doc, 800, 600);
+        EXPECT_TRUE(SameEvents(traced, mapped));
+        EXPECT_EQ(tracing.m_bBroken, keeping.m_bBroken);
+        EXPECT_EQ(Bits(tracing.m_dIntegral), Bits(keeping.m_dIntegral));
+        EXPECT_EQ(Bits(tracing.m_dArea), Bits(keeping.m_dArea));
+    }
+    EXPECT_EQ(tracing.Samples().Size(), 0u);
+    EXPECT_EQ(tracing.TakeMessages(), keeping.TakeMessages());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, CachedDrawingTest,
+    ::testing::Values(SheetCase{"Zoom100", 100.0, 0, 0, true, 96.0},
+                      SheetCase{"Dragged", 100.0, 13, -7, true, 96.0},
+                      SheetCase{"DraggedFarAway", 37.5, 100000, 5, true, 96.0},
+                      SheetCase{"Centimetres", 100.0, -40, 30, false, 96.0},
+                      SheetCase{"Printer", 100.0, 5, 5, true, 600.0},
+                      SheetCase{"ZoomOfABillion", 1e9, 0, 0, true, 96.0},
+                      SheetCase{"ZoomOfAMillionth", 1e-6, 3, 3, true, 96.0},
+                      SheetCase{"NegativeZoom", -50.0, 0, 0, true, 96.0},
+                      SheetCase{"ZoomBeyondEveryPoint", 1e300, 0, 0, true, 96.0},
+                      SheetCase{"InfiniteZoom", HUGE_VAL, 0, 0, true, 96.0},
+                      SheetCase{"ZoomNotANumber", std::nan(""), 0, 0, true, 96.0}),
+    [](const ::testing::TestParamInfo<SheetCase>& row) { return row.param.name; });
+
+// The tracer itself: samples kept without a sheet and mapped onto one give the polylines of tracing
+// onto it, to the bit, through any sink.
+TEST(TracedSamples, MappedSamplesAreTheTrace) {
+    const std::vector<CSheetMapping> sheets = {{{0, 0, 800, -600}, {0, 0}, 100.0, true},
+                                               {{0, 0, 833, -625}, {-17, 29}, 1e9, true},
+                                               {{0, 0, 2032, -1524}, {5, 5}, 3.3e-7, false}};
+    for (const CGraph& graph : Graphs()) {
+        SCOPED_TRACE(graph.m_strExpr + graph.m_strExprR + graph.m_strExprX);
+        const std::string variable = graph.m_nKind == GK_EXPLICIT ? "x" : graph.m_nKind == GK_POLAR ? "a" : "t";
+        const CCompiledExpression first(graph.m_nKind == GK_EXPLICIT ? graph.m_strExpr
+                                        : graph.m_nKind == GK_POLAR  ? graph.m_strExprR
+                                                                     : graph.m_strExprX,
+                                        variable);
+        const CCompiledExpression second(graph.m_strExprY, variable);
+        const CCurveTracer tracer(graph, first, second);
+        CTracedSamples samples;
+        const CTraceResult kept = tracer.Trace(samples);
+        for (const CSheetMapping& sheet : sheets) {
+            CTraceRecorder traced;
+            CTraceRecorder mapped;
+            const CTraceResult result = tracer.Trace(sheet, traced);
+            CCurveTracer::Draw(samples, sheet, mapped);
+            ASSERT_EQ(traced.Polylines().size(), mapped.Polylines().size());
+            for (std::size_t i = 0; i < traced.Polylines().size(); ++i) {
+                ASSERT_EQ(traced.Polylines()[i].size(), mapped.Polylines()[i].size());
+                for (std::size_t k = 0; k < traced.Polylines()[i].size(); ++k) {
+                    EXPECT_EQ(Bits(traced.Polylines()[i][k].first), Bits(mapped.Polylines()[i][k].first));
+                    EXPECT_EQ(Bits(traced.Polylines()[i][k].second), Bits(mapped.Polylines()[i][k].second));
+                }
+            }
+            EXPECT_EQ(result.m_bBroken, kept.m_bBroken);
+            EXPECT_EQ(Bits(result.m_dIntegral), Bits(kept.m_dIntegral));
+            EXPECT_EQ(Bits(result.m_dArea), Bits(kept.m_dArea));
+            EXPECT_EQ(result.m_nSamples, kept.m_nSamples);
+            EXPECT_EQ(result.m_nOutcome, kept.m_nOutcome);
+        }
+    }
+}
+
+TEST(TracedSamples, AnExplicitGraphKeepsEightBytesASample) {
+    const CGraph graph = Explicit("x^2", -3, 3, 0.0001);
+    const CCompiledExpression y("x^2", "x");
+    CTracedSamples samples;
+    EXPECT_EQ(CCurveTracer(graph, y, y).Trace(samples).m_nSamples, 60000u);
+    EXPECT_FALSE(samples.m_bPairs);
+    EXPECT_EQ(samples.PointCount(), 60000u);
+    EXPECT_LE(samples.Bytes(), 60000u * sizeof(double) + 1024u);
+}
+
+CTracedSamples SamplesOfBytes(std::size_t values) {
+    CTracedSamples samples;
+    samples.m_aValues.assign(values, 1.0);
+    return samples;
+}
+
+TEST(SampleCache, DropsTheLeastRecentlyUsedToStayWithinItsBudget) {
+    const std::size_t entry = SamplesOfBytes(1000).Bytes() + 1;  // the samples and a one-letter key
+    CSampleCache cache(3 * entry);
+    cache.Keep("a", SamplesOfBytes(1000));
+    cache.Keep("b", SamplesOfBytes(1000));
+    cache.Keep("c", SamplesOfBytes(1000));
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_NE(cache.Find("a", 0), nullptr);  // a is now used more recently than b
+    cache.Keep("d", SamplesOfBytes(1000));
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_LE(cache.Bytes(), cache.Budget());
+    EXPECT_EQ(cache.Find("b", 0), nullptr);
+    EXPECT_NE(cache.Find("a", 0), nullptr);
+    EXPECT_NE(cache.Find("c", 0), nullptr);
+    EXPECT_NE(cache.Find("d", 0), nullptr);
+    // Larger than the whole budget: not kept, and nothing else is dropped for it.
+    cache.Keep("e", SamplesOfBytes(4000));
+    EXPECT_EQ(cache.Find("e", 0), nullptr);
+    EXPECT_EQ(cache.Size(), 3u);
+    cache.SetBudget(entry);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_NE(cache.Find("d", 0), nullptr);
+}
+
+TEST(SampleCache, ACutTraceServesOnlyItsOwnLimit) {
+    CSampleCache cache;
+    CTracedSamples cut = SamplesOfBytes(10);
+    cut.m_nLimit = 100;
+    cut.m_result.m_nSamples = 100;
+    cut.m_result.m_nOutcome = TraceOutcome::SampleLimit;
+    cache.Keep("cut", std::move(cut));
+    EXPECT_NE(cache.Find("cut", 100), nullptr);
+    EXPECT_EQ(cache.Find("cut", 101), nullptr);
+    EXPECT_EQ(cache.Find("cut", 99), nullptr);
+    CTracedSamples whole = SamplesOfBytes(10);
+    whole.m_nLimit = 1000;
+    whole.m_result.m_nSamples = 100;
+    cache.Keep("whole", std::move(whole));
+    EXPECT_NE(cache.Find("whole", 100), nullptr);  // it ended at 100 samples under any limit from 100
+    EXPECT_NE(cache.Find("whole", 5000), nullptr);
+    EXPECT_EQ(cache.Find("whole", 99), nullptr);
+}
+
+// Counts what reaches a sink.
+class CCountingSink : public CTraceSink {
+public:
+    void MoveTo(double, double) override { ++m_nPoints; }
+    void LineTo(double, double) override { ++m_nPoints; }
+    std::uint64_t m_nPoints = 0;
+};
+
+const CSheetMapping SHEET({0, 0, 800, -600}, {0, 0}, 100.0, true);
+
+TEST(DrawingBudget, BoundsTheSamplesOfAllGraphsTogether) {
+    CSheetDrawing drawing;
+    CDrawingBudget budget;
+    CCountingSink sink;
+    std::uint64_t samples = 0;
+    std::int32_t cut = 0;
+    for (int i = 0; i < 1000; ++i) {
+        // A thousand graphs of a trillion samples each.
+        const CTraceResult result =
+            drawing.DrawGraph(Explicit("x+" + std::to_string(i), 0, 1e12, 1, 1e300), sink, SHEET, budget);
+        samples += result.m_nSamples;
+        cut += result.m_nOutcome == TraceOutcome::SampleLimit ? 1 : 0;
+        EXPECT_TRUE(result.m_bBroken);
+    }
+    EXPECT_LE(samples, CCurveTracer::MAX_SAMPLES);
+    EXPECT_GT(samples, CCurveTracer::MAX_SAMPLES / 2);
+    EXPECT_EQ(sink.m_nPoints, samples);
+    EXPECT_EQ(cut, 1000);
+    EXPECT_EQ(budget.m_nSkipped, 999);
+    // Told once: the graph that was cut, and the first of those left out.
+    const auto messages = drawing.TakeMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("«x+0» нарисован не полностью"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("«x+1» и следующие за ним не нарисованы"), std::string::npos) << messages[1];
+}
+
+TEST(DrawingBudget, ADeeplyNestedTextTakesFewerSamples) {
+    std::string text = "x";
+    for (int i = 0; i < 1000; ++i) {
+        text = "sin(" + text + ")";
+    }
+    CSheetDrawing drawing;
+    CCountingSink sink;
+    const CTraceResult result = drawing.DrawGraph(Explicit(text, 0, 1e9, 1), sink, SHEET);
+    EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
+    // Each sample costs a thousand sines.
+    std::string normalised = text;
+    CCollectingMessageSink messages;
+    ASSERT_TRUE(CheckExpression(normalised, "x", messages));
+    const std::uint64_t work = CDrawingBudget::SAMPLE_WORK + CExpressionCache::WorkOf(normalised, "x");
+    EXPECT_GE(work, 1000u * 16u);
+    EXPECT_EQ(result.m_nSamples, CDrawingBudget::MAX_WORK / work);
+}
+
+TEST(DrawingBudget, RedrawsDrawTheSameAndTellNothingNew) {
+    CKurvexDoc doc;
+    for (int i = 0; i < 20; ++i) {
+        doc.m_graphs.SetAtGrow(i, Explicit("x*" + std::to_string(i), -1e9, 1e9, 100, 1e300));
+    }
+    CSheetDrawing drawing;
+    CRecordingDeviceContext first(96, 96);
+    drawing.OnDraw(first, doc, 200, 100);
+    EXPECT_EQ(drawing.TakeMessages().size(), 2u);
+    CRecordingDeviceContext second(96, 96);
+    drawing.OnDraw(second, doc, 200, 100);
+    EXPECT_TRUE(drawing.TakeMessages().empty());
+    EXPECT_TRUE(SameEvents(first, second));
+}
+
+// Runs body in a child process under a limit of address space (bytes beyond what the child already
+// has) and of processor time (seconds), and tells whether it returned true. AddressSanitizer reserves
+// terabytes of shadow memory, so its build cannot run under such a limit.
+[[maybe_unused]] bool InChildWithLimits(std::size_t extraBytes, rlim_t seconds, const std::function<bool()>& before,
+                       const std::function<bool()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!before()) {
+            _exit(3);
+        }
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        const rlimit memory{pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extraBytes, RLIM_INFINITY};
+        const rlimit time{seconds, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_CPU, &time) != 0) {
+            _exit(4);
+        }
+        // Running out of the limit throws std::bad_alloc; the child ends there, never in the suite.
+        try {
+            _exit(body() ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        return false;
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the child ran out of memory";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(LongTexts, A64MebibyteTextIsRefusedWithoutWorkOrMemoryOfItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under a limit of address space";
+#else
+    CKurvexDoc doc;
+    auto* pDoc = &doc;
+    // 64 MiB of "-" and then x, as a document may hold it; the limit leaves 32 MiB beyond it.
+    const bool bOk = InChildWithLimits(
+        std::size_t{32} << 20, 5,
+        [pDoc] {
+            CGraph graph;
+            graph.m_strExpr.assign(std::size_t{64} << 20, '-');
+            graph.m_strExpr += 'x';
+            pDoc->m_graphs.SetAtGrow(0, std::move(graph));
+            return true;
+        },
+        [pDoc] {
+            CSheetDrawing drawing;
+            CRecordingDeviceContext dc(96, 96);
+            drawing.OnDraw(dc, *pDoc, 800, 600);
+            drawing.OnDraw(dc, *pDoc, 800, 600);
+            const auto messages = drawing.TakeMessages();
+            return messages.size() == 1 && messages[0].find("слишком длинное") != std::string::npos &&
+                   drawing.m_bBroken;
+        });
+    EXPECT_TRUE(bOk);
+#endif
+}
+
+TEST(LongTexts, ALongVariableIsRefusedToo) {
+    CGraph graph = Explicit("x", 0, 1, 0.5);
+    graph.m_strVar.assign(100000, 'x');
+    CSheetDrawing drawing;
+    CCountingSink sink;
+    const CTraceResult result = drawing.DrawGraph(graph, sink, SHEET);
+    EXPECT_TRUE(result.m_bBroken);
+    EXPECT_EQ(sink.m_nPoints, 0u);
+    const auto messages = drawing.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Имя переменной слишком длинное"), std::string::npos) << messages[0];
+}
+
+}  // namespace
