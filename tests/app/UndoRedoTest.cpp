@@ -6,11 +6,14 @@
 #include <vector>
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
 
+#include "DialogDriver.h"
+#include "DocumentBytes.h"
 #include "SheetEvents.h"
 #include "WindowFixture.h"
 #include "app/KurvexView.h"
@@ -33,12 +36,7 @@ protected:
         return true;
     }
 
-    std::string Bytes() const {
-        std::string bytes;
-        std::string message;
-        EXPECT_TRUE(Doc().WriteToBytes(bytes, message)) << message;
-        return bytes;
-    }
+    std::string Bytes() const { return BytesOf(Doc()); }
 
     // What the OK of the function list or of the options does to the document.
     void DialogOk(const std::function<void(CKurvexDoc&)>& change) const {
@@ -233,6 +231,43 @@ TEST_F(UndoRedo, ANewStepDropsWhatCouldBeRedoneAndAStillDragIsNoStep) {
     Trigger(ID_EDIT_UNDO);
     EXPECT_EQ(Doc().m_nOffsetX, 0);
     EXPECT_TRUE(Doc().m_bAxes);
+}
+
+// The real dialogs' OK, with nothing of theirs aware of the history: the list's Add and the options'
+// axes box each make one step, Cancel none.
+TEST_F(UndoRedo, TheDialogsOkIsAStepAndTheirCancelIsNone) {
+    ASSERT_TRUE(StartWithClock());
+    const std::string start = Bytes();
+    m_prompter.AnswerDialog([](QDialog& dlg) {
+        Click(dlg, "1029");  // "Добавить..."
+        Click(dlg, "1");
+    });
+    m_prompter.AnswerDialog([](QDialog& dlg) {
+        TypeInto(dlg, "1000", QStringLiteral("cos(x)"));
+        Click(dlg, "1");
+    });
+    Trigger(ID_FUNCTIONS);
+    ASSERT_EQ(Doc().m_graphs.GetSize(), 1);
+    const std::string withGraph = Bytes();
+    m_prompter.AnswerDialog([](QDialog& dlg) {
+        Click(dlg, "1007");  // "Оси" off
+        Click(dlg, "1");
+    });
+    Trigger(ID_PARAMETERS);
+    ASSERT_FALSE(Doc().m_bAxes);
+    const std::string withoutAxes = Bytes();
+    m_prompter.AnswerDialog([](QDialog& dlg) { Click(dlg, "2"); });
+    Trigger(ID_PARAMETERS);
+    EXPECT_EQ(Frame().Tools().Undo().History().UndoCount(), 2U);
+
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(Bytes(), withGraph);
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(Doc().IsModified());
+    Trigger(ID_EDIT_REDO);
+    Trigger(ID_EDIT_REDO);
+    EXPECT_EQ(Bytes(), withoutAxes);
 }
 
 // The menu's items follow the history when the menu opens, like every other command.
