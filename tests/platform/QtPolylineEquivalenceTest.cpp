@@ -1,6 +1,7 @@
 // The adapter leaves out points and segments that cannot be seen and batches the rest; these tests
 // draw the same stream through it and through the plain path (every segment sent to the painter)
 // and require the same pixels.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -241,11 +242,81 @@ std::vector<EquivalenceCase> Cases() {
             }
         }
         cases.push_back({std::string(s.name) + "OwnPens", s.make, 0, false, s.share});
+        // Smoothing as the window draws by default: the stream's own pens, antialiased, exactly.
+        cases.push_back({std::string(s.name) + "OwnPensAntialiased", s.make, 0, true, s.share});
     }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, PolylineEquivalence, ::testing::ValuesIn(Cases()), CCaseName{});
+
+// The largest difference of one colour channel between two pictures of one size, and how many
+// pixels differ at all.
+struct CBlendDifference {
+    int nLargest = 0;
+    int nPixels = 0;
+};
+CBlendDifference BlendDifference(const QImage& a, const QImage& b) {
+    CBlendDifference d;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int largest = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                          std::abs(qBlue(p) - qBlue(q))});
+            d.nLargest = std::max(d.nLargest, largest);
+            d.nPixels += largest > 0 ? 1 : 0;
+        }
+    }
+    return d;
+}
+
+// Antialiased, the streams that reach far beyond the sheet or are cut into many runs are not
+// pixel-identical to the plain path (strokes overlapping across a cut blend twice, the coverage of
+// a segment thousands of pixels long shifts by a few levels); they stay within that.
+TEST(PolylineEquivalenceAntialiased, FarReachingStreamsStayWithinTheBlend) {
+    struct Named {
+        const char* name;
+        Stream (*make)();
+        std::int32_t width;
+    };
+    for (const Named& s :
+         {Named{"FarOffRuns", FarOffRuns, 3}, Named{"FarOffRuns", FarOffRuns, 10},
+          Named{"NearInt32Limits", NearInt32Limits, 3}, Named{"NearInt32Limits", NearInt32Limits, 10}}) {
+        SCOPED_TRACE(std::string(s.name) + " width " + std::to_string(s.width));
+        const Stream stream = s.make();
+        CQtDeviceContext::Stats optimised;
+        CQtDeviceContext::Stats plain;
+        CQtDeviceContext::Stats none;
+        const QImage fast = Render(stream, s.width, true, true, optimised);
+        const QImage reference = Render(stream, s.width, true, false, plain);
+        EXPECT_GT(DifferingPixels(reference, Render({}, s.width, true, false, none)), 100);
+        const CBlendDifference d = BlendDifference(fast, reference);
+        // A quarter of the range at most, on a few dozen pixels of the joins across cuts.
+        EXPECT_LE(d.nLargest, 64);
+        EXPECT_LE(d.nPixels, 100);
+    }
+}
+
+// Axes, ticks and straight pieces of a curve stay crisp when smoothed: an antialiased line along
+// the pixel grid fills whole pixels, the very ones the aliased line fills, at every pen width.
+TEST(PolylineEquivalenceAntialiased, LinesAlongTheGridFillTheAliasedPixels) {
+    for (const std::int32_t width : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(width);
+        QImage pictures[2];
+        for (const bool bAntialiasing : {false, true}) {
+            CImageDeviceContext dc(WIDTH, HEIGHT, 96, 96, {.m_bAntialiasing = bAntialiasing});
+            dc.SelectPen({.width = width, .color = MakeRgb(0, 0, 0)});
+            dc.MoveTo(-50, 40);
+            dc.LineTo(WIDTH + 50, 40);
+            dc.MoveTo(61, -50);
+            dc.LineTo(61, HEIGHT + 50);
+            pictures[bAntialiasing ? 1 : 0] = dc.Picture().copy();
+        }
+        EXPECT_EQ(DifferingPixels(pictures[0], pictures[1]), 0);
+        EXPECT_EQ(pictures[1].pixel(10, 40), qRgb(0, 0, 0));
+    }
+}
 
 TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
     CImageDeviceContext dc(WIDTH, HEIGHT, 96, 96);

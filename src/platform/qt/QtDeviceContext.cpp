@@ -145,6 +145,10 @@ void CQtDeviceContext::ApplyPen() {
     // Round ends reach half the width beyond a point; a few pixels more cover the rasteriser's
     // rounding and antialiasing.
     m_dPenMargin = width / 2.0 + 4.0;
+    // Aliased, a line through whole pixel coordinates fills the pixels below and right of them; an
+    // antialiased one of odd width would cover half of two rows, grey and blurred. Through the pixels'
+    // centres it covers whole rows, the same ones the aliased line fills.
+    m_dPixelCentre = m_options.m_bAntialiasing && std::fmod(width, 2.0) == 1.0 ? 0.5 : 0.0;
     if (IsActive()) {
         m_pPainter->setPen(m_qpen);
     }
@@ -262,7 +266,13 @@ void CQtDeviceContext::Append(QPointF point) {
 
 void CQtDeviceContext::Flush() {
     if (m_aPolyline.size() >= 2 && IsActive()) {
+        if (m_dPixelCentre != 0.0) {
+            m_pPainter->translate(m_dPixelCentre, m_dPixelCentre);
+        }
         m_pPainter->drawPolyline(m_aPolyline.data(), static_cast<int>(m_aPolyline.size()));
+        if (m_dPixelCentre != 0.0) {
+            m_pPainter->translate(-m_dPixelCentre, -m_dPixelCentre);
+        }
         ++m_stats.m_nPolylines;
         m_stats.m_nPointsDrawn += m_aPolyline.size();
     }

@@ -125,6 +125,7 @@ private:
     CPen m_pen{};
     QPen m_qpen;
     double m_dPenMargin = 0.0;  // how far beyond a segment's ends the pen can paint, in pixels
+    double m_dPixelCentre = 0.0;  // 0.5 for an odd-width antialiased pen: lines through pixel centres
     bool m_bTransparentText = false;
     QFont m_font;
     CPoint m_position{};
