@@ -4,6 +4,7 @@
 // of a drag, which also repaints at once. "frames" is one redraw in 60 Hz frames (16.7 ms).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -53,6 +54,7 @@ public:
     ~CWindow() { m_app.Document().SetModifiedFlag(false); }
 
     CKurvexView& View() const { return m_app.MainFrame().View(); }
+    CKurvexDoc& Doc() { return m_app.Document(); }
     bool IsFullHd() const { return View().size() == QSize(WIDTH, HEIGHT); }
 
 private:
@@ -104,6 +106,19 @@ void Drag(benchmark::State& state, int graphs, int samples) {
     SendMouse(window.View(), QEvent::MouseButtonRelease, start, Qt::NoButton);
     Finish(state, window);
 }
+
+// The redraw alone at the two zooms the wheel alternates between, without the routine.
+void RepaintAtZoom(benchmark::State& state, int graphs, int samples) {
+    CWindow window(graphs, samples);
+    std::int64_t iteration = 0;
+    for (auto _ : state) {
+        window.Doc().m_dZoom = iteration++ % 2 == 0 ? 100.0 * std::exp2(0.25) : 100.0;
+        window.View().repaint();
+    }
+    Finish(state, window);
+}
+BENCHMARK_CAPTURE(RepaintAtZoom, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintAtZoom, FiveGraphsOf10k, 5, 10'000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(WheelZoom, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Drag, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
