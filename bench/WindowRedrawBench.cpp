@@ -18,6 +18,7 @@
 #include "app/KurvexView.h"
 #include "app/MainFrame.h"
 #include "app/WindowApp.h"
+#include "app/WindowTools.h"
 #include "platform/qt/QtPrompter.h"
 
 namespace {
@@ -34,6 +35,10 @@ class CWindow {
 public:
     CWindow(int graphs, int samples) : m_app(m_prompter) {
         m_app.InitInstance({});
+        // The setting is stored: a window takes what the one before left.
+        if (m_app.MainFrame().Tools().IsSmooth() != s_bSmooth) {
+            m_app.MainFrame().Tools().OnSmooth();
+        }
         CKurvexDoc& doc = m_app.Document();
         for (int i = 0; i < graphs; ++i) {
             CGraph graph;
@@ -52,6 +57,9 @@ public:
         doc.UpdateAllViews();
     }
     ~CWindow() { m_app.Document().SetModifiedFlag(false); }
+
+    // Smoothing (on by default) for the windows made from now on.
+    static inline bool s_bSmooth = true;
 
     CKurvexView& View() const { return m_app.MainFrame().View(); }
     CKurvexDoc& Doc() { return m_app.Document(); }
@@ -119,6 +127,15 @@ void RepaintAtZoom(benchmark::State& state, int graphs, int samples) {
 }
 BENCHMARK_CAPTURE(RepaintAtZoom, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RepaintAtZoom, FiveGraphsOf10k, 5, 10'000)->Unit(benchmark::kMillisecond);
+
+// The same with smoothing off, the exact aliased drawing.
+void Aliased(benchmark::State& state, void (*run)(benchmark::State&, int, int), int graphs, int samples) {
+    CWindow::s_bSmooth = false;
+    run(state, graphs, samples);
+    CWindow::s_bSmooth = true;
+}
+BENCHMARK_CAPTURE(Aliased, WheelZoom_TenGraphsOf100k, WheelZoom, 10, 100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Aliased, Drag_TenGraphsOf100k, Drag, 10, 100'000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(WheelZoom, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Drag, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);

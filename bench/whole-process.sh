@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process comparison, side by side in one run: kurvex --export of a 1,000,000-sample graph of
-# sin(x)*cos(x)+x^2 (default pen) to an 800x600 PNG against gnuplot plotting the same function with
+# sin(x)*cos(x)+x^2 (default pen) to an 800x600 PNG, smoothed (the default) and --aliased, against gnuplot plotting the same function with
 # 1,000,000 samples to pngcairo; then the peak memory of exporting a 10,000,000-sample graph against
 # an empty document. Needs a release build and tools/install-deps.sh --bench (gnuplot-nox, hyperfine).
 #   bench/whole-process.sh [BUILD_DIR]      (default build/release)
@@ -30,7 +30,9 @@ set samples 1000000
 plot [-3:3] sin(x)*cos(x)+x**2
 GP
 
+# The export smooths its lines by default, as the window does; --aliased is the exact aliased picture.
 kurvex_million=("$kurvex" --export "$work/kurvex.png" "$work/million.kvx")
+kurvex_aliased=("$kurvex" --export "$work/kurvex-aliased.png" --aliased "$work/million.kvx")
 gnuplot_million=(gnuplot "$work/plot.gp")
 
 # Peak resident memory in KiB, the largest of three runs.
@@ -46,12 +48,13 @@ peak_kib() {
 echo "== time (hyperfine, 10 runs each, one run) =="
 if command -v hyperfine >/dev/null; then
   hyperfine --warmup 2 --runs 10 --export-json "$work/times.json" \
-    -n kurvex "${kurvex_million[*]}" -n gnuplot "${gnuplot_million[*]}"
+    -n kurvex "${kurvex_million[*]}" -n kurvex-aliased "${kurvex_aliased[*]}" -n gnuplot "${gnuplot_million[*]}"
   python3 - "$work/times.json" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-k, g = r["kurvex"]["median"], r["gnuplot"]["median"]
-print(f"median: kurvex {k*1000:.0f} ms, gnuplot {g*1000:.0f} ms, gnuplot/kurvex = {g/k:.1f}x")
+k, a, g = r["kurvex"]["median"], r["kurvex-aliased"]["median"], r["gnuplot"]["median"]
+print(f"median: kurvex (smoothed) {k*1000:.0f} ms, kurvex --aliased {a*1000:.0f} ms, gnuplot {g*1000:.0f} ms; "
+      f"gnuplot/kurvex = {g/k:.1f}x smoothed, {g/a:.1f}x aliased")
 PY
 fi
 
