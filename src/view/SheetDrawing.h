@@ -80,5 +80,5 @@ private:
     CExpressionCache m_expressions;
     CSampleCache m_samples;
     std::set<std::string> m_aReportedKeys;  // what was already reported, by the texts it is about
-    std::vector<std::string> m_aPending;   // reported since the last TakeMessages()
+    std::vector<std::string> m_aPending;    // reported since the last TakeMessages()
 };

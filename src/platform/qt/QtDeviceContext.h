@@ -105,7 +105,8 @@ private:
     }
     // The device pixel of a logical point.
     QPointF ToDevice(std::int32_t x, std::int32_t y) const {
-        return {RoundToPixel(static_cast<double>(x) * m_dScaleX), RoundToPixel(static_cast<double>(y) * m_dScaleY)};
+        return {RoundToPixel(static_cast<double>(x) * m_dScaleX),
+                RoundToPixel(static_cast<double>(y) * m_dScaleY)};
     }
     // A segment from the device pixel reached last to one that differs from it (when optimised).
     void LineToDevice(QPointF to);
@@ -124,7 +125,7 @@ private:
     double m_dScaleY = 1.0;
     CPen m_pen{};
     QPen m_qpen;
-    double m_dPenMargin = 0.0;  // how far beyond a segment's ends the pen can paint, in pixels
+    double m_dPenMargin = 0.0;    // how far beyond a segment's ends the pen can paint, in pixels
     double m_dPixelCentre = 0.0;  // 0.5 for an odd-width antialiased pen: lines through pixel centres
     bool m_bTransparentText = false;
     QFont m_font;
