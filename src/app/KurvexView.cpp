@@ -16,8 +16,8 @@
 #include "document/KurvexDoc.h"
 #include "platform/MessageSink.h"
 #include "platform/NumberText.h"
-#include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtText.h"
+#include "view/qt/SheetPainter.h"
 
 namespace {
 
@@ -102,9 +102,8 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
     if (ratio != 1.0) {
         painter.scale(1.0 / ratio, 1.0 / ratio);
     }
-    CQtDeviceContext dc(painter, DevicePixelsPerInchX(), DevicePixelsPerInchY(), {});
-    m_drawing.OnDraw(dc, m_doc, DeviceWidth(), DeviceHeight());
-    dc.End();
+    CSheetPainter::Paint(painter, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(), DevicePixelsPerInchY(),
+                         m_drawing, m_doc);
     std::vector<std::string> messages = m_drawing.TakeMessages();
     if (messages.empty()) {
         return;
