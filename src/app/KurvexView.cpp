@@ -16,8 +16,8 @@
 #include "document/KurvexDoc.h"
 #include "platform/MessageSink.h"
 #include "platform/NumberText.h"
-#include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtText.h"
+#include "view/qt/SheetPainter.h"
 
 namespace {
 
@@ -102,11 +102,8 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
     if (ratio != 1.0) {
         painter.scale(1.0 / ratio, 1.0 / ratio);
     }
-    CQtDeviceContext::Options options;
-    options.m_bAntialiasing = m_bSmooth;
-    CQtDeviceContext dc(painter, DevicePixelsPerInchX(), DevicePixelsPerInchY(), options);
-    m_drawing.OnDraw(dc, m_doc, DeviceWidth(), DeviceHeight());
-    dc.End();
+    CSheetPainter::Paint(painter, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(), DevicePixelsPerInchY(),
+                         m_drawing, m_doc, m_bSmooth);
     std::vector<std::string> messages = m_drawing.TakeMessages();
     if (messages.empty()) {
         return;

@@ -3,9 +3,10 @@
 #include "platform/qt/QtDeviceContext.h"
 #include "view/SheetDrawing.h"
 
-bool CSheetPainter::Paint(QPaintDevice& device, std::int32_t width, std::int32_t height, double pixelsPerInchX,
-                          double pixelsPerInchY, CSheetDrawing& drawing, const CKurvexDoc& doc) {
-    CQtDeviceContext dc(device, pixelsPerInchX, pixelsPerInchY, {});
+bool CSheetPainter::Paint(QPaintDevice& device, std::int32_t width, std::int32_t height,
+                          double pixelsPerInchX, double pixelsPerInchY, CSheetDrawing& drawing,
+                          const CKurvexDoc& doc, bool bSmooth) {
+    CQtDeviceContext dc(device, pixelsPerInchX, pixelsPerInchY, {.m_bAntialiasing = bSmooth});
     if (!dc.IsActive()) {
         return false;
     }
@@ -14,8 +15,9 @@ bool CSheetPainter::Paint(QPaintDevice& device, std::int32_t width, std::int32_t
 }
 
 bool CSheetPainter::Paint(QPainter& painter, std::int32_t width, std::int32_t height, double pixelsPerInchX,
-                          double pixelsPerInchY, CSheetDrawing& drawing, const CKurvexDoc& doc) {
-    CQtDeviceContext dc(painter, pixelsPerInchX, pixelsPerInchY, {});
+                          double pixelsPerInchY, CSheetDrawing& drawing, const CKurvexDoc& doc,
+                          bool bSmooth) {
+    CQtDeviceContext dc(painter, pixelsPerInchX, pixelsPerInchY, {.m_bAntialiasing = bSmooth});
     if (!dc.IsActive()) {
         return false;
     }
