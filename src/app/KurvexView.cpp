@@ -22,7 +22,7 @@
 namespace {
 
 // Menu 130, the popup "&График".
-constexpr ECommandId kContextMenu[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
+constexpr ECommandId CONTEXT_MENU[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
 
 }  // namespace
 
@@ -160,7 +160,7 @@ void CKurvexView::OnRButtonDown(QPoint ptClient) {
     const QPoint ptScreen = mapToGlobal(ptClient);
     QMenu menu(this);
     menu.setTitle(QStringLiteral("&График"));
-    for (const ECommandId nId : kContextMenu) {
+    for (const ECommandId nId : CONTEXT_MENU) {
         menu.addAction(m_commands.CreateDetachedAction(nId, &menu));
     }
     // Its own rule, made when it opens: the sums need one graph shown and a current graph.

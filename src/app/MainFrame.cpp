@@ -32,7 +32,7 @@
 namespace {
 
 // Menu 128.
-constexpr ECommandId kFileMenu[] = {
+constexpr ECommandId FILE_MENU[] = {
     ID_FILE_NEW,
     ID_FILE_OPEN,
     ID_FILE_SAVE,
@@ -50,30 +50,30 @@ constexpr ECommandId kFileMenu[] = {
     ID_SEPARATOR,
     ID_APP_EXIT,
 };
-constexpr ECommandId kEditMenu[] = {ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID_EDIT_COPY_PICTURE};
-constexpr ECommandId kGraphMenu[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
-constexpr ECommandId kViewMenu[] = {
+constexpr ECommandId EDIT_MENU[] = {ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID_EDIT_COPY_PICTURE};
+constexpr ECommandId GRAPH_MENU[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
+constexpr ECommandId VIEW_MENU[] = {
     ID_VIEW_ALL,  ID_VIEW_ONE,     ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
     ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH,
 };
-constexpr ECommandId kHelpMenu[] = {ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT};
+constexpr ECommandId HELP_MENU[] = {ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT};
 
 struct CPopup {
     const char* m_pszTitle;
     std::span<const ECommandId> m_aIds;
 };
-const CPopup kMenuBar[] = {
-    {"&Файл", kFileMenu},
-    {"&Правка", kEditMenu},
-    {"&График", kGraphMenu},
-    {"&Вид", kViewMenu},
-    {"&Справка", kHelpMenu},
+const CPopup MENU_BAR[] = {
+    {"&Файл", FILE_MENU},
+    {"&Правка", EDIT_MENU},
+    {"&График", GRAPH_MENU},
+    {"&Вид", VIEW_MENU},
+    {"&Справка", HELP_MENU},
 };
 
 // Toolbars 128 and 134.
-constexpr ECommandId kToolBar[] = {ID_FILE_NEW,  ID_FILE_OPEN,    ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT,
+constexpr ECommandId TOOL_BAR[] = {ID_FILE_NEW,  ID_FILE_OPEN,    ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT,
                                    ID_SEPARATOR, ID_CONTEXT_HELP, ID_APP_ABOUT, ID_UPDATES};
-constexpr ECommandId kFunctionBar[] = {ID_FUNCTIONS,  ID_SEPARATOR, ID_VIEW_ALL,   ID_VIEW_ONE, ID_PREV_GRAPH,
+constexpr ECommandId FUNCTION_BAR[] = {ID_FUNCTIONS,  ID_SEPARATOR, ID_VIEW_ALL,   ID_VIEW_ONE, ID_PREV_GRAPH,
                                        ID_NEXT_GRAPH, ID_SEPARATOR, ID_PARAMETERS, ID_INTEGRAL, ID_AREA};
 
 QKeySequence Key(QKeyCombination combination) {
@@ -344,7 +344,7 @@ void CMainFrame::createActions() {
 }
 
 void CMainFrame::createMenus() {
-    for (const CPopup& popup : kMenuBar) {
+    for (const CPopup& popup : MENU_BAR) {
         QMenu* pMenu = menuBar()->addMenu(QString::fromUtf8(popup.m_pszTitle));
         m_commands.AddToMenu(*pMenu, popup.m_aIds);
         // The states are read when the menu opens, as well as after each command.
@@ -368,8 +368,8 @@ void CMainFrame::createToolBars() {
         addToolBar(Qt::TopToolBarArea, pBar);
         return pBar;
     };
-    m_wndToolBar = makeBar(QStringLiteral("Toolbar"), kToolBar);
-    m_wndFunctionBar = makeBar(QStringLiteral("Function"), kFunctionBar);
+    m_wndToolBar = makeBar(QStringLiteral("Toolbar"), TOOL_BAR);
+    m_wndFunctionBar = makeBar(QStringLiteral("Function"), FUNCTION_BAR);
     m_wndScaleBand = new QToolBar(QStringLiteral("Scale"), this);
     m_wndScaleBand->setObjectName(QStringLiteral("Scale"));
     m_wndScaleBand->setMovable(true);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::int32_t kFirst = 1;
-constexpr std::int32_t kLast = 100;
+constexpr std::int32_t FIRST_POSITION = 1;
+constexpr std::int32_t LAST_POSITION = 100;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ CScaleBar::CScaleBar(CZoomTarget& zoom, QWidget* pParent) : QWidget(pParent), m_
     m_wndSlider->setFixedWidth(across(165));
     {
         const QSignalBlocker blocker(m_wndSlider);
-        m_wndSlider->setRange(kFirst, kLast);
+        m_wndSlider->setRange(FIRST_POSITION, LAST_POSITION);
         m_wndSlider->setValue(50);
     }
     m_wndSlider->setAccessibleName(QStringLiteral("Масштаб"));
@@ -64,12 +64,12 @@ CScaleBar::CScaleBar(CZoomTarget& zoom, QWidget* pParent) : QWidget(pParent), m_
 
 CScaleBar::CStep CScaleBar::Step(std::int32_t nPosition, double dFactor) {
     CStep step{nPosition, dFactor, false};
-    if (nPosition == kFirst && IsUsableZoom(dFactor / 4.0)) {
+    if (nPosition == FIRST_POSITION && IsUsableZoom(dFactor / 4.0)) {
         step = {4, dFactor / 4.0, true};
-    } else if (nPosition == kLast && IsUsableZoom(dFactor * 2.0 * kLast)) {
+    } else if (nPosition == LAST_POSITION && IsUsableZoom(dFactor * 2.0 * LAST_POSITION)) {
         step = {50, dFactor * 2.0, true};
     }
-    while (step.m_nPosition > kFirst && !IsUsableZoom(step.m_nPosition * step.m_dFactor)) {
+    while (step.m_nPosition > FIRST_POSITION && !IsUsableZoom(step.m_nPosition * step.m_dFactor)) {
         --step.m_nPosition;
     }
     return step;

@@ -23,7 +23,7 @@ QString WriteFailure(const QString& reason) {
 // Draws on a painter of its own and reports whether painting worked at all.
 bool DrawOn(QPaintDevice& device, std::int32_t width, std::int32_t height, double dpi, bool bSmooth,
             const CSheetExporter::DrawFunction& draw) {
-    CQtDeviceContext::Options options;
+    CQtDeviceContext::COptions options;
     options.m_bAntialiasing = bSmooth;
     CQtDeviceContext dc(device, dpi, dpi, options);
     if (!dc.IsActive()) {

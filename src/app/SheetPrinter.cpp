@@ -85,7 +85,7 @@ bool CSheetPrinter::Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink
 
     CSheetDrawing drawing;
     {
-        CQtDeviceContext::Options options;
+        CQtDeviceContext::COptions options;
         options.m_bAntialiasing = m_bSmooth;
         CQtDeviceContext dc(painter, printer.logicalDpiX(), printer.logicalDpiY(), options);
         drawing.OnDraw(dc, page, nWidth, nHeight);

@@ -107,14 +107,14 @@ TEST_P(AboutDlgClose, ClosesTheBox) {
     EXPECT_TRUE(m_browser.m_aOpened.empty());
 }
 
-const CCloseCase kCloses[] = {
+const CCloseCase CLOSES[] = {
     {"OkButton", 0, QDialog::Accepted},
     {"Enter", Qt::Key_Return, QDialog::Accepted},
     {"KeypadEnter", Qt::Key_Enter, QDialog::Accepted},
     {"Escape", Qt::Key_Escape, QDialog::Rejected},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, AboutDlgClose, ::testing::ValuesIn(kCloses),
+INSTANTIATE_TEST_SUITE_P(Keys, AboutDlgClose, ::testing::ValuesIn(CLOSES),
                          [](const ::testing::TestParamInfo<CCloseCase>& row) {
                              return std::string(row.param.pName);
                          });

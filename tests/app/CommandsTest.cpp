@@ -57,7 +57,7 @@ void PrintTo(const CMenuRow& row, std::ostream* os) {
     *os << row.nId;
 }
 
-const CMenuRow kMenuRows[] = {
+const CMenuRow MENU_ROWS[] = {
     {57600, "&Создать\tCtrl+N", "Создает новый документ", "Создать"},
     {57601, "&Открыть..\tCtrl+O", "Открывает уже существующий документ", "Открыть"},
     {57603, "&Сохранить\tCtrl+S", "Сохраняет активный документ", "Сохранить"},
@@ -107,7 +107,7 @@ TEST_P(MenuTexts, TextPromptAndTooltipComeFromTheCommandTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, MenuTexts, ::testing::ValuesIn(kMenuRows),
+INSTANTIATE_TEST_SUITE_P(Commands, MenuTexts, ::testing::ValuesIn(MENU_ROWS),
                          [](const ::testing::TestParamInfo<CMenuRow>& row) {
                              return "Id" + std::to_string(row.param.nId);
                          });
@@ -175,7 +175,7 @@ void PrintTo(const CStateCase& row, std::ostream* os) {
     *os << row.pszName;
 }
 
-const CStateCase kStateCases[] = {
+const CStateCase STATE_CASES[] = {
     {"NewDocument", 0, true, 0, false, false, false, false, true, false},
     {"OneOfThreeAtFirst", 3, false, 0, false, true, true, true, false, true},
     {"OneOfThreeInMiddle", 3, false, 1, true, true, true, true, false, true},
@@ -208,7 +208,7 @@ TEST_P(CommandStates, MenusAndButtonsFollowTheDocument) {
     EXPECT_EQ(pButton->isEnabled(), row.bNext);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, CommandStates, ::testing::ValuesIn(kStateCases),
+INSTANTIATE_TEST_SUITE_P(Documents, CommandStates, ::testing::ValuesIn(STATE_CASES),
                          [](const ::testing::TestParamInfo<CStateCase>& row) {
                              return std::string(row.param.pszName);
                          });
@@ -270,7 +270,7 @@ void PrintTo(const CKeyCase& row, std::ostream* os) {
     *os << row.pszName;
 }
 
-const CKeyCase kKeyCases[] = {
+const CKeyCase KEY_CASES[] = {
     {"CtrlF", Qt::CTRL | Qt::Key_F, 32771},     {"CtrlL", Qt::CTRL | Qt::Key_L, 57670},
     {"CtrlN", Qt::CTRL | Qt::Key_N, 57600},     {"CtrlO", Qt::CTRL | Qt::Key_O, 57601},
     {"CtrlP", Qt::CTRL | Qt::Key_P, 57607},     {"CtrlR", Qt::CTRL | Qt::Key_R, 32773},
@@ -297,7 +297,7 @@ TEST_P(Accelerators, TheTableHoldsTheKeyAndTheKeyIssuesTheCommand) {
         }
     }
     EXPECT_EQ(nFound, 1U);
-    EXPECT_EQ(table.size(), std::size(kKeyCases));
+    EXPECT_EQ(table.size(), std::size(KEY_CASES));
     // Pressed on the sheet, the key reaches the command. Undo needs a step to undo, redo one undone.
     if (row.nId == ID_EDIT_UNDO || row.nId == ID_EDIT_REDO) {
         Frame().Tools().Zoom().OnZoomIn();
@@ -324,7 +324,7 @@ TEST_P(Accelerators, TheTableHoldsTheKeyAndTheKeyIssuesTheCommand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table128, Accelerators, ::testing::ValuesIn(kKeyCases),
+INSTANTIATE_TEST_SUITE_P(Table128, Accelerators, ::testing::ValuesIn(KEY_CASES),
                          [](const ::testing::TestParamInfo<CKeyCase>& row) {
                              return std::string(row.param.pszName);
                          });

@@ -122,7 +122,7 @@ struct CExecCase {
     const char* pExec;
 };
 
-const CExecCase kExecs[] = {
+const CExecCase EXECS[] = {
     {"Plain", "/usr/bin/kurvex", "/usr/bin/kurvex %f"},
     {"Blank", "/home/a b/kurvex", "\"/home/a b/kurvex\" %f"},
     {"Dollar", "/opt/k$x/kurvex", "\"/opt/k\\\\$x/kurvex\" %f"},
@@ -139,7 +139,7 @@ TEST_P(DesktopRegistrationExec, QuotesTheProgramAsDesktopEntriesDo) {
               std::string(GetParam().pExec));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DesktopRegistrationExec, ::testing::ValuesIn(kExecs),
+INSTANTIATE_TEST_SUITE_P(Paths, DesktopRegistrationExec, ::testing::ValuesIn(EXECS),
                          [](const ::testing::TestParamInfo<CExecCase>& row) {
                              return std::string(row.param.pName);
                          });

@@ -138,7 +138,7 @@ TEST_P(SavePrompt, TheAnswerDecidesAndNothingIsLost) {
     }
 }
 
-const CPromptCase kPromptCases[] = {
+const CPromptCase PROMPT_CASES[] = {
     {"NewYes", EPath::NEW, EReply::YES},
     {"NewYesSaveCancelled", EPath::NEW, EReply::YES_BUT_SAVE_CANCELLED},
     {"NewNo", EPath::NEW, EReply::NO},
@@ -161,7 +161,7 @@ const CPromptCase kPromptCases[] = {
     {"CloseCancel", EPath::CLOSE, EReply::CANCEL},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, SavePrompt, ::testing::ValuesIn(kPromptCases),
+INSTANTIATE_TEST_SUITE_P(Paths, SavePrompt, ::testing::ValuesIn(PROMPT_CASES),
                          [](const ::testing::TestParamInfo<CPromptCase>& row) {
                              return std::string(row.param.pszName);
                          });

@@ -38,7 +38,7 @@ void PrintTo(const CMoveCase& row, std::ostream* os) {
     *os << row.pszName;
 }
 
-const CMoveCase kMoveCases[] = {
+const CMoveCase MOVE_CASES[] = {
     {"To75", {{75, 150.0, "2.000", 75}}},
     {"RightEnd", {{100, 200.0, "4.000", 50}}},
     {"LeftEnd", {{1, 2.0, "0.500", 4}}},
@@ -65,7 +65,7 @@ TEST_P(ScaleBarMoves, EachMoveSetsTheZoomTheLabelAndTheThumb) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScaleBarMoves, ::testing::ValuesIn(kMoveCases),
+INSTANTIATE_TEST_SUITE_P(Table, ScaleBarMoves, ::testing::ValuesIn(MOVE_CASES),
                          [](const ::testing::TestParamInfo<CMoveCase>& row) {
                              return std::string(row.param.pszName);
                          });
@@ -154,7 +154,7 @@ void PrintTo(const CStepCase& row, std::ostream* os) {
     *os << row.pszName;
 }
 
-const CStepCase kStepCases[] = {
+const CStepCase STEP_CASES[] = {
     {"Within", 37, 2.0, {37, 2.0, false}},
     {"LeftEnd", 1, 2.0, {4, 0.5, true}},
     {"RightEnd", 100, 2.0, {50, 4.0, true}},
@@ -175,7 +175,7 @@ TEST_P(ScaleBarSteps, TheEndRulesKeepTheZoomUsable) {
     EXPECT_TRUE(IsUsableZoom(step.m_nPosition * step.m_dFactor));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScaleBarSteps, ::testing::ValuesIn(kStepCases),
+INSTANTIATE_TEST_SUITE_P(Table, ScaleBarSteps, ::testing::ValuesIn(STEP_CASES),
                          [](const ::testing::TestParamInfo<CStepCase>& row) {
                              return std::string(row.param.pszName);
                          });
@@ -215,13 +215,13 @@ TEST_P(ScaleBarOpen, OpenSetsTheBarFromTheStoredZoom) {
     EXPECT_DOUBLE_EQ(Doc().m_dZoom, row.dZoom);
 }
 
-const COpenCase kOpenCases[] = {
+const COpenCase OPEN_CASES[] = {
     {100, "2.000", 50}, {150, "2.000", 75},   {200, "4.000", 50}, {399, "4.000", 99},
     {400, "8.000", 50}, {1000, "16.000", 62}, {50, "1.000", 50},  {30, "1.000", 30},
     {20, "0.500", 40},  {1, "0.031", 32},     {0.5, "0.016", 32},
 };
 
-INSTANTIATE_TEST_SUITE_P(StoredZooms, ScaleBarOpen, ::testing::ValuesIn(kOpenCases),
+INSTANTIATE_TEST_SUITE_P(StoredZooms, ScaleBarOpen, ::testing::ValuesIn(OPEN_CASES),
                          [](const ::testing::TestParamInfo<COpenCase>& row) {
                              std::string name = "Zoom" + std::to_string(row.param.dZoom);
                              for (char& c : name) {

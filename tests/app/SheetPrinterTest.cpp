@@ -150,7 +150,7 @@ TEST_P(SheetPrinterScale, OneGraphUnitIsZoomOverAHundredUnitsOfPaper) {
     EXPECT_NEAR(*xAxis, dCentreY, 2.0);
 }
 
-const CScaleCase kScales[] = {
+const CScaleCase SCALES[] = {
     {"Inch100", 100.0, true},
     {"Inch200", 200.0, true},
     {"Centimetre100", 100.0, false},
@@ -158,7 +158,7 @@ const CScaleCase kScales[] = {
     {"Inch100FullPage", 100.0, true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paper, SheetPrinterScale, ::testing::ValuesIn(kScales),
+INSTANTIATE_TEST_SUITE_P(Paper, SheetPrinterScale, ::testing::ValuesIn(SCALES),
                          [](const ::testing::TestParamInfo<CScaleCase>& row) {
                              return std::string(row.param.pName);
                          });

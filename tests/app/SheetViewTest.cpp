@@ -147,7 +147,7 @@ TEST_P(MoveModeValues, AnyNonZeroIsOnAndAnUnreadableValueIsTheDefault) {
     EXPECT_EQ(Frame().View().IsMoveMode(), GetParam().bMove);
 }
 
-const CStoredFlag kStoredFlags[] = {
+const CStoredFlag STORED_FLAGS[] = {
     {"Zero", 0, false},
     {"One", 1, true},
     {"Seven", 7, true},
@@ -155,7 +155,7 @@ const CStoredFlag kStoredFlags[] = {
     {"List", QStringList{QStringLiteral("0"), QStringLiteral("1")}, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Stored, MoveModeValues, ::testing::ValuesIn(kStoredFlags),
+INSTANTIATE_TEST_SUITE_P(Stored, MoveModeValues, ::testing::ValuesIn(STORED_FLAGS),
                          [](const ::testing::TestParamInfo<CStoredFlag>& row) {
                              return std::string(row.param.pszName);
                          });

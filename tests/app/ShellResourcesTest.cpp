@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kIcons[] = {"kurvex", "new",        "open",      "save",     "print",    "context-help",
+const char* const ICONS[] = {"kurvex", "new",        "open",      "save",     "print",    "context-help",
                               "about",  "updates",    "functions", "view-all", "view-one", "previous",
                               "next",   "parameters", "integral",  "area"};
 
@@ -52,7 +52,7 @@ TEST_P(ShellIcon, LoadsAndDrawsAtSixteenAndFortyEight) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, ShellIcon, ::testing::ValuesIn(kIcons),
+INSTANTIATE_TEST_SUITE_P(Resources, ShellIcon, ::testing::ValuesIn(ICONS),
                          [](const ::testing::TestParamInfo<const char*>& row) {
                              std::string name = row.param;
                              for (char& c : name) {

@@ -84,7 +84,7 @@ struct CSiteCase {
     const char* pHelpUrl;  // nullptr: the local copy opens
 };
 
-const CSiteCase kSites[] = {
+const CSiteCase SITES[] = {
     {"BareHost", "www.example.org", "https://www.example.org/rus/kurvex/help.htm"},
     {"HostWithSpaces", "  kurvex.example.net ", "https://kurvex.example.net/rus/kurvex/help.htm"},
     {"HttpKept", "http://kurvex.example/", "http://kurvex.example/rus/kurvex/help.htm"},
@@ -113,7 +113,7 @@ TEST_P(WebHelpSite, HelpAndHomeOpenAtTheSettingsHost) {
     EXPECT_EQ(m_browser.m_aOpened[1].toString(), strHome);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, WebHelpSite, ::testing::ValuesIn(kSites),
+INSTANTIATE_TEST_SUITE_P(Settings, WebHelpSite, ::testing::ValuesIn(SITES),
                          [](const ::testing::TestParamInfo<CSiteCase>& row) {
                              return std::string(row.param.pName);
                          });

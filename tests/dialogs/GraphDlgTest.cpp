@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kBoxes[] = {"1000", "1001", "1004", "1045", "1049", "1050", "1051", "1054"};
+const char* const BOXES[] = {"1000", "1001", "1004", "1045", "1049", "1050", "1051", "1054"};
 
 // Runs the editor on graph with the script; the result of the dialog.
 int RunEditor(CScriptedPrompter& prompter, CGraphDlg& editor, std::function<void(QDialog&)> script) {
@@ -59,7 +59,7 @@ TEST(GraphDlg, DefaultGraphOpensAsExplicit) {
         EXPECT_FALSE(Control<QLineEdit>(dlg, "1001")->isVisible());
         EXPECT_EQ(Control<CColorSwatch>(dlg, "1055")->GetColor(), 0u);
         EXPECT_EQ(FocusId(dlg), Q("1018"));
-        for (const char* pszId : kBoxes) {
+        for (const char* pszId : BOXES) {
             EXPECT_FALSE(Control<QWidget>(dlg, pszId)->accessibleName().isEmpty()) << pszId;
         }
         Click(dlg, "2");
@@ -373,7 +373,7 @@ TEST_P(GraphDlgOkTest, ChecksInOrder) {
     }
 }
 
-const char* const kStepMessage = "Ошибка. Шаг должен быть положительным.";
+const char* const STEP_MESSAGE = "Ошибка. Шаг должен быть положительным.";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GraphDlgOkTest,
@@ -391,8 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{"DivisionByZeroSilent", {{"1049", "1/0"}}, nullptr, "1049"},
         OkCase{"RootOfNegativeSilent", {{"1004", "sqrt(0-1)"}}, nullptr, "1004"},
         OkCase{"InfiniteSilent", {{"1045", "10^400"}}, nullptr, "1045"},
-        OkCase{"StepZero", {{"1050", "0"}}, kStepMessage, "1050"},
-        OkCase{"StepNegative", {{"1050", "-0.1"}}, kStepMessage, "1050"},
+        OkCase{"StepZero", {{"1050", "0"}}, STEP_MESSAGE, "1050"},
+        OkCase{"StepNegative", {{"1050", "-0.1"}}, STEP_MESSAGE, "1050"},
         OkCase{"ThicknessNotInteger", {{"1051", "abc"}}, "Введите целое число.", "1051"},
         OkCase{"ThicknessAbove", {{"1051", "101"}}, "Введите целое число от 0 до 100.", "1051"},
         OkCase{"ThicknessBelow", {{"1051", "-1"}}, "Введите целое число от 0 до 100.", "1051"},

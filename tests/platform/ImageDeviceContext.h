@@ -16,7 +16,7 @@ struct ImageHolder {
 
 class CImageDeviceContext : private ImageHolder, public CQtDeviceContext {
 public:
-    CImageDeviceContext(int width, int height, double dpiX, double dpiY, Options options = {},
+    CImageDeviceContext(int width, int height, double dpiX, double dpiY, COptions options = {},
                         RgbColor fill = MakeRgb(255, 255, 255))
         : ImageHolder(width, height, fill), CQtDeviceContext(image, dpiX, dpiY, options) {}
 

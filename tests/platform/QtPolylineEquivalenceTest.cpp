@@ -138,7 +138,7 @@ struct EquivalenceCase {
 
 // Draws stream; with bBlocks its segments go in PolylineTo calls of 1 to 97 points instead of LineTo.
 QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, bool bOptimised,
-              CQtDeviceContext::Stats& stats, bool bBlocks = false) {
+              CQtDeviceContext::CStats& stats, bool bBlocks = false) {
     CImageDeviceContext dc(WIDTH, HEIGHT, 96, 96,
                            {.m_bAntialiasing = bAntialiasing, .m_bOptimised = bOptimised});
     dc.SetMapMode(MapMode::Inches);
@@ -195,20 +195,20 @@ class PolylineEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
 TEST_P(PolylineEquivalence, LeavesEveryVisiblePixelAsThePlainPathPaintsIt) {
     const EquivalenceCase& c = GetParam();
     const Stream stream = c.stream();
-    CQtDeviceContext::Stats optimised;
-    CQtDeviceContext::Stats plain;
+    CQtDeviceContext::CStats optimised;
+    CQtDeviceContext::CStats plain;
     const QImage fast = Render(stream, c.penWidth, c.bAntialiasing, true, optimised);
     const QImage reference = Render(stream, c.penWidth, c.bAntialiasing, false, plain);
     EXPECT_EQ(DifferingPixels(fast, reference), 0);
     // The stream must have painted something, and the optimised path must have saved work.
-    CQtDeviceContext::Stats none;
+    CQtDeviceContext::CStats none;
     EXPECT_GT(DifferingPixels(reference, Render({}, c.penWidth, c.bAntialiasing, false, none)), 0);
     EXPECT_EQ(optimised.m_nSegmentsIn, plain.m_nSegmentsIn);
     EXPECT_LE(static_cast<double>(optimised.m_nPointsDrawn),
               c.maxDrawnShare * static_cast<double>(plain.m_nPointsDrawn) + 2);
     EXPECT_LE(optimised.m_nMostBuffered, CQtDeviceContext::POLYLINE_CHUNK);
     // The same stream in blocks of points paints the same.
-    CQtDeviceContext::Stats blocks;
+    CQtDeviceContext::CStats blocks;
     EXPECT_EQ(DifferingPixels(Render(stream, c.penWidth, c.bAntialiasing, true, blocks, true), reference), 0);
     EXPECT_EQ(blocks.m_nSegmentsIn, plain.m_nSegmentsIn);
 }
@@ -285,9 +285,9 @@ TEST(PolylineEquivalenceAntialiased, FarReachingStreamsStayWithinTheBlend) {
           Named{"NearInt32Limits", NearInt32Limits, 3}, Named{"NearInt32Limits", NearInt32Limits, 10}}) {
         SCOPED_TRACE(std::string(s.name) + " width " + std::to_string(s.width));
         const Stream stream = s.make();
-        CQtDeviceContext::Stats optimised;
-        CQtDeviceContext::Stats plain;
-        CQtDeviceContext::Stats none;
+        CQtDeviceContext::CStats optimised;
+        CQtDeviceContext::CStats plain;
+        CQtDeviceContext::CStats none;
         const QImage fast = Render(stream, s.width, true, true, optimised);
         const QImage reference = Render(stream, s.width, true, false, plain);
         EXPECT_GT(DifferingPixels(reference, Render({}, s.width, true, false, none)), 100);
@@ -326,7 +326,7 @@ TEST(QtDeviceContextBuffer, StaysBoundedHoweverLongTheRun) {
     for (int i = 0; i < 1000000; ++i) {
         dc.LineTo(100 + (i % 200), -100 - (i * i) % 7);
     }
-    const CQtDeviceContext::Stats stats = dc.GetStats();
+    const CQtDeviceContext::CStats stats = dc.GetStats();
     EXPECT_EQ(stats.m_nSegmentsIn, 1000000U);
     // About 3.5 million pixels of ink, drawn in pieces of at most 4096 points or pixels.
     EXPECT_LE(stats.m_nMostBuffered, CQtDeviceContext::POLYLINE_CHUNK);

@@ -24,13 +24,13 @@ QColor ToQColor(RgbColor color) {
 
 }  // namespace
 
-CQtDeviceContext::CQtDeviceContext(QPaintDevice& device) : CQtDeviceContext(device, Options{}) {}
+CQtDeviceContext::CQtDeviceContext(QPaintDevice& device) : CQtDeviceContext(device, COptions{}) {}
 
-CQtDeviceContext::CQtDeviceContext(QPaintDevice& device, Options options)
+CQtDeviceContext::CQtDeviceContext(QPaintDevice& device, COptions options)
     : CQtDeviceContext(device, device.logicalDpiX(), device.logicalDpiY(), options) {}
 
 CQtDeviceContext::CQtDeviceContext(QPaintDevice& device, double pixelsPerInchX, double pixelsPerInchY,
-                                   Options options)
+                                   COptions options)
     : m_pOwnPainter(std::make_unique<QPainter>()),
       m_dPixelsPerInchX(pixelsPerInchX),
       m_dPixelsPerInchY(pixelsPerInchY),
@@ -40,7 +40,7 @@ CQtDeviceContext::CQtDeviceContext(QPaintDevice& device, double pixelsPerInchX, 
 }
 
 CQtDeviceContext::CQtDeviceContext(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY,
-                                   Options options)
+                                   COptions options)
     : m_dPixelsPerInchX(pixelsPerInchX), m_dPixelsPerInchY(pixelsPerInchY), m_options(options) {
     Begin(painter.device(), &painter);
 }

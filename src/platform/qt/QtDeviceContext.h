@@ -29,7 +29,7 @@ class QPainter;
 // mode change) and at End or destruction.
 class CQtDeviceContext : public CDeviceContext {
 public:
-    struct Options {
+    struct COptions {
         // Antialiased lines; off by default: the sheet is drawn with crisp one-pixel axes and
         // ticks, and antialiased thick curves cost several times more to rasterise.
         bool m_bAntialiasing = false;
@@ -39,7 +39,7 @@ public:
     };
 
     // What reached the painter, for tests and benchmarks.
-    struct Stats {
+    struct CStats {
         std::uint64_t m_nSegmentsIn = 0;   // LineTo calls and points of PolylineTo
         std::uint64_t m_nPointsDrawn = 0;  // points handed to drawPolyline
         std::uint64_t m_nPolylines = 0;    // drawPolyline calls
@@ -54,12 +54,12 @@ public:
 
     // Paints on device through a painter of its own, at the device's logical resolution.
     explicit CQtDeviceContext(QPaintDevice& device);
-    CQtDeviceContext(QPaintDevice& device, Options options);
+    CQtDeviceContext(QPaintDevice& device, COptions options);
     // ... at an explicit resolution in pixels per inch.
-    CQtDeviceContext(QPaintDevice& device, double pixelsPerInchX, double pixelsPerInchY, Options options);
+    CQtDeviceContext(QPaintDevice& device, double pixelsPerInchX, double pixelsPerInchY, COptions options);
     // Paints through a painter that is already active (a widget's paint event, a printer page);
     // the painter is left active. Its transformation must map device pixels as it found them.
-    CQtDeviceContext(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY, Options options);
+    CQtDeviceContext(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY, COptions options);
     ~CQtDeviceContext() override;
 
     CQtDeviceContext(const CQtDeviceContext&) = delete;
@@ -93,7 +93,7 @@ public:
     void SetTransparentText(bool transparent) override;
     void FillSolidRect(const CRect& rect, RgbColor color) override;
 
-    const Stats& GetStats() const { return m_stats; }
+    const CStats& GetStats() const { return m_stats; }
 
 private:
     void Begin(QPaintDevice* device, QPainter* painter);
@@ -119,7 +119,7 @@ private:
     QPainter* m_pPainter = nullptr;
     double m_dPixelsPerInchX;
     double m_dPixelsPerInchY;
-    Options m_options;
+    COptions m_options;
     MapMode m_nMode = MapMode::Pixels;
     double m_dScaleX = 1.0;  // device pixels per logical unit (y turned upward in the metric modes)
     double m_dScaleY = 1.0;
@@ -134,5 +134,5 @@ private:
     QRectF m_rcVisible;  // the device's paintable area, in device pixels
     std::vector<QPointF> m_aPolyline;
     double m_dRunLength = 0.0;  // of m_aPolyline, in pixels
-    Stats m_stats;
+    CStats m_stats;
 };
