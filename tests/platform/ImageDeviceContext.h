@@ -6,19 +6,19 @@
 #include "platform/qt/QtDeviceContext.h"
 
 // An image and a device context painting on it, made and destroyed together.
-struct ImageHolder {
+struct CImageHolder {
     QImage image;
-    ImageHolder(int width, int height, RgbColor fill) : image(width, height, QImage::Format_RGB32) {
+    CImageHolder(int width, int height, RgbColor fill) : image(width, height, QImage::Format_RGB32) {
         image.fill(QColor(static_cast<int>(RedOf(fill)), static_cast<int>(GreenOf(fill)),
                           static_cast<int>(BlueOf(fill))));
     }
 };
 
-class CImageDeviceContext : private ImageHolder, public CQtDeviceContext {
+class CImageDeviceContext : private CImageHolder, public CQtDeviceContext {
 public:
     CImageDeviceContext(int width, int height, double dpiX, double dpiY, COptions options = {},
                         RgbColor fill = MakeRgb(255, 255, 255))
-        : ImageHolder(width, height, fill), CQtDeviceContext(image, dpiX, dpiY, options) {}
+        : CImageHolder(width, height, fill), CQtDeviceContext(image, dpiX, dpiY, options) {}
 
     // The picture so far; ends painting.
     const QImage& Picture() {

@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(QtImage, DeviceContextContract,
 // A horizontal or vertical segment on a white image: which device pixels turn to the pen's colour.
 // A hairline paints from its first point up to, not including, its last; a wide pen's round ends
 // reach half its width beyond both (sampled at pixel centres, so one pixel less on the far side).
-struct LineCase {
+struct CLineCase {
     const char* name;
     MapMode mode;
     double dpi;
@@ -41,7 +41,7 @@ struct LineCase {
     bool bVertical;
 };
 
-const LineCase LINES[] = {
+const CLineCase LINES[] = {
     {"Inch100Hairline", MapMode::Inches, 100, 1, {100, -100}, {300, -100}, 100, 299, 100, 1, false},
     {"Inch100WidthZero", MapMode::Inches, 100, 0, {100, -100}, {300, -100}, 100, 299, 100, 1, false},
     {"Inch96Hairline", MapMode::Inches, 96, 1, {10, -100}, {110, -100}, 10, 105, 96, 1, false},
@@ -55,7 +55,7 @@ const LineCase LINES[] = {
 };
 
 TEST(QtDeviceContext, DrawsSegmentsWhereTheMappingPutsThemWithThePenWidth) {
-    for (const LineCase& c : LINES) {
+    for (const CLineCase& c : LINES) {
         SCOPED_TRACE(c.name);
         CImageDeviceContext dc(320, 240, c.dpi, c.dpi);
         dc.SetMapMode(c.mode);

@@ -19,13 +19,13 @@
 namespace {
 
 // One call of a segment stream.
-struct Step {
+struct CStep {
     enum Kind { Move, Line, Pen } kind;
     std::int32_t x = 0;
     std::int32_t y = 0;
     CPen pen{};
 };
-using Stream = std::vector<Step>;
+using Stream = std::vector<CStep>;
 
 // The sheet of these tests: 400 by 300 pixels at 96 dpi, inch mode, so logical x runs 0 to 417 and
 // y 0 to -313.
@@ -34,10 +34,10 @@ constexpr int HEIGHT = 300;
 
 // A curve sampled far more densely than the pixels: most samples repeat the pixel before.
 Stream DenseCurve() {
-    Stream s{{Step::Move, 0, -150}};
+    Stream s{{CStep::Move, 0, -150}};
     for (int i = 0; i <= 200000; ++i) {
         const double t = i / 200000.0;
-        s.push_back({Step::Line, static_cast<std::int32_t>(t * 417),
+        s.push_back({CStep::Line, static_cast<std::int32_t>(t * 417),
                      static_cast<std::int32_t>(-156 + 120 * std::sin(t * 25) * std::cos(t * 3))});
     }
     return s;
@@ -49,9 +49,9 @@ Stream RandomWalk() {
     std::mt19937 random(12345);
     std::uniform_int_distribution<std::int32_t> xs(-30, 450);
     std::uniform_int_distribution<std::int32_t> ys(-340, 20);
-    Stream s{{Step::Move, 200, -150}};
+    Stream s{{CStep::Move, 200, -150}};
     for (int i = 0; i < 20000; ++i) {
-        s.push_back({Step::Line, xs(random), ys(random)});
+        s.push_back({CStep::Line, xs(random), ys(random)});
     }
     return s;
 }
@@ -59,25 +59,25 @@ Stream RandomWalk() {
 // x^2-like curves leaving the sheet far above and coming back, runs wholly outside on every side,
 // pen lifts in the far field and segments that cross the sheet from far away.
 Stream FarOffRuns() {
-    Stream s{{Step::Move, -2000, -100}};
+    Stream s{{CStep::Move, -2000, -100}};
     for (int i = -2000; i <= 2400; i += 2) {
         const double x = (i - 200) / 100.0;
-        s.push_back({Step::Line, i, static_cast<std::int32_t>(-156 + 5000 * x * x * x)});
+        s.push_back({CStep::Line, i, static_cast<std::int32_t>(-156 + 5000 * x * x * x)});
     }
-    s.push_back({Step::Move, -100000, -50});
+    s.push_back({CStep::Move, -100000, -50});
     for (int i = 0; i < 5000; ++i) {
-        s.push_back({Step::Line, -100000 + i * 3, (i % 2) ? -40 : -60});  // left of the sheet
+        s.push_back({CStep::Line, -100000 + i * 3, (i % 2) ? -40 : -60});  // left of the sheet
     }
-    s.push_back({Step::Line, 100000, -60});  // across the sheet
+    s.push_back({CStep::Line, 100000, -60});  // across the sheet
     for (int i = 0; i < 5000; ++i) {
-        s.push_back({Step::Line, 100000 - i, -200 + (i % 7)});  // right of it
+        s.push_back({CStep::Line, 100000 - i, -200 + (i % 7)});  // right of it
     }
-    s.push_back({Step::Line, 200, 50000});    // up and away
-    s.push_back({Step::Line, 210, -50000});   // straight down through the sheet
-    s.push_back({Step::Line, 220, -900000});  // below
-    s.push_back({Step::Move, 300, 900000});
-    s.push_back({Step::Line, 310, 800000});
-    s.push_back({Step::Line, 320, -320});  // ends just below the bottom edge
+    s.push_back({CStep::Line, 200, 50000});    // up and away
+    s.push_back({CStep::Line, 210, -50000});   // straight down through the sheet
+    s.push_back({CStep::Line, 220, -900000});  // below
+    s.push_back({CStep::Move, 300, 900000});
+    s.push_back({CStep::Line, 310, 800000});
+    s.push_back({CStep::Line, 320, -320});  // ends just below the bottom edge
     return s;
 }
 
@@ -85,30 +85,30 @@ Stream FarOffRuns() {
 Stream NearInt32Limits() {
     const std::int32_t big = INT32_MAX;
     const std::int32_t small = INT32_MIN;
-    return {{Step::Move, small, small},     {Step::Line, big, big},       {Step::Line, 100, -100},
-            {Step::Line, big, -150},        {Step::Line, small, -151},    {Step::Line, 200, big},
-            {Step::Line, 201, small},       {Step::Line, 300, -200},      {Step::Line, small, big},
-            {Step::Move, big, small},       {Step::Line, big - 1, small}, {Step::Line, 50, -50},
-            {Step::Line, small, small + 7}, {Step::Move, 0, 0},           {Step::Line, big, small},
-            {Step::Move, 417, -313},        {Step::Line, small, big}};
+    return {{CStep::Move, small, small},     {CStep::Line, big, big},       {CStep::Line, 100, -100},
+            {CStep::Line, big, -150},        {CStep::Line, small, -151},    {CStep::Line, 200, big},
+            {CStep::Line, 201, small},       {CStep::Line, 300, -200},      {CStep::Line, small, big},
+            {CStep::Move, big, small},       {CStep::Line, big - 1, small}, {CStep::Line, 50, -50},
+            {CStep::Line, small, small + 7}, {CStep::Move, 0, 0},           {CStep::Line, big, small},
+            {CStep::Move, 417, -313},        {CStep::Line, small, big}};
 }
 
 // Runs that stay just outside an edge, closer than half the pen: their edge still shows.
 Stream EdgeHugging() {
     Stream s;
     for (std::int32_t gap : {-2, 0, 1, 2, 3, 4, 6, 8, 12}) {
-        s.push_back({Step::Move, -gap, -20});
+        s.push_back({CStep::Move, -gap, -20});
         for (int i = 0; i < 300; ++i) {
-            s.push_back({Step::Line, -gap - (i % 2), -20 - i});  // left edge
+            s.push_back({CStep::Line, -gap - (i % 2), -20 - i});  // left edge
         }
-        s.push_back({Step::Move, 20, gap});
+        s.push_back({CStep::Move, 20, gap});
         for (int i = 0; i < 380; ++i) {
-            s.push_back({Step::Line, 20 + i, gap + (i % 2)});  // top edge
+            s.push_back({CStep::Line, 20 + i, gap + (i % 2)});  // top edge
         }
-        s.push_back({Step::Move, 420 + gap, -20});
-        s.push_back({Step::Line, 420 + gap, -300});  // right edge
-        s.push_back({Step::Move, 20, -315 - gap});
-        s.push_back({Step::Line, 400, -315 - gap});  // bottom edge
+        s.push_back({CStep::Move, 420 + gap, -20});
+        s.push_back({CStep::Line, 420 + gap, -300});  // right edge
+        s.push_back({CStep::Move, 20, -315 - gap});
+        s.push_back({CStep::Line, 400, -315 - gap});  // bottom edge
     }
     return s;
 }
@@ -118,17 +118,17 @@ Stream PenChanges() {
     Stream s;
     const CPen pens[] = {{1, MakeRgb(0, 0, 0)}, {2, MakeRgb(200, 0, 0)}, {8, MakeRgb(0, 0, 200)}};
     for (int k = 0; k < 30; ++k) {
-        s.push_back({Step::Pen, 0, 0, pens[k % 3]});
-        s.push_back({Step::Move, 10 * k, -10});
+        s.push_back({CStep::Pen, 0, 0, pens[k % 3]});
+        s.push_back({CStep::Move, 10 * k, -10});
         for (int i = 0; i < 50; ++i) {
-            s.push_back({Step::Line, 10 * k + i, -10 - (i * i) % 290});
-            s.push_back({Step::Line, 10 * k + i, -10 - (i * i) % 290});  // repeated at once
+            s.push_back({CStep::Line, 10 * k + i, -10 - (i * i) % 290});
+            s.push_back({CStep::Line, 10 * k + i, -10 - (i * i) % 290});  // repeated at once
         }
     }
     return s;
 }
 
-struct EquivalenceCase {
+struct CEquivalenceCase {
     std::string name;
     std::function<Stream()> stream;
     std::int32_t penWidth;  // logical; 0 keeps the stream's own pens
@@ -155,15 +155,15 @@ QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, b
             blockSize = blockSize % 97 + 1;
         }
     };
-    for (const Step& step : stream) {
-        if (step.kind != Step::Line) {
+    for (const CStep& step : stream) {
+        if (step.kind != CStep::Line) {
             flush();
         }
         switch (step.kind) {
-            case Step::Move:
+            case CStep::Move:
                 dc.MoveTo(step.x, step.y);
                 break;
-            case Step::Line:
+            case CStep::Line:
                 if (bBlocks) {
                     block.push_back({step.x, step.y});
                     if (block.size() == blockSize) {
@@ -173,7 +173,7 @@ QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, b
                     dc.LineTo(step.x, step.y);
                 }
                 break;
-            case Step::Pen:
+            case CStep::Pen:
                 if (penWidth == 0) {
                     dc.SelectPen(step.pen);
                 }
@@ -186,14 +186,14 @@ QImage Render(const Stream& stream, std::int32_t penWidth, bool bAntialiasing, b
     return picture;
 }
 
-void PrintTo(const EquivalenceCase& c, std::ostream* out) {
+void PrintTo(const CEquivalenceCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class PolylineEquivalence : public ::testing::TestWithParam<EquivalenceCase> {};
+class PolylineEquivalence : public ::testing::TestWithParam<CEquivalenceCase> {};
 
 TEST_P(PolylineEquivalence, LeavesEveryVisiblePixelAsThePlainPathPaintsIt) {
-    const EquivalenceCase& c = GetParam();
+    const CEquivalenceCase& c = GetParam();
     const Stream stream = c.stream();
     CQtDeviceContext::CStats optimised;
     CQtDeviceContext::CStats plain;
@@ -213,24 +213,24 @@ TEST_P(PolylineEquivalence, LeavesEveryVisiblePixelAsThePlainPathPaintsIt) {
     EXPECT_EQ(blocks.m_nSegmentsIn, plain.m_nSegmentsIn);
 }
 
-std::vector<EquivalenceCase> Cases() {
+std::vector<CEquivalenceCase> Cases() {
     // With antialiasing, where a run is cut (a far-off piece, a full buffer) strokes that overlap
     // across the cut are blended twice, and Qt's coverage of a segment whose ends lie thousands of
     // pixels away depends by a few levels on the rest of its polyline: the far-reaching streams are
     // compared aliased (the sheet's way of drawing) or with a hairline only. A thick antialiased
     // random walk takes the plain path half a minute and is left out.
-    struct Named {
+    struct CNamed {
         const char* name;
         Stream (*make)();
         double share;
         std::int32_t widestAntialiased;
     };
-    const Named streams[] = {
+    const CNamed streams[] = {
         {"DenseCurve", DenseCurve, 0.05, 10},  {"RandomWalk", RandomWalk, 1.1, 1},
         {"FarOffRuns", FarOffRuns, 0.2, 0},    {"NearInt32Limits", NearInt32Limits, 1.5, 1},
         {"EdgeHugging", EdgeHugging, 1.0, 10}, {"PenChanges", PenChanges, 0.6, 10}};
-    std::vector<EquivalenceCase> cases;
-    for (const Named& s : streams) {
+    std::vector<CEquivalenceCase> cases;
+    for (const CNamed& s : streams) {
         for (std::int32_t width : {1, 3, 10}) {
             for (bool aa : {false, true}) {
                 if (aa && width > s.widestAntialiased) {
@@ -275,14 +275,14 @@ CBlendDifference BlendDifference(const QImage& a, const QImage& b) {
 // pixel-identical to the plain path (strokes overlapping across a cut blend twice, the coverage of
 // a segment thousands of pixels long shifts by a few levels); they stay within that.
 TEST(PolylineEquivalenceAntialiased, FarReachingStreamsStayWithinTheBlend) {
-    struct Named {
+    struct CNamed {
         const char* name;
         Stream (*make)();
         std::int32_t width;
     };
-    for (const Named& s :
-         {Named{"FarOffRuns", FarOffRuns, 3}, Named{"FarOffRuns", FarOffRuns, 10},
-          Named{"NearInt32Limits", NearInt32Limits, 3}, Named{"NearInt32Limits", NearInt32Limits, 10}}) {
+    for (const CNamed& s :
+         {CNamed{"FarOffRuns", FarOffRuns, 3}, CNamed{"FarOffRuns", FarOffRuns, 10},
+          CNamed{"NearInt32Limits", NearInt32Limits, 3}, CNamed{"NearInt32Limits", NearInt32Limits, 10}}) {
         SCOPED_TRACE(std::string(s.name) + " width " + std::to_string(s.width));
         const Stream stream = s.make();
         CQtDeviceContext::CStats optimised;
