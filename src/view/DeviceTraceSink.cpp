@@ -119,10 +119,83 @@ std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, 
 }  // namespace
 
 void CDeviceTraceSink::LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) {
-    if (points.m_bPairs) {
+    if (points.m_pCells != nullptr) {
+        if (points.m_bPairs) {
+            MapCells<true>(points, mapping);
+        } else {
+            MapCells<false>(points, mapping);
+        }
+    } else if (points.m_bPairs) {
         MapLines<true>(points, mapping);
     } else {
         MapLines<false>(points, mapping);
+    }
+}
+
+template <bool PAIRS>
+void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping& mapping) {
+    constexpr std::size_t CHUNK = 512;
+    CPoint inside[CHUNK];
+    std::size_t held = 0;
+    const std::int64_t originX = mapping.OriginX();
+    const std::int64_t originY = mapping.OriginY();
+    const CSampleCell* cells = points.m_pCells;
+    const std::size_t count = points.m_nCells;
+    bool bAtPen = m_bDeviceAtPen;
+    CPoint pen{};
+    if (bAtPen) {
+        pen = {static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
+    }
+    for (std::size_t c = 0; c < count; ++c) {
+        const CSampleCell& cell = cells[c];
+        if (bAtPen && (cell.m_nFlags & CSampleCell::EXACT) == 0) {
+            // Truncation toward zero: the floor where the sum is not negative, one more where it is.
+            std::int64_t x = originX + cell.m_nX;
+            std::int64_t y = originY + cell.m_nY;
+            x += (cell.m_nFlags & CSampleCell::WHOLE_X) == 0 && x < 0 ? 1 : 0;
+            y += (cell.m_nFlags & CSampleCell::WHOLE_Y) == 0 && y < 0 ? 1 : 0;
+            if (x >= m_nLeft && x <= m_nRight && y >= m_nBottom && y <= m_nTop) {
+                const CPoint to{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+                // A segment that ends where the pen is paints nothing on any device.
+                if (to != pen) {
+                    inside[held++] = to;
+                    pen = to;
+                    if (held == CHUNK) {
+                        m_dc.PolylineTo(inside, held);
+                        held = 0;
+                    }
+                }
+                continue;
+            }
+        }
+        // This cell's points one by one, as mapping them gives.
+        if (bAtPen) {
+            if (held > 0) {
+                m_dc.PolylineTo(inside, held);
+                held = 0;
+            }
+            m_dX = pen.x;
+            m_dY = pen.y;
+        }
+        const std::size_t end = c + 1 < count ? cells[c + 1].m_nFirst : points.m_nCount;
+        const std::size_t stride = PAIRS ? 2 : 1;
+        MapLines<PAIRS>({.m_pValues = points.m_pValues + stride * cell.m_nFirst,
+                         .m_nCount = end - cell.m_nFirst,
+                         .m_bPairs = PAIRS,
+                         .m_dFirstX = cell.m_dX,
+                         .m_dStep = points.m_dStep},
+                        mapping);
+        bAtPen = m_bDeviceAtPen;
+        if (bAtPen) {
+            pen = {static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
+        }
+    }
+    if (bAtPen) {
+        if (held > 0) {
+            m_dc.PolylineTo(inside, held);
+        }
+        m_dX = pen.x;
+        m_dY = pen.y;
     }
 }
 

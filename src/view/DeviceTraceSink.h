@@ -16,12 +16,16 @@ public:
 
     void MoveTo(double x, double y) override;
     void LineTo(double x, double y) override;
-    // Maps in one loop; runs of points inside the box go to the device in PolylineTo calls.
+    // Maps in one loop (or from the points' cells); runs of points inside the box go to the device in
+    // PolylineTo calls.
     void LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) override;
 
 private:
     template <bool PAIRS>
     void MapLines(const CGraphPoints& points, const CSheetMapping& mapping);
+    // The same from the points' cells: one whole-number sum per cell.
+    template <bool PAIRS>
+    void MapCells(const CGraphPoints& points, const CSheetMapping& mapping);
 
     CDeviceContext& m_dc;
     const CLogicalBox& m_box;
