@@ -26,6 +26,12 @@ private:
     // The same from the points' cells: one whole-number sum per cell.
     template <bool PAIRS>
     void MapCells(const CGraphPoints& points, const CSheetMapping& mapping);
+    // The points of cell, up to the point end, mapped one by one.
+    template <bool PAIRS>
+    void MapExactly(const CGraphPoints& points, const CSampleCell& cell, std::size_t end,
+                    const CSheetMapping& mapping);
+    // A segment to (x, y) that may reach beyond the box; bAtPen follows m_bDeviceAtPen.
+    void StepTo(double x, double y, bool& bAtPen);
 
     CDeviceContext& m_dc;
     const CLogicalBox& m_box;
