@@ -26,8 +26,11 @@ CClass Classify(double p) {
         c.m_bExact = true;
         return c;
     }
-    const double floor = std::floor(p);
-    c.m_nFloor = static_cast<std::int32_t>(floor);
+    // floor without a call into the maths library: truncate, then step down below zero.
+    const auto truncated = static_cast<std::int32_t>(p);
+    const std::int32_t whole = truncated - (static_cast<double>(truncated) > p ? 1 : 0);
+    const double floor = whole;
+    c.m_nFloor = whole;
     c.m_bWhole = p == floor;
     if (!c.m_bWhole) {
         const double fraction = p - floor;
@@ -95,31 +98,51 @@ bool CSampleCells::Make(const CTracedSamples& samples, double zoom) {
         const std::size_t end = run + 1 < runs ? samples.m_aRunStarts[run + 1] : count;
         const double* values = samples.m_aValues.data() + stride * start;
         double x = bPairs ? 0.0 : samples.m_aRunStartX[run] + step;
+        // The cell being gathered, in registers: nothing yet at the start of a run.
+        bool bOpen = false;
+        // Where p of x and y may lie to belong to the open cell without a closer look: strictly
+        // inside its unit, away from both whole numbers. Empty for exact cells and whole numbers.
+        double insideLowX = 0.0;
+        double insideHighX = 0.0;
+        double insideLowY = 0.0;
+        double insideHighY = 0.0;
+        std::int32_t lastX = 0;
+        std::int32_t lastY = 0;
+        std::uint32_t lastFlags = 0;
         for (std::size_t i = 0; start + i < end; ++i) {
             const double px = (bPairs ? values[2 * i] : x) * zoom;
             const double py = (bPairs ? values[2 * i + 1] : values[i]) * zoom;
+            const double cellX = x;
+            x += step;
+            if (px > insideLowX && px < insideHighX && py > insideLowY && py < insideHighY) {
+                continue;
+            }
             const CClass cx = Classify(px);
             const CClass cy = Classify(py);
-            CSampleCell cell{.m_nFirst = static_cast<std::uint32_t>(i),
-                             .m_nX = cx.m_nFloor,
-                             .m_nY = cy.m_nFloor,
-                             .m_nFlags = (cx.m_bWhole ? CSampleCell::WHOLE_X : 0u) |
-                                         (cy.m_bWhole ? CSampleCell::WHOLE_Y : 0u),
-                             .m_dX = x};
-            if (cx.m_bExact || cy.m_bExact) {
-                cell = {.m_nFirst = cell.m_nFirst, .m_nX = 0, .m_nY = 0, .m_nFlags = CSampleCell::EXACT, .m_dX = x};
-            }
-            x += step;
-            if (m_aCells.size() > m_aRunFirstCell.back()) {
-                const CSampleCell& last = m_aCells.back();
-                if (last.m_nX == cell.m_nX && last.m_nY == cell.m_nY && last.m_nFlags == cell.m_nFlags) {
-                    continue;  // the same point on every sheet of this zoom
-                }
+            const bool bExact = cx.m_bExact || cy.m_bExact;
+            const std::int32_t nX = bExact ? 0 : cx.m_nFloor;
+            const std::int32_t nY = bExact ? 0 : cy.m_nFloor;
+            const std::uint32_t flags = bExact ? CSampleCell::EXACT
+                                               : (cx.m_bWhole ? CSampleCell::WHOLE_X : 0u) |
+                                                     (cy.m_bWhole ? CSampleCell::WHOLE_Y : 0u);
+            if (bOpen && nX == lastX && nY == lastY && flags == lastFlags) {
+                continue;  // the same point on every sheet of this zoom
             }
             if (m_aCells.size() == most) {
                 return false;
             }
-            m_aCells.push_back(cell);
+            m_aCells.push_back(
+                {.m_nFirst = static_cast<std::uint32_t>(i), .m_nX = nX, .m_nY = nY, .m_nFlags = flags, .m_dX = cellX});
+            bOpen = true;
+            const bool bFastX = !bExact && !cx.m_bWhole;
+            const bool bFastY = !bExact && !cy.m_bWhole;
+            insideLowX = bFastX ? nX + NEAR_WHOLE : 0.0;
+            insideHighX = bFastX ? nX + (1.0 - NEAR_WHOLE) : 0.0;
+            insideLowY = bFastY ? nY + NEAR_WHOLE : 0.0;
+            insideHighY = bFastY ? nY + (1.0 - NEAR_WHOLE) : 0.0;
+            lastX = nX;
+            lastY = nY;
+            lastFlags = flags;
         }
     }
     m_aCells.shrink_to_fit();

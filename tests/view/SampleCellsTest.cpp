@@ -3,6 +3,7 @@
 // them, or lie far off the sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -27,9 +28,14 @@ std::vector<double> Coordinates(std::mt19937_64& random, std::size_t count) {
     std::uniform_int_distribution<int> kind(0, 11);
     std::uniform_int_distribution<int> repeat(1, 40);
     std::uniform_real_distribution<double> fraction(0.0, 1.0);
+    std::uniform_int_distribution<int> walk(-2, 2);
     std::vector<double> values;
+    double n = 0.0;
     while (values.size() < count) {
-        const double n = whole(random);
+        // Mostly the same whole number or a neighbour, so that a stretch a hair off a whole number
+        // follows one inside the same unit; now and then a jump.
+        const int move = walk(random);
+        n = move == 2 ? whole(random) : std::clamp(n + move, -420.0, 420.0);
         double v = 0.0;
         switch (kind(random)) {
             case 0: v = n; break;
@@ -127,6 +133,34 @@ INSTANTIATE_TEST_SUITE_P(Cells, SampleCellsTest,
                                            CellCase{"ExplicitAtZoomOne", false, 1.0},
                                            CellCase{"ExplicitAtZoomThird", false, 1.0 / 3.0}),
                          CCaseName{});
+
+// 3 less one unit in the last place lies in the unit of 2.5, but 2 + it rounds up to 5: the cell of
+// 2.5 must not take it.
+TEST(SampleCells, AHairBelowAWholeNumberIsMappedOnItsOwn) {
+    CTracedSamples samples;
+    samples.m_bPairs = true;
+    samples.m_aRunStarts = {0};
+    const double below = std::nextafter(3.0, 0.0);
+    // Long stretches, so that the cells pay.
+    for (const double x : {2.5, 2.75, below, 2.5, -2.5, -2.25, -below, -2.5}) {
+        for (int i = 0; i < 20; ++i) {
+            samples.m_aValues.push_back(x);
+            samples.m_aValues.push_back(x);
+        }
+    }
+    CTracedSamples plain = samples;
+    ASSERT_TRUE(MakeCells(samples, 1.0));
+    for (std::int32_t ox = -160; ox <= 160; ++ox) {
+        SCOPED_TRACE(ox);
+        const CSheetMapping mapping({0, 0, 200, -150}, {ox, -ox}, 1.0, true);
+        const auto expected = Drawn(plain, mapping);
+        const auto drawn = Drawn(samples, mapping);
+        ASSERT_EQ(expected.size(), drawn.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            ASSERT_EQ(expected[i].point, drawn[i].point) << "call " << i;
+        }
+    }
+}
 
 TEST(SampleCells, AreMadeAtTheSecondDrawingAtOneZoomAndDroppedAtAnother) {
     CTracedSamples samples;
