@@ -225,6 +225,8 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
             CTracedSamples samples;
             result = tracer.Trace(samples, limit);
             CCurveTracer::Draw(samples, mapping, sink);
+            // Notes the zoom of this drawing, so that a drag's first move makes the cells.
+            samples.m_cells.Prepare(samples, mapping.Zoom(), 0);
             m_samples.Keep(key, std::move(samples));
         } else {
             result = tracer.Trace(mapping, sink, limit);
