@@ -1,7 +1,8 @@
 // Redraws of the sheet as the view widget makes them (CSheetPainter onto a QImage, full HD, 96 dpi):
 // the first drawing of a document, which traces every graph, against the redraw after a drag (the
 // offset changed) and after a wheel zoom (the zoom changed), which only map the kept samples and
-// draw. A drag at one zoom draws from the cells of the samples at that zoom, made by its first move. "frames" is the time of one drawing in 60 Hz frames (16.7 ms).
+// draw. A drag at one zoom draws from the cells of the samples at that zoom, made by its first
+// move. "frames" is the time of one drawing in 60 Hz frames (16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

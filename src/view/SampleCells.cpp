@@ -14,14 +14,14 @@ constexpr double NEAR_WHOLE = 1.0 / (1 << 20);
 // Beyond this the floor no longer fits 32 bits with room to spare.
 constexpr double FAR_OFF = 1 << 30;
 
-struct CClass {
+struct CUnitPlace {
     std::int32_t m_nFloor = 0;
     bool m_bWhole = false;
     bool m_bExact = false;
 };
 
-CClass Classify(double p) {
-    CClass c;
+CUnitPlace Classify(double p) {
+    CUnitPlace c;
     if (!(std::fabs(p) < FAR_OFF)) {
         c.m_bExact = true;
         return c;
@@ -47,7 +47,8 @@ bool CSampleCells::ReadyFor(double zoom) const {
 
 std::size_t CSampleCells::MostBytes(const CTracedSamples& samples) {
     const std::size_t runs = samples.m_aRunStarts.size();
-    return (samples.PointCount() / POINTS_PER_CELL + runs) * sizeof(CSampleCell) + runs * sizeof(std::uint32_t);
+    return (samples.PointCount() / POINTS_PER_CELL + runs) * sizeof(CSampleCell) +
+           runs * sizeof(std::uint32_t);
 }
 
 bool CSampleCells::Prepare(const CTracedSamples& samples, double zoom, std::size_t bytesAllowed) {
@@ -117,8 +118,8 @@ bool CSampleCells::Make(const CTracedSamples& samples, double zoom) {
             if (px > insideLowX && px < insideHighX && py > insideLowY && py < insideHighY) {
                 continue;
             }
-            const CClass cx = Classify(px);
-            const CClass cy = Classify(py);
+            const CUnitPlace cx = Classify(px);
+            const CUnitPlace cy = Classify(py);
             const bool bExact = cx.m_bExact || cy.m_bExact;
             const std::int32_t nX = bExact ? 0 : cx.m_nFloor;
             const std::int32_t nY = bExact ? 0 : cy.m_nFloor;
@@ -131,8 +132,11 @@ bool CSampleCells::Make(const CTracedSamples& samples, double zoom) {
             if (m_aCells.size() == most) {
                 return false;
             }
-            m_aCells.push_back(
-                {.m_nFirst = static_cast<std::uint32_t>(i), .m_nX = nX, .m_nY = nY, .m_nFlags = flags, .m_dX = cellX});
+            m_aCells.push_back({.m_nFirst = static_cast<std::uint32_t>(i),
+                                .m_nX = nX,
+                                .m_nY = nY,
+                                .m_nFlags = flags,
+                                .m_dX = cellX});
             bOpen = true;
             const bool bFastX = !bExact && !cx.m_bWhole;
             const bool bFastY = !bExact && !cy.m_bWhole;

@@ -28,6 +28,7 @@ struct CTracedSamples {
     std::size_t PointCount() const { return m_bPairs ? m_aValues.size() / 2 : m_aValues.size(); }
     std::size_t Bytes() const {
         return sizeof(*this) + m_aValues.capacity() * sizeof(double) +
-               m_aRunStarts.capacity() * sizeof(std::uint32_t) + m_aRunStartX.capacity() * sizeof(double) + m_cells.Bytes();
+               m_aRunStarts.capacity() * sizeof(std::uint32_t) + m_aRunStartX.capacity() * sizeof(double) +
+               m_cells.Bytes();
     }
 };

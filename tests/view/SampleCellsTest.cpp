@@ -38,17 +38,39 @@ std::vector<double> Coordinates(std::mt19937_64& random, std::size_t count) {
         n = move == 2 ? whole(random) : std::clamp(n + move, -420.0, 420.0);
         double v = 0.0;
         switch (kind(random)) {
-            case 0: v = n; break;
-            case 1: v = n + 1e-13; break;
-            case 2: v = n - 1e-13; break;
-            case 3: v = n + 1e-7; break;
-            case 4: v = std::nextafter(n, 1e9); break;
-            case 5: v = std::nextafter(n, -1e9); break;
-            case 6: v = n + 0.5; break;
-            case 7: v = fraction(random) < 0.5 ? 0.0 : -0.0; break;
-            case 8: v = fraction(random) < 0.5 ? -1e-300 : 1e-300; break;
-            case 9: v = fraction(random) < 0.5 ? 5e9 : -3e15; break;
-            default: v = n + fraction(random); break;
+            case 0:
+                v = n;
+                break;
+            case 1:
+                v = n + 1e-13;
+                break;
+            case 2:
+                v = n - 1e-13;
+                break;
+            case 3:
+                v = n + 1e-7;
+                break;
+            case 4:
+                v = std::nextafter(n, 1e9);
+                break;
+            case 5:
+                v = std::nextafter(n, -1e9);
+                break;
+            case 6:
+                v = n + 0.5;
+                break;
+            case 7:
+                v = fraction(random) < 0.5 ? 0.0 : -0.0;
+                break;
+            case 8:
+                v = fraction(random) < 0.5 ? -1e-300 : 1e-300;
+                break;
+            case 9:
+                v = fraction(random) < 0.5 ? 5e9 : -3e15;
+                break;
+            default:
+                v = n + fraction(random);
+                break;
         }
         const int times = repeat(random);
         for (int i = 0; i < times && values.size() < count; ++i) {
@@ -64,7 +86,8 @@ bool MakeCells(CTracedSamples& samples, double zoom) {
     return samples.m_cells.Prepare(samples, zoom, SIZE_MAX);
 }
 
-std::vector<CRecordingDeviceContext::CEvent> Drawn(const CTracedSamples& samples, const CSheetMapping& mapping) {
+std::vector<CRecordingDeviceContext::CEvent> Drawn(const CTracedSamples& samples,
+                                                   const CSheetMapping& mapping) {
     CRecordingDeviceContext dc;
     const CLogicalBox box = CLogicalBox::ForLines(mapping.Sheet(), 2);
     CDeviceTraceSink sink(dc, box);
