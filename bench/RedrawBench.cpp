@@ -1,7 +1,8 @@
 // Redraws of the sheet as the view widget makes them (CSheetPainter onto a QImage, full HD, 96 dpi):
 // the first drawing of a document, which traces every graph, against the redraw after a drag (the
 // offset changed) and after a wheel zoom (the zoom changed), which only map the kept samples and
-// draw. "frames" is the time of one drawing in 60 Hz frames (16.7 ms).
+// draw. A drag at one zoom draws from the cells of the samples at that zoom, made by its first
+// move. "frames" is the time of one drawing in 60 Hz frames (16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -38,7 +39,7 @@ CKurvexDoc Document(int graphs, int samples) {
     return doc;
 }
 
-enum class Redraw { First, Drag, Zoom };
+enum class Redraw { First, Drag, Zoom, FirstDragAtAZoom };
 
 void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
     CKurvexDoc doc = Document(graphs, samples);
@@ -51,6 +52,15 @@ void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
             // A fresh drawing keeps nothing: every graph is traced again.
             CSheetDrawing fresh;
             CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, fresh, doc);
+        } else if (redraw == Redraw::FirstDragAtAZoom) {
+            // The first move of a drag after a zoom: the drawing before was at the same zoom, so
+            // this one also makes the cells of the samples at it. The zoom's own drawing is not timed.
+            state.PauseTiming();
+            doc.m_dZoom = (iteration % 2 == 0) ? 125.0 : 100.0;
+            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
+            state.ResumeTiming();
+            doc.m_nOffsetX += (iteration % 2 == 0) ? 3 : -2;
+            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
         } else {
             // A mouse move of a few pixels, or one notch of the wheel in and out again.
             if (redraw == Redraw::Drag) {
@@ -72,6 +82,8 @@ void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_First, 10, 100'000, Redraw::First)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Drag, 10, 100'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Zoom, 10, 100'000, Redraw::Zoom)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_FirstDragAtAZoom, 10, 100'000, Redraw::FirstDragAtAZoom)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_First, 5, 10'000, Redraw::First)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
 

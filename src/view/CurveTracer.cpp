@@ -116,6 +116,7 @@ CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSampl
     samples.m_aValues.clear();
     samples.m_aRunStarts.clear();
     samples.m_aRunStartX.clear();
+    samples.m_cells = {};
     samples.m_bPairs = m_nKind != GK_EXPLICIT;
     samples.m_dStep = m_dStep;
     CGraph range;
@@ -138,6 +139,7 @@ void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapp
     const std::size_t runs = samples.m_aRunStarts.size();
     const bool bPairs = samples.m_bPairs;
     const std::size_t stride = bPairs ? 2 : 1;
+    const bool bCells = samples.m_cells.ReadyFor(mapping.Zoom());
     for (std::size_t run = 0; run < runs; ++run) {
         const std::size_t start = samples.m_aRunStarts[run];
         const std::size_t end = run + 1 < runs ? samples.m_aRunStarts[run + 1] : count;
@@ -149,7 +151,9 @@ void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapp
                       .m_nCount = end - start - 1,
                       .m_bPairs = bPairs,
                       .m_dFirstX = x + samples.m_dStep,
-                      .m_dStep = samples.m_dStep},
+                      .m_dStep = samples.m_dStep,
+                      .m_pCells = bCells ? samples.m_cells.RunCells(run) : nullptr,
+                      .m_nCells = bCells ? samples.m_cells.RunCellCount(run) : 0},
                      mapping);
     }
 }

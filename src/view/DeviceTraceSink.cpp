@@ -119,11 +119,97 @@ std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, 
 }  // namespace
 
 void CDeviceTraceSink::LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) {
-    if (points.m_bPairs) {
+    if (points.m_pCells != nullptr) {
+        if (points.m_bPairs) {
+            MapCells<true>(points, mapping);
+        } else {
+            MapCells<false>(points, mapping);
+        }
+    } else if (points.m_bPairs) {
         MapLines<true>(points, mapping);
     } else {
         MapLines<false>(points, mapping);
     }
+}
+
+template <bool PAIRS>
+void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping& mapping) {
+    constexpr std::size_t CHUNK = 512;
+    CPoint inside[CHUNK];
+    std::size_t held = 0;
+    const std::int64_t originX = mapping.OriginX();
+    const std::int64_t originY = mapping.OriginY();
+    const CSampleCell* cells = points.m_pCells;
+    const std::size_t count = points.m_nCells;
+    bool bAtPen = m_bDeviceAtPen;
+    CPoint pen{};
+    if (bAtPen) {
+        pen = {static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
+    }
+    // Off the box a cell's point is still exact this far out (rounding stays far below the distance of
+    // its sums to a whole number).
+    constexpr std::int64_t EXACT_REACH = std::int64_t{1} << 28;
+    for (std::size_t c = 0; c < count; ++c) {
+        const CSampleCell& cell = cells[c];
+        const bool bExact = (cell.m_nFlags & CSampleCell::EXACT) != 0;
+        // Truncation toward zero: the floor where the sum is not negative, one more where it is.
+        std::int64_t x = originX + cell.m_nX;
+        std::int64_t y = originY + cell.m_nY;
+        x += (cell.m_nFlags & CSampleCell::WHOLE_X) == 0 && x < 0 ? 1 : 0;
+        y += (cell.m_nFlags & CSampleCell::WHOLE_Y) == 0 && y < 0 ? 1 : 0;
+        if (bAtPen && !bExact && x >= m_nLeft && x <= m_nRight && y >= m_nBottom && y <= m_nTop) {
+            const CPoint to{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+            // A segment that ends where the pen is paints nothing on any device.
+            if (to != pen) {
+                inside[held++] = to;
+                pen = to;
+                if (held == CHUNK) {
+                    m_dc.PolylineTo(inside, held);
+                    held = 0;
+                }
+            }
+            continue;
+        }
+        if (bAtPen) {
+            if (held > 0) {
+                m_dc.PolylineTo(inside, held);
+                held = 0;
+            }
+            m_dX = pen.x;
+            m_dY = pen.y;
+        }
+        if (!bExact && x > -EXACT_REACH && x < EXACT_REACH && y > -EXACT_REACH && y < EXACT_REACH) {
+            // Every point of the cell lands here: the first one moves the pen, the others add nothing
+            // (on the pen inside the box, beyond the same edge outside it).
+            StepTo(static_cast<double>(x), static_cast<double>(y), bAtPen);
+        } else {
+            // This cell's points one by one, as mapping them gives.
+            MapExactly<PAIRS>(points, cell, c + 1 < count ? cells[c + 1].m_nFirst : points.m_nCount, mapping);
+            bAtPen = m_bDeviceAtPen;
+        }
+        if (bAtPen) {
+            pen = {static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
+        }
+    }
+    if (bAtPen) {
+        if (held > 0) {
+            m_dc.PolylineTo(inside, held);
+        }
+        m_dX = pen.x;
+        m_dY = pen.y;
+    }
+}
+
+template <bool PAIRS>
+void CDeviceTraceSink::MapExactly(const CGraphPoints& points, const CSampleCell& cell, std::size_t end,
+                                  const CSheetMapping& mapping) {
+    const std::size_t stride = PAIRS ? 2 : 1;
+    MapLines<PAIRS>({.m_pValues = points.m_pValues + stride * cell.m_nFirst,
+                     .m_nCount = end - cell.m_nFirst,
+                     .m_bPairs = PAIRS,
+                     .m_dFirstX = cell.m_dX,
+                     .m_dStep = points.m_dStep},
+                    mapping);
 }
 
 template <bool PAIRS>
@@ -157,14 +243,18 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
         const double y = mapping.MapY(PAIRS ? values[2 * i + 1] : values[i]);
         ++i;
         added += step;
-        // A segment from off the box to beyond the same edge of it draws nothing.
-        if (!bAtPen && ((x < m_box.Left() && m_dX < m_box.Left()) || (x > m_box.Right() && m_dX > m_box.Right()) ||
-                        (y < m_box.Bottom() && m_dY < m_box.Bottom()) || (y > m_box.Top() && m_dY > m_box.Top()))) {
-            m_dX = x;
-            m_dY = y;
-            continue;
-        }
-        LineTo(x, y);
-        bAtPen = m_bDeviceAtPen;
+        StepTo(x, y, bAtPen);
     }
+}
+
+void CDeviceTraceSink::StepTo(double x, double y, bool& bAtPen) {
+    // A segment from off the box to beyond the same edge of it draws nothing.
+    if (!bAtPen && ((x < m_box.Left() && m_dX < m_box.Left()) || (x > m_box.Right() && m_dX > m_box.Right()) ||
+                    (y < m_box.Bottom() && m_dY < m_box.Bottom()) || (y > m_box.Top() && m_dY > m_box.Top()))) {
+        m_dX = x;
+        m_dY = y;
+        return;
+    }
+    LineTo(x, y);
+    bAtPen = m_bDeviceAtPen;
 }

@@ -16,12 +16,22 @@ public:
 
     void MoveTo(double x, double y) override;
     void LineTo(double x, double y) override;
-    // Maps in one loop; runs of points inside the box go to the device in PolylineTo calls.
+    // Maps in one loop (or from the points' cells); runs of points inside the box go to the device in
+    // PolylineTo calls.
     void LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) override;
 
 private:
     template <bool PAIRS>
     void MapLines(const CGraphPoints& points, const CSheetMapping& mapping);
+    // The same from the points' cells: one whole-number sum per cell.
+    template <bool PAIRS>
+    void MapCells(const CGraphPoints& points, const CSheetMapping& mapping);
+    // The points of cell, up to the point end, mapped one by one.
+    template <bool PAIRS>
+    void MapExactly(const CGraphPoints& points, const CSampleCell& cell, std::size_t end,
+                    const CSheetMapping& mapping);
+    // A segment to (x, y) that may reach beyond the box; bAtPen follows m_bDeviceAtPen.
+    void StepTo(double x, double y, bool& bAtPen);
 
     CDeviceContext& m_dc;
     const CLogicalBox& m_box;

@@ -20,6 +20,24 @@ const CTracedSamples* CSampleCache::Find(std::string_view key, std::uint64_t lim
     return &samples;
 }
 
+const CTracedSamples* CSampleCache::FindForDrawing(std::string_view key, std::uint64_t limit, double zoom) {
+    if (Find(key, limit) == nullptr) {
+        return nullptr;
+    }
+    CEntry& entry = m_aEntries.find(key)->second;
+    CTracedSamples& samples = entry.m_samples;
+    const std::size_t before = samples.m_cells.Bytes();
+    const std::size_t others = entry.m_nBytes - before;
+    // The cells are made only within what the budget leaves beside this entry, and the entry is the
+    // one used last, so making room drops every other one first.
+    samples.m_cells.Prepare(samples, zoom, m_nBudget >= others ? m_nBudget - others : 0);
+    const std::size_t after = samples.m_cells.Bytes();
+    entry.m_nBytes = others + after;
+    m_nBytes = m_nBytes - before + after;
+    DropUntil(m_nBudget);
+    return m_aEntries.contains(key) ? &samples : nullptr;
+}
+
 void CSampleCache::Keep(const std::string& key, CTracedSamples&& samples) {
     const auto found = m_aEntries.find(key);
     if (found != m_aEntries.end()) {

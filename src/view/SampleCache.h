@@ -22,6 +22,9 @@ public:
     // The samples kept under key that a trace with at most limit samples would give; null when there
     // are none.
     const CTracedSamples* Find(std::string_view key, std::uint64_t limit);
+    // The same for a drawing at zoom: the samples' cells for a redraw at one zoom are made when the
+    // drawing before was at that zoom too (CSampleCells), and counted in the budget.
+    const CTracedSamples* FindForDrawing(std::string_view key, std::uint64_t limit, double zoom);
 
     // Keeps samples under key, replacing what was there and dropping the entries used least recently
     // until they fit; samples larger than the whole budget are not kept.

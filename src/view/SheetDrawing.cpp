@@ -218,13 +218,15 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
     } else if (std::isfinite(mapping.Zoom())) {
         // Samples do not depend on a sheet of finite zoom: keep them for the next drawing.
         const std::string key = SamplesKey(graph, used);
-        if (const CTracedSamples* kept = m_samples.Find(key, limit)) {
+        if (const CTracedSamples* kept = m_samples.FindForDrawing(key, limit, mapping.Zoom())) {
             CCurveTracer::Draw(*kept, mapping, sink);
             result = kept->m_result;
         } else if (m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
             CTracedSamples samples;
             result = tracer.Trace(samples, limit);
             CCurveTracer::Draw(samples, mapping, sink);
+            // Notes the zoom of this drawing, so that a drag's first move makes the cells.
+            samples.m_cells.Prepare(samples, mapping.Zoom(), 0);
             m_samples.Keep(key, std::move(samples));
         } else {
             result = tracer.Trace(mapping, sink, limit);

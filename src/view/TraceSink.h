@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "view/SampleCells.h"
 #include "view/SheetMapping.h"
 
 // Points of a graph in graph units: x, y pairs, or y values whose x begins at m_dFirstX and grows by
@@ -12,6 +13,10 @@ struct CGraphPoints {
     bool m_bPairs;
     double m_dFirstX;
     double m_dStep;
+    // The cells of these points at the mapping's zoom, when they were made; a sink may use them
+    // instead of mapping every point, for the same result.
+    const CSampleCell* m_pCells = nullptr;
+    std::size_t m_nCells = 0;
 
     // x of point i, given the x that the repeated addition has reached there.
     double X(std::size_t i, double added) const { return m_bPairs ? m_pValues[2 * i] : added; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "view/SampleCells.h"
 #include "view/TraceResult.h"
 
 // What a trace leaves that does not depend on where the sheet is: the drawn samples of one graph in
@@ -22,10 +23,12 @@ struct CTracedSamples {
     std::vector<double> m_aRunStartX;         // an explicit graph's x at every pen move
     CTraceResult m_result;
     std::uint64_t m_nLimit = 0;  // the sample limit of the trace
+    CSampleCells m_cells;        // for redraws at one zoom
 
     std::size_t PointCount() const { return m_bPairs ? m_aValues.size() / 2 : m_aValues.size(); }
     std::size_t Bytes() const {
         return sizeof(*this) + m_aValues.capacity() * sizeof(double) +
-               m_aRunStarts.capacity() * sizeof(std::uint32_t) + m_aRunStartX.capacity() * sizeof(double);
+               m_aRunStarts.capacity() * sizeof(std::uint32_t) + m_aRunStartX.capacity() * sizeof(double) +
+               m_cells.Bytes();
     }
 };

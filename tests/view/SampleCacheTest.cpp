@@ -168,6 +168,41 @@ INSTANTIATE_TEST_SUITE_P(
                       SheetCase{"ZoomNotANumber", std::nan(""), 0, 0, true, 96.0}),
     [](const ::testing::TestParamInfo<SheetCase>& row) { return row.param.name; });
 
+// A drag redraws from the cells of the samples at its zoom, made at the second drawing in a row at
+// that zoom: every step of the drag, near and far, is the traced drawing.
+TEST_P(CachedDrawingTest, DragRedrawsFromCellsAreTheTracedDrawing) {
+    const SheetCase& c = GetParam();
+    CKurvexDoc doc = Document();
+    doc.m_bInches = c.inches;
+    doc.m_dZoom = c.zoom;
+    doc.m_nOffsetX = c.offsetX;
+    doc.m_nOffsetY = c.offsetY;
+    CSheetDrawing tracing;
+    tracing.Samples().SetBudget(0);
+    CSheetDrawing keeping;
+    CRecordingDeviceContext first(c.dpi, c.dpi);
+    keeping.OnDraw(first, doc, 800, 600);
+    const std::size_t samplesOnly = keeping.Samples().Bytes();
+    const std::int32_t steps[][2] = {{1, 0}, {0, 1}, {-3, 2}, {397, -301}, {-800, 610}, {-1, -1}, {5000, 0}};
+    for (const auto& step : steps) {
+        doc.m_nOffsetX += step[0];
+        doc.m_nOffsetY += step[1];
+        SCOPED_TRACE("offset " + std::to_string(doc.m_nOffsetX) + ", " + std::to_string(doc.m_nOffsetY));
+        CRecordingDeviceContext traced(c.dpi, c.dpi);
+        CRecordingDeviceContext mapped(c.dpi, c.dpi);
+        tracing.OnDraw(traced, doc, 800, 600);
+        keeping.OnDraw(mapped, doc, 800, 600);
+        EXPECT_TRUE(SameEvents(traced, mapped));
+        EXPECT_EQ(tracing.m_bBroken, keeping.m_bBroken);
+        EXPECT_EQ(Bits(tracing.m_dIntegral), Bits(keeping.m_dIntegral));
+        EXPECT_EQ(Bits(tracing.m_dArea), Bits(keeping.m_dArea));
+    }
+    if (std::isfinite(c.zoom)) {
+        EXPECT_GT(keeping.Samples().Bytes(), samplesOnly) << "no cells were made";
+    }
+    EXPECT_LE(keeping.Samples().Bytes(), keeping.Samples().Budget());
+}
+
 // The tracer itself: samples kept without a sheet and mapped onto one give the polylines of tracing
 // onto it, to the bit, through any sink.
 TEST(TracedSamples, MappedSamplesAreTheTrace) {
