@@ -127,8 +127,22 @@ bool CDocumentFramework::OnFileSaveAs() {
     }
     if (!path.endsWith(Extension(), Qt::CaseInsensitive)) {
         path += Extension();
+        if (!MayReplaceCompletedName(m_prompter, m_pParent, path)) {
+            return false;
+        }
     }
     return SaveTo(path);
+}
+
+bool CDocumentFramework::MayReplaceCompletedName(CPrompter& prompter, QWidget* pParent,
+                                                 const QString& strPath) {
+    if (!QFileInfo::exists(strPath)) {
+        return true;
+    }
+    const QString text =
+        QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(QDir::toNativeSeparators(strPath));
+    return prompter.MessageBox(pParent, Caption(), text, CPrompter::EIcon::EXCLAMATION,
+                               CPrompter::EButtons::YES_NO) == CPrompter::EAnswer::YES;
 }
 
 bool CDocumentFramework::SaveTo(const QString& strPath) {

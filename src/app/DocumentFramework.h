@@ -40,6 +40,11 @@ public:
     // New without any prompt: the first document of a run.
     bool NewDocument();
 
+    // A name that a save chooser returned and that only then got its extension is another file
+    // than the one the chooser confirmed: when it exists, the user is asked before it is replaced.
+    // True when it may be written.
+    static bool MayReplaceCompletedName(CPrompter& prompter, QWidget* pParent, const QString& strPath);
+
 private:
     bool SaveTo(const QString& strPath);
     void RememberSettings();

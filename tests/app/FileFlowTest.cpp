@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSettings>
 #include <QSlider>
 #include <QUrl>
 
+#include "DocumentBytes.h"
 #include "WindowFixture.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -205,6 +207,41 @@ TEST_F(DocumentFiles, SaveAsAddsTheExtensionAndSaveThenWritesThere) {
     m_prompter.AnswerFile(Path("second.KVX"));
     Trigger(ID_FILE_SAVE_AS);
     EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), Path("second.KVX"));
+}
+
+// The chooser confirmed "kept", not "kept.kvx": the file with the extension is not replaced unasked.
+TEST_F(DocumentFiles, SaveAsAsksBeforeTheAddedExtensionReplacesAFile) {
+    ASSERT_TRUE(Start());
+    const QString kept = Path("kept.kvx");
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("someone's document");
+    }
+    const auto bytesOfKept = [&kept] {
+        QFile file(kept);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    Frame().ScaleBar().Slider().setValue(75);
+    m_prompter.AnswerFile(Path("kept"));
+    m_prompter.AnswerMessage(CPrompter::EAnswer::NO);
+    Trigger(ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_EQ(Text(m_prompter.m_aShown[0].m_strText),
+              Text(QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(kept)));
+    EXPECT_EQ(Text(m_prompter.m_aShown[0].m_strCaption), "Kurvex");
+    EXPECT_EQ(m_prompter.m_aShown[0].m_nButtons, CPrompter::EButtons::YES_NO);
+    EXPECT_EQ(bytesOfKept(), "someone's document");
+    EXPECT_TRUE(Doc().GetPathName().empty());
+    EXPECT_TRUE(Doc().IsModified());
+
+    m_prompter.AnswerFile(Path("kept"));
+    m_prompter.AnswerMessage(CPrompter::EAnswer::YES);
+    Trigger(ID_FILE_SAVE_AS);
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), kept);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(bytesOfKept(), BytesOf(Doc()));
+    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
 }
 
 TEST_F(DocumentFiles, AFailedSaveSaysSoAndKeepsTheDocumentModified) {
