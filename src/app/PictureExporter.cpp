@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "app/AppSettings.h"
+#include "app/DocumentFramework.h"
 #include "app/KurvexView.h"
 #include "app/SheetExporter.h"
 #include "document/KurvexDoc.h"
@@ -39,6 +40,9 @@ void CPictureExporter::OnExportPicture() {
     CSheetExporter::Format format{};
     if (!CSheetExporter::FormatOfPath(strPath, format)) {
         strPath += QStringLiteral(".png");
+        if (!CDocumentFramework::MayReplaceCompletedName(m_prompter, m_pParent, strPath)) {
+            return;
+        }
     }
     ExportTo(strPath);
 }

@@ -115,6 +115,27 @@ TEST_F(PictureExport, ANameWithoutAKnownExtensionBecomesAPng) {
     EXPECT_FALSE(QImage(Path("plain.png"), "png").isNull());
 }
 
+TEST_F(PictureExport, APictureThatTheAddedExtensionNamesIsReplacedOnlyWhenTheUserSaysSo) {
+    ASSERT_TRUE(StartSheet());
+    const QString kept = Path("plain.png");
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an earlier picture");
+    }
+    m_prompter.AnswerMessage(CPrompter::EAnswer::NO);
+    ExportFromTheMenu("plain");
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_EQ(m_prompter.m_aShown[0].m_strText.toStdString(),
+              QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(kept).toStdString());
+    EXPECT_TRUE(QImage(kept, "png").isNull());
+
+    m_prompter.AnswerMessage(CPrompter::EAnswer::YES);
+    ExportFromTheMenu("plain");
+    EXPECT_EQ(m_prompter.m_aShown.size(), 2U);
+    EXPECT_FALSE(QImage(kept, "png").isNull());
+}
+
 TEST_F(PictureExport, CancellingTheChooserWritesNothing) {
     ASSERT_TRUE(StartSheet());
     m_prompter.AnswerFile(QString());
