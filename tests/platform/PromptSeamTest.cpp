@@ -1,16 +1,21 @@
 // The modal seam as the window and the dialogs use it: the scripted prompter drives a real dialog,
 // the message sink shows the program's box, and text crosses between QString and the code page.
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "ScriptedPrompter.h"
 #include "platform/qt/PromptMessageSink.h"
+#include "platform/qt/QtPrompter.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -68,9 +73,7 @@ TEST(ScriptedPrompter, DrivesNestedDialogsInOrder) {
 
 TEST(ScriptedPrompter, CancelledDialogIsRejected) {
     CScriptedPrompter prompter;
-    prompter.AnswerDialog([](QDialog& dialog) {
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-    });
+    prompter.AnswerDialog([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     CNestingDialog dialog(prompter, false);
     EXPECT_EQ(prompter.ExecDialog(dialog), QDialog::Rejected);
 }
@@ -85,6 +88,80 @@ TEST(PromptMessageSink, ShowsAnExclamationBoxWithTheCaption) {
     EXPECT_EQ(prompter.m_aShown[0].m_nIcon, CPrompter::EIcon::EXCLAMATION);
     EXPECT_EQ(prompter.m_aShown[0].m_nButtons, CPrompter::EButtons::OK);
 }
+
+// The program's own box speaks Russian on every button, whether or not Qt's translations are
+// installed, and each button gives its answer.
+struct CBoxButtonsCase {
+    const char* name;
+    CPrompter::EButtons nButtons;
+    std::vector<const char*> aTexts;  // the buttons, in the order of the answers below
+    std::vector<CPrompter::EAnswer> aAnswers;
+};
+
+class QtPrompterBox : public ::testing::TestWithParam<CBoxButtonsCase> {};
+
+TEST_P(QtPrompterBox, NamesItsButtonsInRussianAndAnswersWithTheOneClicked) {
+    const CBoxButtonsCase& row = GetParam();
+    for (std::size_t i = 0; i < row.aAnswers.size(); ++i) {
+        SCOPED_TRACE(row.aTexts[i]);
+        QStringList shown;
+        QTimer::singleShot(0, [&shown, &row, i] {
+            // The box shown by MessageBox; if there were none the prompter would not have waited.
+            QMessageBox* pBox = nullptr;
+            for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                if (auto* pShown = qobject_cast<QMessageBox*>(pWidget);
+                    pShown != nullptr && pShown->isVisible()) {
+                    pBox = pShown;
+                }
+            }
+            if (pBox == nullptr) {
+                return;
+            }
+            QAbstractButton* pClick = nullptr;
+            for (QAbstractButton* pButton : pBox->buttons()) {
+                shown.append(pButton->text());
+                if (pButton->text() == QString::fromUtf8(row.aTexts[i])) {
+                    pClick = pButton;
+                }
+            }
+            if (pClick != nullptr) {
+                pClick->click();
+            } else {
+                pBox->done(-1);
+            }
+        });
+        CQtPrompter prompter;
+        const CPrompter::EAnswer nAnswer =
+            prompter.MessageBox(nullptr, QStringLiteral("Kurvex"), QStringLiteral("Вопрос?"),
+                                CPrompter::EIcon::EXCLAMATION, row.nButtons);
+        QStringList expected;
+        for (const char* pszText : row.aTexts) {
+            expected.append(QString::fromUtf8(pszText));
+        }
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(nAnswer, row.aAnswers[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, QtPrompterBox,
+    ::testing::Values(CBoxButtonsCase{"Ok", CPrompter::EButtons::OK, {"OK"}, {CPrompter::EAnswer::OK}},
+                      CBoxButtonsCase{"OkCancel",
+                                      CPrompter::EButtons::OK_CANCEL,
+                                      {"OK", "Отмена"},
+                                      {CPrompter::EAnswer::OK, CPrompter::EAnswer::CANCEL}},
+                      CBoxButtonsCase{"YesNo",
+                                      CPrompter::EButtons::YES_NO,
+                                      {"&Да", "&Нет"},
+                                      {CPrompter::EAnswer::YES, CPrompter::EAnswer::NO}},
+                      CBoxButtonsCase{
+                          "YesNoCancel",
+                          CPrompter::EButtons::YES_NO_CANCEL,
+                          {"&Да", "&Нет", "Отмена"},
+                          {CPrompter::EAnswer::YES, CPrompter::EAnswer::NO, CPrompter::EAnswer::CANCEL}}),
+    CCaseName{});
 
 TEST(QtText, CodePageCrossesBothWays) {
     std::string strBytes;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -28,11 +29,31 @@ QMessageBox::StandardButtons ToQtButtons(CPrompter::EButtons nButtons) {
     return QMessageBox::Ok;
 }
 
+// The buttons are named here, not by Qt's translations, which a desktop may lack: the question
+// is Russian, so are its answers.
+void NameButtons(QMessageBox& box) {
+    const struct {
+        QMessageBox::StandardButton nButton;
+        const char* pszText;
+    } NAMES[] = {
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, "Отмена"},
+        {QMessageBox::Yes, "&Да"},
+        {QMessageBox::No, "&Нет"},
+    };
+    for (const auto& name : NAMES) {
+        if (QAbstractButton* pButton = box.button(name.nButton)) {
+            pButton->setText(QString::fromUtf8(name.pszText));
+        }
+    }
+}
+
 }  // namespace
 
 CPrompter::EAnswer CQtPrompter::MessageBox(QWidget* pParent, const QString& strCaption, const QString& strText,
                                            EIcon nIcon, EButtons nButtons) {
     QMessageBox box(ToQtIcon(nIcon), strCaption, strText, ToQtButtons(nButtons), pParent);
+    NameButtons(box);
     switch (box.exec()) {
         case QMessageBox::Yes: return EAnswer::YES;
         case QMessageBox::No: return EAnswer::NO;
