@@ -131,7 +131,9 @@ void CCommandTable::UpdateAll() {
 void CCommandTable::Run(const CCommand& command) {
     const ECommandId nId = command.m_nId;
     if (command.m_handler) {
+        ++m_nRunning;
         command.m_handler();
+        --m_nRunning;
     }
     UpdateAll();
     emit CommandDone(nId);

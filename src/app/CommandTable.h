@@ -70,6 +70,9 @@ public:
     // Applies every update handler's state to its action.
     void UpdateAll();
 
+    // A command is running: its dialogs and boxes are open.
+    bool IsRunning() const { return m_nRunning > 0; }
+
 signals:
     // After a command has run and the states were applied again.
     void CommandDone(int nId);
@@ -80,4 +83,5 @@ private:
 
     std::vector<CCommand> m_aCommands;
     std::vector<QAction*> m_aActions;  // one per row, same index
+    int m_nRunning = 0;                // commands under way, one inside another's box included
 };

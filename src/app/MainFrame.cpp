@@ -1,6 +1,9 @@
 #include "app/MainFrame.h"
 
+#include <utility>
+
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -340,7 +343,14 @@ void CMainFrame::createActions() {
     // The keyboard's zoom has no menu item: its actions belong to the window, so their keys work.
     addAction(m_commands.Action(ID_VIEW_ZOOM_IN));
     addAction(m_commands.Action(ID_VIEW_ZOOM_OUT));
-    connect(&m_commands, &CCommandTable::CommandDone, this, [this] { UpdateRecentFiles(); });
+    connect(&m_commands, &CCommandTable::CommandDone, this, [this] {
+        UpdateRecentFiles();
+        if (!m_aPendingFiles.isEmpty()) {
+            QMetaObject::invokeMethod(this, &CMainFrame::OpenPendingFiles, Qt::QueuedConnection);
+        }
+    });
+    m_pendingTimer.setInterval(250);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &CMainFrame::OpenPendingFiles);
 }
 
 void CMainFrame::createMenus() {
@@ -573,7 +583,30 @@ void CMainFrame::dropEvent(QDropEvent* pEvent) {
         this, [this, files] { OpenFiles(files); }, Qt::QueuedConnection);
 }
 
+bool CMainFrame::IsBusy() const {
+    return m_commands.IsRunning() || QApplication::activeModalWidget() != nullptr;
+}
+
+void CMainFrame::OpenPendingFiles() {
+    if (m_aPendingFiles.isEmpty()) {
+        m_pendingTimer.stop();
+        return;
+    }
+    if (IsBusy()) {
+        return;  // the timer looks again
+    }
+    m_pendingTimer.stop();
+    OpenFiles(std::exchange(m_aPendingFiles, {}));
+}
+
 void CMainFrame::OpenFiles(const QStringList& files) {
+    // A dialog open under a command writes what it holds into the document it was opened on, and a
+    // save prompt must not come up inside another box: the files wait until it has closed.
+    if (!files.isEmpty() && IsBusy()) {
+        m_aPendingFiles = files;
+        m_pendingTimer.start();
+        return;
+    }
     // One document: the first file is the one opened. No file: the window only comes forward.
     if (!files.isEmpty()) {
         m_framework.OpenDocumentFile(files.first());

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include "app/CommandTable.h"
 #include "app/DocumentFramework.h"
@@ -84,7 +86,8 @@ public:
     void OnAppAbout();
 
     // Opens the first of files handed over from outside (a drop, another instance) after the save
-    // prompt, and comes forward.
+    // prompt, and comes forward. While a command's dialog or a box is open the files wait until it
+    // has closed.
     void OpenFiles(const QStringList& files);
 
     // Settings of the window itself: its geometry.
@@ -107,6 +110,8 @@ private:
     void UpdateRecentFiles();
     void UpdateTitle();
     static QStringList DocumentsOf(const QMimeData* pData);
+    bool IsBusy() const;
+    void OpenPendingFiles();
 
     CKurvexDoc& m_doc;
     CPrompter& m_prompter;
@@ -129,4 +134,6 @@ private:
     QLabel* m_wndScale = nullptr;   // pane 1
     QLabel* m_wndUnits = nullptr;   // pane 2
     std::vector<QMenu*> m_aMenus;
+    QStringList m_aPendingFiles;  // handed over while a dialog or box was open
+    QTimer m_pendingTimer;        // looks again while they wait
 };

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QWhatsThis>
 
+#include "DialogDriver.h"
 #include "WindowFixture.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
@@ -414,6 +415,34 @@ TEST_F(MainMenu, FilesHandedOverByALaterStartAreOpened) {
     emit m_pApp->SingleInstance().FilesReceived({path});
     EXPECT_EQ(Doc().m_graphs.GetSize(), 2);
     EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), path);
+}
+
+// A file handed over while the function list is open waits for it: the dialog's OK writes what it
+// holds into the document it was opened on, never into one opened under it.
+TEST_F(MainMenu, AFileHandedOverWhileADialogIsOpenWaitsUntilItCloses) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteDocument("handed.kvx", 3);
+    m_prompter.AnswerDialog([this, &path](QDialog& dlg) {
+        emit m_pApp->SingleInstance().FilesReceived({path});
+        EXPECT_TRUE(Doc().GetPathName().empty());
+        EXPECT_EQ(Doc().m_graphs.GetSize(), 0);
+        Click(dlg, "1029");  // "Добавить..."
+        Click(dlg, "1");
+    });
+    m_prompter.AnswerDialog([](QDialog& dlg) {
+        TypeInto(dlg, "1000", QStringLiteral("cos(x)"));
+        Click(dlg, "1");
+    });
+    // The graph added makes the untitled document modified: the file comes after the save prompt.
+    m_prompter.AnswerMessage(CPrompter::EAnswer::NO);
+    Trigger(ID_FUNCTIONS);
+    QApplication::processEvents();
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), path);
+    EXPECT_EQ(Doc().m_graphs.GetSize(), 3);
+    EXPECT_EQ(Doc().m_graphs.GetAt(0).m_strExpr, "x");
+    EXPECT_FALSE(Doc().IsModified());
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_EQ(m_prompter.m_aShown[0].m_nButtons, CPrompter::EButtons::YES_NO_CANCEL);
 }
 
 using StatusPanes = WindowTest;
