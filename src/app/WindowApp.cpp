@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSettings>
+#include <QTranslator>
 
 #include "app/AppSettings.h"
 #include "app/DesktopRegistration.h"
@@ -26,6 +30,14 @@ CWindowApp::CWindowApp(CPrompter& prompter, const QString& strServerName)
 CWindowApp::~CWindowApp() = default;
 
 bool CWindowApp::InitInstance(const QString& strDocument) {
+    // The file choosers, the print dialogs and the preview are Qt's: without its translations they
+    // would speak English in a Russian window. Where they are not installed, English it is.
+    auto pTranslator = std::make_unique<QTranslator>();
+    if (pTranslator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(pTranslator.get())) {
+        m_pQtTranslator = std::move(pTranslator);
+    }
     // The per-user store, "Quorvane" / "Kurvex", and its four recent files.
     m_pSettings = CAppSettings::Open();
     m_recent.ReadList(*m_pSettings);

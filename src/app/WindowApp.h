@@ -12,6 +12,7 @@ class CPrompter;
 class CSingleInstance;
 class CWebHelp;
 class QSettings;
+class QTranslator;
 
 // The windowed program: the settings store, the recent files, the one document and the main
 // window, started in this order by InitInstance.
@@ -24,7 +25,8 @@ public:
     CWindowApp(const CWindowApp&) = delete;
     CWindowApp& operator=(const CWindowApp&) = delete;
 
-    // Sets up the settings and the recent files, creates the window, carries out the command line
+    // Puts Qt's own dialogs into Russian (where Qt's translations are installed), sets up the
+    // settings and the recent files, creates the window, carries out the command line
     // (no file: New; a file: Open) and shows the window. False when the document named on the
     // command line could not be opened: the message has been shown and the program ends.
     // A file is first offered to an instance that runs already; when it takes it, InitInstance is
@@ -45,6 +47,7 @@ public:
 
 private:
     CPrompter& m_prompter;
+    std::unique_ptr<QTranslator> m_pQtTranslator;  // Qt's own texts in Russian, while installed
     std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CWebHelp> m_pHelp;
     CRecentFileList m_recent;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -360,6 +361,20 @@ TEST_F(MainMenu, HelpAndUpdatesOpenTheirPagesWithoutWaiting) {
         << Text(m_urls.m_aUrls[0].toString());
     EXPECT_TRUE(m_urls.m_aUrls[1].path().endsWith(QStringLiteral("index.htm")))
         << Text(m_urls.m_aUrls[1].toString());
+}
+
+// Qt's own dialogs (the file choosers, printing, its preview) speak Russian like the rest of the
+// window wherever Qt's translations are installed; the program's own texts stay as they are.
+TEST_F(MainMenu, QtsOwnDialogsSpeakRussian) {
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(translations + QStringLiteral("/qtbase_ru.qm"))) {
+        GTEST_SKIP() << "Qt's Russian translations are not installed (tools/install-deps.sh installs them)";
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Text(QCoreApplication::translate("QFileDialog", "&Open")), "&Открыть");
+    EXPECT_NE(Text(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview")), "Print Preview");
+    EXPECT_EQ(Text(Action(ID_FILE_OPEN).text()), "&Открыть..\tCtrl+O");
+    EXPECT_EQ(Text(Frame().PaneText(0)), "For Help, press F1");
 }
 
 TEST_F(MainMenu, AboutRunsTheAboutBoxThroughThePrompter) {
