@@ -436,8 +436,10 @@ void CMainFrame::OnUpdate() {
 }
 
 void CMainFrame::UpdateTitle() {
-    setWindowTitle(QStringFromUtf8(m_doc.GetTitle()) + QStringLiteral("[*] - ") +
-                   CAppSettings::Application());
+    // "[*]" is where Qt puts the modified mark; one in the file's name is doubled to stand for itself.
+    QString title = QStringFromUtf8(m_doc.GetTitle());
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title + QStringLiteral("[*] - ") + CAppSettings::Application());
     setWindowModified(m_doc.IsModified());
 }
 

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
+#include <QWindow>
 
 #include "DialogDriver.h"
 #include "WindowFixture.h"
@@ -512,6 +513,17 @@ TEST_F(MainMenu, TheTitleNamesTheDocumentAndMarksItModified) {
     const QString path = WriteDocument("titled.kvx", 1);
     ASSERT_TRUE(Frame().Framework().OpenDocumentFile(path));
     EXPECT_EQ(Text(Frame().windowTitle()), "titled.kvx[*] - Kurvex");
+}
+
+// Qt reads "[*]" in a title as the place of the modified mark: a file name with it is shown as it is.
+TEST_F(MainMenu, AFileNameWithTheMarksPlaceholderIsShownAsItIs) {
+    ASSERT_TRUE(Start());
+    const QString path = WriteDocument("odd[*]name.kvx", 1);
+    ASSERT_TRUE(Frame().Framework().OpenDocumentFile(path));
+    ASSERT_NE(Frame().windowHandle(), nullptr);
+    EXPECT_EQ(Text(Frame().windowHandle()->title()), "odd[*]name.kvx - Kurvex");
+    Frame().ScaleBar().Slider().setValue(60);
+    EXPECT_EQ(Text(Frame().windowHandle()->title()), "odd[*]name.kvx* - Kurvex");
 }
 
 }  // namespace
