@@ -1,6 +1,8 @@
 #include "app/KurvexView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <QAction>
 #include <QMenu>
@@ -23,6 +25,13 @@ namespace {
 
 // Menu 130, the popup "&График".
 constexpr ECommandId CONTEXT_MENU[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
+
+// An offset moved by a drag step. Offsets are the file's 32-bit whole numbers, and one read from a
+// file may lie near their ends: the drag stops there instead of wrapping round.
+std::int32_t MovedOffset(std::int32_t nOffset, int nStep) {
+    const std::int64_t nMoved = std::int64_t{nOffset} + nStep;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(nMoved, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -146,8 +155,8 @@ void CKurvexView::mouseReleaseEvent(QMouseEvent* pEvent) {
 void CKurvexView::mouseMoveEvent(QMouseEvent* pEvent) {
     if (m_bDragging && m_bMove) {
         const QPoint pt = DevicePoint(pEvent->position());
-        m_doc.m_nOffsetX += pt.x() - m_ptLast.x();
-        m_doc.m_nOffsetY += pt.y() - m_ptLast.y();
+        m_doc.m_nOffsetX = MovedOffset(m_doc.m_nOffsetX, pt.x() - m_ptLast.x());
+        m_doc.m_nOffsetY = MovedOffset(m_doc.m_nOffsetY, pt.y() - m_ptLast.y());
         m_ptLast = pt;
         m_doc.SetModifiedFlag();
         // Panes, the sheet (redrawn before this returns), the title's modified mark.

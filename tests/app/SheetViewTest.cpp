@@ -1,5 +1,6 @@
 // The sheet widget: dragging in move mode, the move mode in the settings, the context menu, and the
 // picture against `kurvex --export`.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,25 @@ TEST_F(SheetDrag, InMoveModeEachMoveShiftsTheSheetAndRedrawsAtOnce) {
     // After the release the pointer moves without dragging.
     QTest::mouseMove(&view, start + QPoint(30, 30));
     EXPECT_EQ(Doc().m_nOffsetX, 0);
+}
+
+// The offsets are the file's 32-bit whole numbers: a drag from near their ends stops there
+// instead of wrapping round to the far side of the sheet.
+TEST_F(SheetDrag, StopsAtTheEndsOfTheOffsetsRange) {
+    ASSERT_TRUE(Start(WriteDocument("far.kvx", 1)));
+    CKurvexView& view = Frame().View();
+    Doc().m_nOffsetX = INT32_MAX - 3;
+    Doc().m_nOffsetY = INT32_MIN + 2;
+    const QPoint start(200, 150);
+    QTest::mousePress(&view, Qt::LeftButton, {}, start);
+    QTest::mouseMove(&view, start + QPoint(10, -10));
+    EXPECT_EQ(Doc().m_nOffsetX, INT32_MAX);
+    EXPECT_EQ(Doc().m_nOffsetY, INT32_MIN);
+    const int ratio = static_cast<int>(view.devicePixelRatioF());
+    QTest::mouseMove(&view, start);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, start);
+    EXPECT_EQ(Doc().m_nOffsetX, INT32_MAX - 10 * ratio);
+    EXPECT_EQ(Doc().m_nOffsetY, INT32_MIN + 10 * ratio);
 }
 
 TEST_F(SheetDrag, WithMoveModeOffADragChangesNothing) {
