@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -153,6 +154,13 @@ void CKurvexView::mouseReleaseEvent(QMouseEvent* pEvent) {
 }
 
 void CKurvexView::mouseMoveEvent(QMouseEvent* pEvent) {
+    if (m_bDragging && !pEvent->buttons().testFlag(Qt::LeftButton)) {
+        // The release went elsewhere (to the context menu opened in the middle of the drag): the
+        // drag ends here, through a release of its own, so that all who wait for it hear of it.
+        QMouseEvent release(QEvent::MouseButtonRelease, pEvent->position(), pEvent->globalPosition(),
+                            Qt::LeftButton, pEvent->buttons(), pEvent->modifiers());
+        QCoreApplication::sendEvent(this, &release);
+    }
     if (m_bDragging && m_bMove) {
         const QPoint pt = DevicePoint(pEvent->position());
         m_doc.m_nOffsetX = MovedOffset(m_doc.m_nOffsetX, pt.x() - m_ptLast.x());

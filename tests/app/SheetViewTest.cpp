@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +19,8 @@
 #include "app/CommandIds.h"
 #include "app/KurvexView.h"
 #include "app/MainFrame.h"
+#include "app/UndoController.h"
+#include "app/WindowTools.h"
 #include "platform/CollectingMessageSink.h"
 
 namespace {
@@ -221,6 +224,28 @@ TEST_F(SheetContextMenu, WhileAllGraphsAreShownTheSumsAreGrey) {
     EXPECT_EQ(seen.aTexts, (std::vector<std::string>{"Задание &функций...\tCtrl+F", "&Интеграл", "П&лощадь",
                                                      "&Параметры...\tCtrl+R"}));
     EXPECT_EQ(seen.aEnabled, (std::vector<bool>{true, false, false, true}));
+}
+
+// The context menu opened in the middle of a drag takes the left button's release: the sheet ends
+// the drag when it next sees the pointer move without the button, as one undo step, instead of
+// dragging with every later move of the bare pointer.
+TEST_F(SheetContextMenu, ADragWhoseReleaseWentToTheMenuEndsAtTheNextMove) {
+    ASSERT_TRUE(Start(WriteDocument("menu.kvx", 2)));
+    CKurvexView& view = Frame().View();
+    const int ratio = static_cast<int>(view.devicePixelRatioF());
+    const std::size_t nSteps = Frame().Tools().Undo().History().UndoCount();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&view, QPoint(110, 100));
+    EXPECT_EQ(Doc().m_nOffsetX, 10 * ratio);
+    ASSERT_TRUE(RightPress().bOpenedDuringPress);
+    // The release went to the menu, not to the sheet.
+    QTest::mouseRelease(Frame().statusBar(), Qt::LeftButton);
+    QTest::mouseMove(&view, QPoint(150, 100));
+    QTest::mouseMove(&view, QPoint(170, 120));
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_EQ(Doc().m_nOffsetX, 10 * ratio);
+    EXPECT_EQ(Doc().m_nOffsetY, 0);
+    EXPECT_EQ(Frame().Tools().Undo().History().UndoCount(), nSteps + 1);
 }
 
 TEST_F(SheetContextMenu, WithOneGraphShownAndACurrentGraphTheSumsAreOffered) {
