@@ -1,6 +1,7 @@
 #include "dialogs/GraphDlg.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,6 +36,9 @@ QLineEdit* NewBox(const char* pszId, const QString& strName, QWidget* pParent, i
     auto* pBox = new QLineEdit(pParent);
     pBox->setObjectName(QString::fromLatin1(pszId));
     pBox->setAccessibleName(strName);
+    // A line edit cuts its text at 32767 characters, loaded or pasted, without a word; the checker
+    // takes longer expressions and refuses what is too long with a message of its own.
+    pBox->setMaxLength(std::numeric_limits<int>::max());
     SetTemplateSize(pBox, nWidth, 12);
     return pBox;
 }

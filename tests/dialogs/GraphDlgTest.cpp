@@ -476,3 +476,28 @@ TEST(GraphDlg, CancelAfterEditsIsRejected) {
     EXPECT_EQ(nResult, QDialog::Rejected);
     EXPECT_EQ(graph, before);
 }
+
+// A line edit holds at most 32767 characters unless told otherwise. The checker takes expressions of
+// up to 65536 bytes, so a longer expression from a file, or one pasted in, must come back whole, not
+// cut silently to a shorter one that may still be well formed.
+TEST(GraphDlg, ALongExpressionComesBackWhole) {
+    const std::string strLong = "x+0." + std::string(40000, '0') + "1";
+    CScriptedPrompter prompter;
+    CGraph graph;
+    graph.m_strExpr = strLong;
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [&strLong](QDialog& dlg) {
+        EXPECT_EQ(TextOf(dlg, "1000").size(), static_cast<qsizetype>(strLong.size()));
+        ChooseItem(dlg, "1018", GK_POLAR);
+        auto* pBox = Control<QLineEdit>(dlg, "1000");
+        pBox->selectAll();
+        pBox->insert(QString::fromStdString(strLong).replace(u'x', u'a'));  // what a paste does
+        ChooseItem(dlg, "1018", GK_EXPLICIT);
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_EQ(editor.m_strExpr.size(), strLong.size());
+    EXPECT_TRUE(editor.m_strExpr == strLong);
+    EXPECT_EQ(editor.m_strExprR.size(), strLong.size());
+    EXPECT_TRUE(prompter.m_aShown.empty()) << Utf8FromQString(LastMessage(prompter));
+}
