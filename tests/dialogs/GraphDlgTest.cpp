@@ -501,3 +501,21 @@ TEST(GraphDlg, ALongExpressionComesBackWhole) {
     EXPECT_EQ(editor.m_strExprR.size(), strLong.size());
     EXPECT_TRUE(prompter.m_aShown.empty()) << Utf8FromQString(LastMessage(prompter));
 }
+
+// A box the dialog fills shows the beginning of its text, as a user reads it: a start of 1e300
+// must not look like the last digits "...160.000000".
+TEST(GraphDlg, AFilledBoxShowsTheBeginningOfItsText) {
+    CScriptedPrompter prompter;
+    CGraph graph = Drawable();
+    graph.m_dStart = 1e300;
+    graph.m_strExprR = "1+" + std::string(500, '1');
+    CGraphDlg editor(prompter, graph);
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        auto* pStart = Control<QLineEdit>(dlg, "1004");
+        EXPECT_TRUE(pStart->text().startsWith(Q("1000000")));
+        EXPECT_EQ(pStart->cursorPosition(), 0);
+        ChooseItem(dlg, "1018", GK_POLAR);
+        EXPECT_EQ(Control<QLineEdit>(dlg, "1000")->cursorPosition(), 0);
+        Click(dlg, "2");
+    });
+}
