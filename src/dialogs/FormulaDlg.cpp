@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+
+#include "dialogs/FormulaText.h"
 
 void CFormulaDlg::keyPressEvent(QKeyEvent* pEvent) {
     if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
@@ -11,12 +14,18 @@ void CFormulaDlg::keyPressEvent(QKeyEvent* pEvent) {
     CExchangeDialog::keyPressEvent(pEvent);
 }
 
+void CFormulaDlg::OnInitDialog() {
+    CExchangeDialog::OnInitDialog();
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+}
+
 QLabel* CFormulaDlg::NewText(const char* pszId, const QString& strName, const QString& strText,
                              Qt::Alignment alignment) {
-    auto* pLabel = new QLabel(strText, this);
+    auto* pLabel = new CFormulaText(strText, this);
     pLabel->setObjectName(QString::fromLatin1(pszId));
     pLabel->setAccessibleName(strName);
     pLabel->setAlignment(alignment);
-    pLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return pLabel;
 }

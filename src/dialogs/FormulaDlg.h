@@ -11,6 +11,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
+    // Loads the texts and sizes the dialog to them at once, before it is first painted.
+    void OnInitDialog() override;
 
     // A static text of the formula with its id, accessible name and alignment.
     QLabel* NewText(const char* pszId, const QString& strName, const QString& strText,

@@ -169,6 +169,24 @@ TEST_F(IntegralTest, ParametricGraphIsRefused) {
     EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
 }
 
+// A long integrand or a value of hundreds of digits breaks into lines: the dialog stays within
+// sight, the value with it, and the text is the whole text.
+TEST_F(IntegralTest, ALongIntegrandWrapsInsteadOfWideningTheDialog) {
+    const std::string strLong = "x+" + std::string(400, '0');
+    Draw(Explicit(strLong.c_str(), 0, 1, 0.5));
+    m_prompter.AnswerDialog([&strLong](QDialog& dlg) {
+        auto* pIntegrand = Control<QLabel>(dlg, "1000");
+        EXPECT_EQ(pIntegrand->text(), QString::fromStdString(strLong + "dx=0.750"));
+        const int nChar = pIntegrand->fontMetrics().averageCharWidth();
+        EXPECT_LT(dlg.width(), 100 * nChar);
+        EXPECT_GT(pIntegrand->height(), 3 * pIntegrand->fontMetrics().height());
+        EXPECT_LE(pIntegrand->geometry().right(), dlg.rect().right());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    m_commands.OnIntegral(m_doc, m_drawing);
+    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+}
+
 // The sign is drawn, not scaled from a picture: at twice the pixels it has about four times the
 // ink, and it stays inside its box.
 TEST(IntegralSignDrawing, InkGrowsWithThePixels) {
