@@ -6,6 +6,16 @@
 
 #include "dialogs/FormulaText.h"
 
+CFormulaDlg::CFormulaDlg(CPrompter& prompter, QWidget* pParent) : CExchangeDialog(prompter, pParent) {
+    QFont formulaFont = font();
+    if (formulaFont.pointSizeF() > 0) {
+        formulaFont.setPointSizeF(formulaFont.pointSizeF() * 12 / 8);
+    } else {
+        formulaFont.setPixelSize(formulaFont.pixelSize() * 12 / 8);
+    }
+    setFont(formulaFont);
+}
+
 void CFormulaDlg::keyPressEvent(QKeyEvent* pEvent) {
     if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
         accept();

@@ -7,7 +7,9 @@ class QLabel;
 // A dialog that only shows a formula in static texts: no buttons; Esc, Enter or the close box end it.
 class CFormulaDlg : public CExchangeDialog {
 public:
-    using CExchangeDialog::CExchangeDialog;
+    // The formula is written in a font half as large again as the other dialogs' (12 points to
+    // their 8).
+    CFormulaDlg(CPrompter& prompter, QWidget* pParent);
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

@@ -1,5 +1,6 @@
 // Integral and area from the sums the sheet's last drawing left: the two formula dialogs, the area
 // message and the refusals.
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -184,6 +185,29 @@ TEST_F(IntegralTest, ALongIntegrandWrapsInsteadOfWideningTheDialog) {
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
     m_commands.OnIntegral(m_doc, m_drawing);
+    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+}
+
+// Both formula dialogs write in a font of 12 points where the other dialogs use 8.
+TEST_F(IntegralTest, TheFormulaIsWrittenLarger) {
+    CGraph circle = Explicit("", 0, 6.28, 0.01);
+    circle.m_nKind = GK_POLAR;
+    circle.m_strExprR = "1";
+    for (const CGraph& graph : {Explicit("x", 0, 1, 0.5), circle}) {
+        SCOPED_TRACE(graph.m_nKind);
+        Draw(graph);
+        m_prompter.AnswerDialog([](QDialog& dlg) {
+            const QFont usual = QApplication::font();
+            const QFont formula = Control<QLabel>(dlg, "1011")->font();
+            if (usual.pointSizeF() > 0) {
+                EXPECT_DOUBLE_EQ(formula.pointSizeF(), usual.pointSizeF() * 1.5);
+            } else {
+                EXPECT_EQ(formula.pixelSize(), usual.pixelSize() * 3 / 2);
+            }
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        });
+        m_commands.OnIntegral(m_doc, m_drawing);
+    }
     EXPECT_TRUE(m_prompter.IsScriptUsedUp());
 }
 
