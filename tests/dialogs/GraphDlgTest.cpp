@@ -8,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "DialogDriver.h"
+#include "LocaleGuard.h"
 #include "dialogs/ColorSwatch.h"
+#include "dialogs/FunctionsDlg.h"
 #include "dialogs/GraphDlg.h"
 #include "platform/qt/QtText.h"
 
@@ -518,4 +522,30 @@ TEST(GraphDlg, AFilledBoxShowsTheBeginningOfItsText) {
         EXPECT_EQ(Control<QLineEdit>(dlg, "1000")->cursorPosition(), 0);
         Click(dlg, "2");
     });
+}
+
+// Under a Russian process locale the C library writes and reads a decimal comma; the editor's
+// numbers, the list's lines and the integral keep their point and read back. The suite's CMake
+// script points LOCPATH at the ru_RU.UTF-8 locale that the engine suite builds.
+TEST(GraphDlg, NumbersKeepTheirPointUnderARussianProcessLocale) {
+    const CLocaleGuard guard;
+    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "ru_RU.UTF-8 is not available (LOCPATH)";
+    char szPrinted[16];
+    std::snprintf(szPrinted, sizeof szPrinted, "%.1f", 1.5);
+    ASSERT_STREQ(szPrinted, "1,5") << "the locale should really use a decimal comma";
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
+        TypeInto(dlg, "1045", Q("2.5"));
+        TypeInto(dlg, "1049", Q("sqrt(2)/2"));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(editor.m_dStart, -3.0);
+    EXPECT_DOUBLE_EQ(editor.m_dEnd, 2.5);
+    EXPECT_DOUBLE_EQ(editor.m_dBreak, std::sqrt(2.0) / 2);
+    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
+    EXPECT_EQ(CFunctionsDlg::LineText(CFunctionsDlg::ComposeGraph(editor)), Q("x; -3.000<=x<=2.500"));
 }
