@@ -34,7 +34,8 @@ QSize CFormulaText::sizeHint() const {
     const int nWidest = metrics.averageCharWidth() * MAX_CHARS;
     const int nWidth = std::min(metrics.horizontalAdvance(text()) + 1, nWidest);
     const QMargins margins = contentsMargins();
-    return {nWidth + margins.left() + margins.right(), heightForWidth(nWidth + margins.left() + margins.right())};
+    return {nWidth + margins.left() + margins.right(),
+            heightForWidth(nWidth + margins.left() + margins.right())};
 }
 
 QSize CFormulaText::minimumSizeHint() const {

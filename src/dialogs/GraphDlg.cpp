@@ -317,17 +317,30 @@ void CGraphDlg::OnChangeVariable() {
     if (!isVisible()) {  // the dialog's own loading before it is shown
         return;
     }
+    // A character the code page cannot hold is no Latin letter either: it gets the letter message,
+    // not the exchange's word about the code page.
+    const QString strTyped = m_wndVariable->text();
+    std::string strFirst;
+    QString strUnused;
+    if (!strTyped.isEmpty() && !Cp1251FromQString(strTyped.left(1), strFirst, strUnused)) {
+        RefuseLetter();
+        return;
+    }
     UpdateData(true);
     if (!m_strVariable.empty() && !IsLatinLetter(m_strVariable.front())) {
-        m_prompter.MessageBox(this, QStringLiteral("Ошибка"),
-                              QStringLiteral("Переменная должна быть латинской буквой."),
-                              CPrompter::EIcon::EXCLAMATION, CPrompter::EButtons::OK);
-        m_wndVariable->undo();  // runs this handler again with the previous letter
-        m_wndVariable->setFocus(Qt::OtherFocusReason);
+        RefuseLetter();
         return;
     }
     BuildLabels();
     UpdateData(false);
+}
+
+void CGraphDlg::RefuseLetter() {
+    m_prompter.MessageBox(this, QStringLiteral("Ошибка"),
+                          QStringLiteral("Переменная должна быть латинской буквой."),
+                          CPrompter::EIcon::EXCLAMATION, CPrompter::EButtons::OK);
+    m_wndVariable->undo();  // runs the letter's handler again with the previous letter
+    m_wndVariable->setFocus(Qt::OtherFocusReason);
 }
 
 void CGraphDlg::OnChangeColor() {

@@ -72,6 +72,8 @@ private:
     void OnSelchangeKind();
     void OnChangeColor();
     void OnChangeVariable();
+    // The letter message; the last edit of the letter box undone.
+    void RefuseLetter();
     void OnDeltaposSpin(int nDelta);
     void BuildLabels();
     // The boxes into the slots of a kind.

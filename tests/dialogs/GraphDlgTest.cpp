@@ -549,3 +549,26 @@ TEST(GraphDlg, NumbersKeepTheirPointUnderARussianProcessLocale) {
     EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
     EXPECT_EQ(CFunctionsDlg::LineText(CFunctionsDlg::ComposeGraph(editor)), Q("x; -3.000<=x<=2.500"));
 }
+
+// A letter outside the Windows-1251 code page is no Latin letter either: the letter message, the
+// previous letter back, and nothing else.
+TEST(GraphDlg, ALetterOutsideTheCodePageGetsTheLetterMessage) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        for (const char* pszBad : {"√", "中"}) {
+            SCOPED_TRACE(pszBad);
+            const std::size_t nShown = prompter.m_aShown.size();
+            Control<QLineEdit>(dlg, "1054")->selectAll();
+            TypeChars(Control<QLineEdit>(dlg, "1054"), Q(pszBad));
+            ASSERT_EQ(prompter.m_aShown.size(), nShown + 1);
+            EXPECT_EQ(prompter.m_aShown.back().m_strCaption, Q("Ошибка"));
+            EXPECT_EQ(prompter.m_aShown.back().m_strText, Q("Переменная должна быть латинской буквой."));
+            EXPECT_EQ(TextOf(dlg, "1054"), Q("x"));
+            EXPECT_EQ(TextOf(dlg, "1048"), Q("f(x)="));
+            EXPECT_EQ(FocusId(dlg), Q("1054"));
+        }
+        Click(dlg, "1");
+    });
+    EXPECT_EQ(editor.m_strVar, "x");
+}
