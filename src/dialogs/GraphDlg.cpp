@@ -107,9 +107,9 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     m_wndCancel->setObjectName(QStringLiteral("2"));
     m_wndCancel->setAccessibleName(QStringLiteral("Отмена"));
     m_wndCancel->setAutoDefault(false);
-    for (QPushButton* pButton : {m_wndColor, m_wndOk, m_wndCancel}) {
-        SetTemplateSize(pButton, 48, 14);
-    }
+    SetTemplateSize(m_wndColor, 48, 14);
+    SetTemplateSize(m_wndOk, 50, 14);
+    SetTemplateSize(m_wndCancel, 50, 14);
     m_wndFirstLabel = NewLabel(QString(), this, m_wndFirst);
     m_wndFirstLabel->setObjectName(QStringLiteral("1048"));
     m_wndSecondLabel = NewLabel(QString(), this, m_wndSecond);

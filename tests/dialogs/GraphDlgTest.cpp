@@ -18,6 +18,7 @@
 #include "DialogDriver.h"
 #include "LocaleGuard.h"
 #include "dialogs/ColorSwatch.h"
+#include "dialogs/DialogUnits.h"
 #include "dialogs/FunctionsDlg.h"
 #include "dialogs/GraphDlg.h"
 #include "platform/qt/QtText.h"
@@ -571,4 +572,18 @@ TEST(GraphDlg, ALetterOutsideTheCodePageGetsTheLetterMessage) {
         Click(dlg, "1");
     });
     EXPECT_EQ(editor.m_strVar, "x");
+}
+
+// The buttons keep the template's widths: the colour button 48 dialog units, OK and Cancel 50.
+TEST(GraphDlg, ButtonsHaveTheTemplatesWidths) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, CGraph{});
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        for (const auto& [pszId, nUnits] : {std::pair{"1052", 48}, std::pair{"1", 50}, std::pair{"2", 50}}) {
+            SCOPED_TRACE(pszId);
+            auto* pButton = Control<QWidget>(dlg, pszId);
+            EXPECT_EQ(pButton->minimumWidth(), DialogUnitsToPixels(pButton, nUnits, 14).width());
+        }
+        Click(dlg, "2");
+    });
 }
