@@ -290,7 +290,7 @@ void CGraphDlg::SaveSlotsOf(int nKind) {
 }
 
 void CGraphDlg::OnSelchangeKind() {
-    UpdateData(true);
+    ReadControls();
     SaveSlotsOf(m_nShownKind);
     m_nShownKind = m_nKind;
     switch (m_nKind) {
@@ -326,7 +326,7 @@ void CGraphDlg::OnChangeVariable() {
         RefuseLetter();
         return;
     }
-    UpdateData(true);
+    ReadControls();
     if (!m_strVariable.empty() && !IsLatinLetter(m_strVariable.front())) {
         RefuseLetter();
         return;
@@ -343,12 +343,33 @@ void CGraphDlg::RefuseLetter() {
     m_wndVariable->setFocus(Qt::OtherFocusReason);
 }
 
+void CGraphDlg::ReadControls() {
+    if (UpdateData(true)) {
+        return;
+    }
+    // The exchange stopped at the refused box (its message shown) and the loading that follows
+    // puts the members back into the boxes: the texts typed into the other boxes are read all the
+    // same, so that only the refused box gets its last good value back.
+    const std::pair<QLineEdit*, std::string*> aTexts[] = {
+        {m_wndSecond, &m_strSecond}, {m_wndFirst, &m_strFirst}, {m_wndVariable, &m_strVariable},
+        {m_wndStart, &m_strStart},   {m_wndEnd, &m_strEnd},     {m_wndBreak, &m_strBreak},
+        {m_wndStep, &m_strStep}};
+    for (const auto& [pBox, pstrValue] : aTexts) {
+        std::string strText;
+        QString strUnused;
+        if (Cp1251FromQString(pBox->text(), strText, strUnused) &&
+            (pBox != m_wndVariable || strText.size() <= 1)) {
+            *pstrValue = std::move(strText);
+        }
+    }
+}
+
 void CGraphDlg::OnChangeColor() {
     m_wndSwatch->ChooseColor(m_prompter, m_crColor);
 }
 
 void CGraphDlg::OnDeltaposSpin(int nDelta) {
-    UpdateData(true);
+    ReadControls();
     if ((m_nThickness < 1 && nDelta > 0) || (m_nThickness > 99 && nDelta < 0)) {
         return;
     }

@@ -587,3 +587,38 @@ TEST(GraphDlg, ButtonsHaveTheTemplatesWidths) {
         Click(dlg, "2");
     });
 }
+
+// A refused box stops the exchange, but what the user typed into the boxes after it stays in them:
+// a kind change or a spin with a bad thickness reports the thickness and puts back only that box.
+TEST(GraphDlg, ARefusedThicknessKeepsTheOtherTypedBoxes) {
+    CScriptedPrompter prompter;
+    CGraph graph = Drawable();
+    graph.m_strVarT = "x";  // the same letter in both kinds: the kind change alone reads the boxes
+    graph.m_strExprX = "x";
+    graph.m_strExprY = "x";
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        TypeInto(dlg, "1004", Q("5"));
+        TypeInto(dlg, "1050", Q("0.5"));
+        TypeInto(dlg, "1051", Q("abc"));
+        ChooseItem(dlg, "1018", GK_PARAMETRIC);
+        ASSERT_EQ(prompter.m_aShown.size(), 1u);
+        EXPECT_EQ(LastMessage(prompter), Q("Введите целое число."));
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("x(x)="));
+        EXPECT_EQ(TextOf(dlg, "1004"), Q("5"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.5"));
+        TypeInto(dlg, "1045", Q("7"));
+        TypeInto(dlg, "1051", Q("x"));
+        QTest::mouseClick(Control<QAbstractButton>(dlg, "1056.up"), Qt::LeftButton);
+        EXPECT_EQ(prompter.m_aShown.size(), 2u);
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("2"));
+        EXPECT_EQ(TextOf(dlg, "1045"), Q("7"));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(editor.m_dStart, 5.0);
+    EXPECT_DOUBLE_EQ(editor.m_dEnd, 7.0);
+    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.5);
+    EXPECT_EQ(editor.m_nThickness, 2);
+}
