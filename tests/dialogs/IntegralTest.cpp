@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "DialogDriver.h"
 #include "dialogs/DialogCommands.h"
@@ -121,6 +122,46 @@ TEST_F(IntegralTest, PolarCircleAsADoubleIntegral) {
     EXPECT_EQ(IntegralTexts({"1011", "1012", "1013", "1014", "1054", "1061"}),
               (std::vector<QString>{Q("0.000"), Q("6.280"), Q("0"), Q("1"), Q("da"), Q("rdr=3.140")}));
     EXPECT_EQ(AreaText(), Q("S=3.140"));
+}
+
+// The polar dialog reads as the double integral: each pair of limits above and below its own sign,
+// the angle's differential between the signs, the result to the right of the inner sign.
+TEST_F(IntegralTest, ThePolarDialogReadsAsADoubleIntegral) {
+    CGraph circle = Explicit("", 0, 6.28, 0.01);
+    circle.m_nKind = GK_POLAR;
+    circle.m_strExprR = "1";
+    Draw(circle);
+    m_prompter.AnswerDialog([](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), Q("Полярный интеграл"));
+        std::vector<CIntegralSign*> aSigns;  // no meta-object of its own: found by its C++ type
+        for (QWidget* pChild : dlg.findChildren<QWidget*>()) {
+            if (auto* pSign = dynamic_cast<CIntegralSign*>(pChild)) {
+                aSigns.push_back(pSign);
+            }
+        }
+        ASSERT_EQ(aSigns.size(), 2u);
+        const QRect outer = aSigns[0]->geometry().left() < aSigns[1]->geometry().left()
+                                ? aSigns[0]->geometry()
+                                : aSigns[1]->geometry();
+        const QRect inner = aSigns[0]->geometry().left() < aSigns[1]->geometry().left()
+                                ? aSigns[1]->geometry()
+                                : aSigns[0]->geometry();
+        auto rectOf = [&dlg](const char* pszId) { return Control<QLabel>(dlg, pszId)->geometry(); };
+        for (const auto& [pszUpper, pszLower, sign] :
+             {std::tuple{"1012", "1011", outer}, std::tuple{"1014", "1013", inner}}) {
+            SCOPED_TRACE(pszUpper);
+            EXPECT_LE(rectOf(pszUpper).bottom(), sign.top());
+            EXPECT_GE(rectOf(pszLower).top(), sign.bottom());
+            EXPECT_TRUE(rectOf(pszUpper).contains(QPoint(sign.center().x(), rectOf(pszUpper).center().y())));
+            EXPECT_TRUE(rectOf(pszLower).contains(QPoint(sign.center().x(), rectOf(pszLower).center().y())));
+        }
+        EXPECT_GE(rectOf("1054").left(), outer.right());
+        EXPECT_LE(rectOf("1054").right(), inner.left());
+        EXPECT_GE(rectOf("1061").left(), inner.right());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    m_commands.OnIntegral(m_doc, m_drawing);
+    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
 }
 
 TEST_F(IntegralTest, PolarWithAnEmptyExpressionShowsZeroAsTheRadius) {
