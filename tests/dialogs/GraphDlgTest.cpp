@@ -101,24 +101,6 @@ TEST(GraphDlg, TabOrderIsTheTemplates) {
     });
 }
 
-// A Russian locale writes a decimal comma; the editor's numbers keep their point and read back.
-TEST(GraphDlg, NumbersKeepTheirPointUnderARussianLocale) {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    CScriptedPrompter prompter;
-    CGraphDlg editor(prompter, Drawable());
-    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
-        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
-        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
-        TypeInto(dlg, "1045", Q("2.5"));
-        Click(dlg, "1");
-    });
-    QLocale::setDefault(before);
-    ASSERT_EQ(nResult, QDialog::Accepted);
-    EXPECT_DOUBLE_EQ(editor.m_dEnd, 2.5);
-    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
-}
-
 TEST(GraphDlg, ControlsHaveTheTableColours) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, CGraph{});
@@ -190,7 +172,9 @@ TEST(GraphDlg, LabelsFollowTheLetterAndALetterIsLatin) {
         EXPECT_EQ(TextOf(dlg, "1048"), Q("x(s)="));
         EXPECT_EQ(TextOf(dlg, "1053"), Q("y(s)="));
         EXPECT_TRUE(prompter.m_aShown.empty());
-        for (const char* pszBad : {"1", "ж"}) {
+        // A character outside the code page is no Latin letter either: the same message, not the
+        // exchange's word about the code page.
+        for (const char* pszBad : {"1", "ж", "√", "中"}) {
             SCOPED_TRACE(pszBad);
             const std::size_t nShown = prompter.m_aShown.size();
             Control<QLineEdit>(dlg, "1054")->selectAll();
@@ -525,15 +509,14 @@ TEST(GraphDlg, AFilledBoxShowsTheBeginningOfItsText) {
     });
 }
 
-// Under a Russian process locale the C library writes and reads a decimal comma; the editor's
-// numbers, the list's lines and the integral keep their point and read back. The suite's CMake
-// script points LOCPATH at the ru_RU.UTF-8 locale that the engine suite builds.
-TEST(GraphDlg, NumbersKeepTheirPointUnderARussianProcessLocale) {
+// Under a Russian locale, Qt's and the C library's, numbers are written and read with a decimal
+// comma; the editor's numbers and the list's line keep their point and read back. The suite's
+// CMake script points LOCPATH at the ru_RU.UTF-8 locale that the engine suite builds.
+TEST(GraphDlg, NumbersKeepTheirPointUnderARussianLocale) {
     const CLocaleGuard guard;
-    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "ru_RU.UTF-8 is not available (LOCPATH)";
-    char szPrinted[16];
-    std::snprintf(szPrinted, sizeof szPrinted, "%.1f", 1.5);
-    ASSERT_STREQ(szPrinted, "1,5") << "the locale should really use a decimal comma";
+    ASSERT_TRUE(UseRussianLocale());
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
@@ -543,35 +526,13 @@ TEST(GraphDlg, NumbersKeepTheirPointUnderARussianProcessLocale) {
         TypeInto(dlg, "1049", Q("sqrt(2)/2"));
         Click(dlg, "1");
     });
+    QLocale::setDefault(before);
     ASSERT_EQ(nResult, QDialog::Accepted);
     EXPECT_DOUBLE_EQ(editor.m_dStart, -3.0);
     EXPECT_DOUBLE_EQ(editor.m_dEnd, 2.5);
     EXPECT_DOUBLE_EQ(editor.m_dBreak, std::sqrt(2.0) / 2);
     EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
     EXPECT_EQ(CFunctionsDlg::LineText(CFunctionsDlg::ComposeGraph(editor)), Q("x; -3.000<=x<=2.500"));
-}
-
-// A letter outside the Windows-1251 code page is no Latin letter either: the letter message, the
-// previous letter back, and nothing else.
-TEST(GraphDlg, ALetterOutsideTheCodePageGetsTheLetterMessage) {
-    CScriptedPrompter prompter;
-    CGraphDlg editor(prompter, Drawable());
-    RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
-        for (const char* pszBad : {"√", "中"}) {
-            SCOPED_TRACE(pszBad);
-            const std::size_t nShown = prompter.m_aShown.size();
-            Control<QLineEdit>(dlg, "1054")->selectAll();
-            TypeChars(Control<QLineEdit>(dlg, "1054"), Q(pszBad));
-            ASSERT_EQ(prompter.m_aShown.size(), nShown + 1);
-            EXPECT_EQ(prompter.m_aShown.back().m_strCaption, Q("Ошибка"));
-            EXPECT_EQ(prompter.m_aShown.back().m_strText, Q("Переменная должна быть латинской буквой."));
-            EXPECT_EQ(TextOf(dlg, "1054"), Q("x"));
-            EXPECT_EQ(TextOf(dlg, "1048"), Q("f(x)="));
-            EXPECT_EQ(FocusId(dlg), Q("1054"));
-        }
-        Click(dlg, "1");
-    });
-    EXPECT_EQ(editor.m_strVar, "x");
 }
 
 // The buttons keep the template's widths: the colour button 48 dialog units, OK and Cancel 50.

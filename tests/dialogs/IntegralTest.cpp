@@ -45,6 +45,13 @@ protected:
         return aTexts;
     }
 
+    // Runs the integral command with a script for the dialog it shows.
+    void RunIntegral(CScriptedPrompter::CDialogScript script) {
+        m_prompter.AnswerDialog(std::move(script));
+        m_commands.OnIntegral(m_doc, m_drawing);
+        EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+    }
+
     QString AreaText() {
         const std::size_t nShown = m_prompter.m_aShown.size();
         m_commands.OnArea(m_doc, m_drawing);
@@ -69,6 +76,14 @@ CGraph Explicit(const char* pszExpr, double dStart, double dEnd, double dStep) {
     graph.m_dEnd = dEnd;
     graph.m_dStep = dStep;
     return graph;
+}
+
+// r = 1 from 0 to 6.28 by 0.01.
+CGraph PolarCircle() {
+    CGraph circle = Explicit("", 0, 6.28, 0.01);
+    circle.m_nKind = GK_POLAR;
+    circle.m_strExprR = "1";
+    return circle;
 }
 
 }  // namespace
@@ -115,10 +130,7 @@ TEST_F(IntegralTest, AnEmptyExpressionShowsZero) {
 }
 
 TEST_F(IntegralTest, PolarCircleAsADoubleIntegral) {
-    CGraph circle = Explicit("", 0, 6.28, 0.01);
-    circle.m_nKind = GK_POLAR;
-    circle.m_strExprR = "1";
-    Draw(circle);
+    Draw(PolarCircle());
     EXPECT_EQ(IntegralTexts({"1011", "1012", "1013", "1014", "1054", "1061"}),
               (std::vector<QString>{Q("0.000"), Q("6.280"), Q("0"), Q("1"), Q("da"), Q("rdr=3.140")}));
     EXPECT_EQ(AreaText(), Q("S=3.140"));
@@ -127,11 +139,8 @@ TEST_F(IntegralTest, PolarCircleAsADoubleIntegral) {
 // The polar dialog reads as the double integral: each pair of limits above and below its own sign,
 // the angle's differential between the signs, the result to the right of the inner sign.
 TEST_F(IntegralTest, ThePolarDialogReadsAsADoubleIntegral) {
-    CGraph circle = Explicit("", 0, 6.28, 0.01);
-    circle.m_nKind = GK_POLAR;
-    circle.m_strExprR = "1";
-    Draw(circle);
-    m_prompter.AnswerDialog([](QDialog& dlg) {
+    Draw(PolarCircle());
+    RunIntegral([](QDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), Q("Полярный интеграл"));
         std::vector<CIntegralSign*> aSigns;  // no meta-object of its own: found by its C++ type
         for (QWidget* pChild : dlg.findChildren<QWidget*>()) {
@@ -160,8 +169,6 @@ TEST_F(IntegralTest, ThePolarDialogReadsAsADoubleIntegral) {
         EXPECT_GE(rectOf("1061").left(), inner.right());
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
-    m_commands.OnIntegral(m_doc, m_drawing);
-    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
 }
 
 TEST_F(IntegralTest, PolarWithAnEmptyExpressionShowsZeroAsTheRadius) {
@@ -216,7 +223,7 @@ TEST_F(IntegralTest, ParametricGraphIsRefused) {
 TEST_F(IntegralTest, ALongIntegrandWrapsInsteadOfWideningTheDialog) {
     const std::string strLong = "x+" + std::string(400, '0');
     Draw(Explicit(strLong.c_str(), 0, 1, 0.5));
-    m_prompter.AnswerDialog([&strLong](QDialog& dlg) {
+    RunIntegral([&strLong](QDialog& dlg) {
         auto* pIntegrand = Control<QLabel>(dlg, "1000");
         EXPECT_EQ(pIntegrand->text(), QString::fromStdString(strLong + "dx=0.750"));
         const int nChar = pIntegrand->fontMetrics().averageCharWidth();
@@ -225,19 +232,14 @@ TEST_F(IntegralTest, ALongIntegrandWrapsInsteadOfWideningTheDialog) {
         EXPECT_LE(pIntegrand->geometry().right(), dlg.rect().right());
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
-    m_commands.OnIntegral(m_doc, m_drawing);
-    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
 }
 
 // Both formula dialogs write in a font of 12 points where the other dialogs use 8.
 TEST_F(IntegralTest, TheFormulaIsWrittenLarger) {
-    CGraph circle = Explicit("", 0, 6.28, 0.01);
-    circle.m_nKind = GK_POLAR;
-    circle.m_strExprR = "1";
-    for (const CGraph& graph : {Explicit("x", 0, 1, 0.5), circle}) {
+    for (const CGraph& graph : {Explicit("x", 0, 1, 0.5), PolarCircle()}) {
         SCOPED_TRACE(graph.m_nKind);
         Draw(graph);
-        m_prompter.AnswerDialog([](QDialog& dlg) {
+        RunIntegral([](QDialog& dlg) {
             const QFont usual = QApplication::font();
             const QFont formula = Control<QLabel>(dlg, "1011")->font();
             if (usual.pointSizeF() > 0) {
@@ -247,9 +249,7 @@ TEST_F(IntegralTest, TheFormulaIsWrittenLarger) {
             }
             QTest::keyClick(&dlg, Qt::Key_Escape);
         });
-        m_commands.OnIntegral(m_doc, m_drawing);
     }
-    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
 }
 
 // The sign is drawn, not scaled from a picture: at twice the pixels it has about four times the

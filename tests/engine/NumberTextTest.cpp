@@ -93,10 +93,7 @@ TEST(NumberText, ParsesWholeTextsOnly) {
 // script builds the ru_RU.UTF-8 locale into the build tree and points LOCPATH at it.
 TEST(NumberText, IgnoresTheProcessLocale) {
     const CLocaleGuard guard;
-    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "ru_RU.UTF-8 is not available (LOCPATH)";
-    char printed[32];
-    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
-    ASSERT_STREQ(printed, "1,5") << "the locale should really use a decimal comma";
+    ASSERT_TRUE(UseRussianLocale());
     EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);
 
     EXPECT_EQ(ReadLeadingNumber("1.5"), 1.5);
