@@ -122,6 +122,7 @@ void CDataExchange::Text(QLineEdit* pBox, std::string& strValue) {
         const QString text = QStringFromCp1251(strValue);
         if (pBox->text() != text) {  // setting the same text again would lose the box's undo
             pBox->setText(text);
+            pBox->setCursorPosition(0);  // a text too long for the box shows its beginning
         }
         return;
     }

@@ -2,6 +2,19 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+
+#include "dialogs/FormulaText.h"
+
+CFormulaDlg::CFormulaDlg(CPrompter& prompter, QWidget* pParent) : CExchangeDialog(prompter, pParent) {
+    QFont formulaFont = font();
+    if (formulaFont.pointSizeF() > 0) {
+        formulaFont.setPointSizeF(formulaFont.pointSizeF() * 12 / 8);
+    } else {
+        formulaFont.setPixelSize(formulaFont.pixelSize() * 12 / 8);
+    }
+    setFont(formulaFont);
+}
 
 void CFormulaDlg::keyPressEvent(QKeyEvent* pEvent) {
     if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
@@ -11,12 +24,18 @@ void CFormulaDlg::keyPressEvent(QKeyEvent* pEvent) {
     CExchangeDialog::keyPressEvent(pEvent);
 }
 
+void CFormulaDlg::OnInitDialog() {
+    CExchangeDialog::OnInitDialog();
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+}
+
 QLabel* CFormulaDlg::NewText(const char* pszId, const QString& strName, const QString& strText,
                              Qt::Alignment alignment) {
-    auto* pLabel = new QLabel(strText, this);
+    auto* pLabel = new CFormulaText(strText, this);
     pLabel->setObjectName(QString::fromLatin1(pszId));
     pLabel->setAccessibleName(strName);
     pLabel->setAlignment(alignment);
-    pLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return pLabel;
 }

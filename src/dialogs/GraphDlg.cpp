@@ -1,6 +1,7 @@
 #include "dialogs/GraphDlg.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,6 +36,9 @@ QLineEdit* NewBox(const char* pszId, const QString& strName, QWidget* pParent, i
     auto* pBox = new QLineEdit(pParent);
     pBox->setObjectName(QString::fromLatin1(pszId));
     pBox->setAccessibleName(strName);
+    // A line edit cuts its text at 32767 characters, loaded or pasted, without a word; the checker
+    // takes longer expressions and refuses what is too long with a message of its own.
+    pBox->setMaxLength(std::numeric_limits<int>::max());
     SetTemplateSize(pBox, nWidth, 12);
     return pBox;
 }
@@ -103,9 +107,9 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     m_wndCancel->setObjectName(QStringLiteral("2"));
     m_wndCancel->setAccessibleName(QStringLiteral("Отмена"));
     m_wndCancel->setAutoDefault(false);
-    for (QPushButton* pButton : {m_wndColor, m_wndOk, m_wndCancel}) {
-        SetTemplateSize(pButton, 48, 14);
-    }
+    SetTemplateSize(m_wndColor, 48, 14);
+    SetTemplateSize(m_wndOk, 50, 14);
+    SetTemplateSize(m_wndCancel, 50, 14);
     m_wndFirstLabel = NewLabel(QString(), this, m_wndFirst);
     m_wndFirstLabel->setObjectName(QStringLiteral("1048"));
     m_wndSecondLabel = NewLabel(QString(), this, m_wndSecond);
@@ -286,7 +290,7 @@ void CGraphDlg::SaveSlotsOf(int nKind) {
 }
 
 void CGraphDlg::OnSelchangeKind() {
-    UpdateData(true);
+    ReadControls();
     SaveSlotsOf(m_nShownKind);
     m_nShownKind = m_nKind;
     switch (m_nKind) {
@@ -313,17 +317,51 @@ void CGraphDlg::OnChangeVariable() {
     if (!isVisible()) {  // the dialog's own loading before it is shown
         return;
     }
-    UpdateData(true);
+    // A character the code page cannot hold is no Latin letter either: it gets the letter message,
+    // not the exchange's word about the code page.
+    const QString strTyped = m_wndVariable->text();
+    std::string strFirst;
+    QString strUnused;
+    if (!strTyped.isEmpty() && !Cp1251FromQString(strTyped.left(1), strFirst, strUnused)) {
+        RefuseLetter();
+        return;
+    }
+    ReadControls();
     if (!m_strVariable.empty() && !IsLatinLetter(m_strVariable.front())) {
-        m_prompter.MessageBox(this, QStringLiteral("Ошибка"),
-                              QStringLiteral("Переменная должна быть латинской буквой."),
-                              CPrompter::EIcon::EXCLAMATION, CPrompter::EButtons::OK);
-        m_wndVariable->undo();  // runs this handler again with the previous letter
-        m_wndVariable->setFocus(Qt::OtherFocusReason);
+        RefuseLetter();
         return;
     }
     BuildLabels();
     UpdateData(false);
+}
+
+void CGraphDlg::RefuseLetter() {
+    m_prompter.MessageBox(this, QStringLiteral("Ошибка"),
+                          QStringLiteral("Переменная должна быть латинской буквой."),
+                          CPrompter::EIcon::EXCLAMATION, CPrompter::EButtons::OK);
+    m_wndVariable->undo();  // runs the letter's handler again with the previous letter
+    m_wndVariable->setFocus(Qt::OtherFocusReason);
+}
+
+void CGraphDlg::ReadControls() {
+    if (UpdateData(true)) {
+        return;
+    }
+    // The exchange stopped at the refused box (its message shown) and the loading that follows
+    // puts the members back into the boxes: the texts typed into the other boxes are read all the
+    // same, so that only the refused box gets its last good value back.
+    const std::pair<QLineEdit*, std::string*> aTexts[] = {
+        {m_wndSecond, &m_strSecond}, {m_wndFirst, &m_strFirst}, {m_wndVariable, &m_strVariable},
+        {m_wndStart, &m_strStart},   {m_wndEnd, &m_strEnd},     {m_wndBreak, &m_strBreak},
+        {m_wndStep, &m_strStep}};
+    for (const auto& [pBox, pstrValue] : aTexts) {
+        std::string strText;
+        QString strUnused;
+        if (Cp1251FromQString(pBox->text(), strText, strUnused) &&
+            (pBox != m_wndVariable || strText.size() <= 1)) {
+            *pstrValue = std::move(strText);
+        }
+    }
 }
 
 void CGraphDlg::OnChangeColor() {
@@ -331,7 +369,7 @@ void CGraphDlg::OnChangeColor() {
 }
 
 void CGraphDlg::OnDeltaposSpin(int nDelta) {
-    UpdateData(true);
+    ReadControls();
     if ((m_nThickness < 1 && nDelta > 0) || (m_nThickness > 99 && nDelta < 0)) {
         return;
     }

@@ -72,7 +72,11 @@ private:
     void OnSelchangeKind();
     void OnChangeColor();
     void OnChangeVariable();
+    // The letter message; the last edit of the letter box undone.
+    void RefuseLetter();
     void OnDeltaposSpin(int nDelta);
+    // Reads the controls into the members for the handlers that load them again afterwards.
+    void ReadControls();
     void BuildLabels();
     // The boxes into the slots of a kind.
     void SaveSlotsOf(int nKind);

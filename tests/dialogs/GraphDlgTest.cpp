@@ -8,13 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "DialogDriver.h"
+#include "LocaleGuard.h"
 #include "dialogs/ColorSwatch.h"
+#include "dialogs/DialogUnits.h"
+#include "dialogs/FunctionsDlg.h"
 #include "dialogs/GraphDlg.h"
 #include "platform/qt/QtText.h"
 
@@ -96,24 +101,6 @@ TEST(GraphDlg, TabOrderIsTheTemplates) {
     });
 }
 
-// A Russian locale writes a decimal comma; the editor's numbers keep their point and read back.
-TEST(GraphDlg, NumbersKeepTheirPointUnderARussianLocale) {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    CScriptedPrompter prompter;
-    CGraphDlg editor(prompter, Drawable());
-    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
-        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
-        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
-        TypeInto(dlg, "1045", Q("2.5"));
-        Click(dlg, "1");
-    });
-    QLocale::setDefault(before);
-    ASSERT_EQ(nResult, QDialog::Accepted);
-    EXPECT_DOUBLE_EQ(editor.m_dEnd, 2.5);
-    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
-}
-
 TEST(GraphDlg, ControlsHaveTheTableColours) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, CGraph{});
@@ -185,7 +172,9 @@ TEST(GraphDlg, LabelsFollowTheLetterAndALetterIsLatin) {
         EXPECT_EQ(TextOf(dlg, "1048"), Q("x(s)="));
         EXPECT_EQ(TextOf(dlg, "1053"), Q("y(s)="));
         EXPECT_TRUE(prompter.m_aShown.empty());
-        for (const char* pszBad : {"1", "ж"}) {
+        // A character outside the code page is no Latin letter either: the same message, not the
+        // exchange's word about the code page.
+        for (const char* pszBad : {"1", "ж", "√", "中"}) {
             SCOPED_TRACE(pszBad);
             const std::size_t nShown = prompter.m_aShown.size();
             Control<QLineEdit>(dlg, "1054")->selectAll();
@@ -475,4 +464,122 @@ TEST(GraphDlg, CancelAfterEditsIsRejected) {
     });
     EXPECT_EQ(nResult, QDialog::Rejected);
     EXPECT_EQ(graph, before);
+}
+
+// A line edit holds at most 32767 characters unless told otherwise. The checker takes expressions of
+// up to 65536 bytes, so a longer expression from a file, or one pasted in, must come back whole, not
+// cut silently to a shorter one that may still be well formed.
+TEST(GraphDlg, ALongExpressionComesBackWhole) {
+    const std::string strLong = "x+0." + std::string(40000, '0') + "1";
+    CScriptedPrompter prompter;
+    CGraph graph;
+    graph.m_strExpr = strLong;
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [&strLong](QDialog& dlg) {
+        EXPECT_EQ(TextOf(dlg, "1000").size(), static_cast<qsizetype>(strLong.size()));
+        ChooseItem(dlg, "1018", GK_POLAR);
+        auto* pBox = Control<QLineEdit>(dlg, "1000");
+        pBox->selectAll();
+        pBox->insert(QString::fromStdString(strLong).replace(u'x', u'a'));  // what a paste does
+        ChooseItem(dlg, "1018", GK_EXPLICIT);
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_EQ(editor.m_strExpr.size(), strLong.size());
+    EXPECT_TRUE(editor.m_strExpr == strLong);
+    EXPECT_EQ(editor.m_strExprR.size(), strLong.size());
+    EXPECT_TRUE(prompter.m_aShown.empty()) << Utf8FromQString(LastMessage(prompter));
+}
+
+// A box the dialog fills shows the beginning of its text, as a user reads it: a start of 1e300
+// must not look like the last digits "...160.000000".
+TEST(GraphDlg, AFilledBoxShowsTheBeginningOfItsText) {
+    CScriptedPrompter prompter;
+    CGraph graph = Drawable();
+    graph.m_dStart = 1e300;
+    graph.m_strExprR = "1+" + std::string(500, '1');
+    CGraphDlg editor(prompter, graph);
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        auto* pStart = Control<QLineEdit>(dlg, "1004");
+        EXPECT_TRUE(pStart->text().startsWith(Q("1000000")));
+        EXPECT_EQ(pStart->cursorPosition(), 0);
+        ChooseItem(dlg, "1018", GK_POLAR);
+        EXPECT_EQ(Control<QLineEdit>(dlg, "1000")->cursorPosition(), 0);
+        Click(dlg, "2");
+    });
+}
+
+// Under a Russian locale, Qt's and the C library's, numbers are written and read with a decimal
+// comma; the editor's numbers and the list's line keep their point and read back. The suite's
+// CMake script points LOCPATH at the ru_RU.UTF-8 locale that the engine suite builds.
+TEST(GraphDlg, NumbersKeepTheirPointUnderARussianLocale) {
+    const CLocaleGuard guard;
+    ASSERT_TRUE(UseRussianLocale());
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
+        TypeInto(dlg, "1045", Q("2.5"));
+        TypeInto(dlg, "1049", Q("sqrt(2)/2"));
+        Click(dlg, "1");
+    });
+    QLocale::setDefault(before);
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(editor.m_dStart, -3.0);
+    EXPECT_DOUBLE_EQ(editor.m_dEnd, 2.5);
+    EXPECT_DOUBLE_EQ(editor.m_dBreak, std::sqrt(2.0) / 2);
+    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
+    EXPECT_EQ(CFunctionsDlg::LineText(CFunctionsDlg::ComposeGraph(editor)), Q("x; -3.000<=x<=2.500"));
+}
+
+// The buttons keep the template's widths: the colour button 48 dialog units, OK and Cancel 50.
+TEST(GraphDlg, ButtonsHaveTheTemplatesWidths) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, CGraph{});
+    RunEditor(prompter, editor, [](QDialog& dlg) {
+        for (const auto& [pszId, nUnits] : {std::pair{"1052", 48}, std::pair{"1", 50}, std::pair{"2", 50}}) {
+            SCOPED_TRACE(pszId);
+            auto* pButton = Control<QWidget>(dlg, pszId);
+            EXPECT_EQ(pButton->minimumWidth(), DialogUnitsToPixels(pButton, nUnits, 14).width());
+        }
+        Click(dlg, "2");
+    });
+}
+
+// A refused box stops the exchange, but what the user typed into the boxes after it stays in them:
+// a kind change or a spin with a bad thickness reports the thickness and puts back only that box.
+TEST(GraphDlg, ARefusedThicknessKeepsTheOtherTypedBoxes) {
+    CScriptedPrompter prompter;
+    CGraph graph = Drawable();
+    graph.m_strVarT = "x";  // the same letter in both kinds: the kind change alone reads the boxes
+    graph.m_strExprX = "x";
+    graph.m_strExprY = "x";
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        TypeInto(dlg, "1004", Q("5"));
+        TypeInto(dlg, "1050", Q("0.5"));
+        TypeInto(dlg, "1051", Q("abc"));
+        ChooseItem(dlg, "1018", GK_PARAMETRIC);
+        ASSERT_EQ(prompter.m_aShown.size(), 1u);
+        EXPECT_EQ(LastMessage(prompter), Q("Введите целое число."));
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
+        EXPECT_EQ(TextOf(dlg, "1048"), Q("x(x)="));
+        EXPECT_EQ(TextOf(dlg, "1004"), Q("5"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.5"));
+        TypeInto(dlg, "1045", Q("7"));
+        TypeInto(dlg, "1051", Q("x"));
+        QTest::mouseClick(Control<QAbstractButton>(dlg, "1056.up"), Qt::LeftButton);
+        EXPECT_EQ(prompter.m_aShown.size(), 2u);
+        EXPECT_EQ(TextOf(dlg, "1051"), Q("2"));
+        EXPECT_EQ(TextOf(dlg, "1045"), Q("7"));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(editor.m_dStart, 5.0);
+    EXPECT_DOUBLE_EQ(editor.m_dEnd, 7.0);
+    EXPECT_DOUBLE_EQ(editor.m_dStep, 0.5);
+    EXPECT_EQ(editor.m_nThickness, 2);
 }

@@ -1,5 +1,6 @@
 // Integral and area from the sums the sheet's last drawing left: the two formula dialogs, the area
 // message and the refusals.
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "DialogDriver.h"
 #include "dialogs/DialogCommands.h"
@@ -43,6 +45,13 @@ protected:
         return aTexts;
     }
 
+    // Runs the integral command with a script for the dialog it shows.
+    void RunIntegral(CScriptedPrompter::CDialogScript script) {
+        m_prompter.AnswerDialog(std::move(script));
+        m_commands.OnIntegral(m_doc, m_drawing);
+        EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+    }
+
     QString AreaText() {
         const std::size_t nShown = m_prompter.m_aShown.size();
         m_commands.OnArea(m_doc, m_drawing);
@@ -67,6 +76,14 @@ CGraph Explicit(const char* pszExpr, double dStart, double dEnd, double dStep) {
     graph.m_dEnd = dEnd;
     graph.m_dStep = dStep;
     return graph;
+}
+
+// r = 1 from 0 to 6.28 by 0.01.
+CGraph PolarCircle() {
+    CGraph circle = Explicit("", 0, 6.28, 0.01);
+    circle.m_nKind = GK_POLAR;
+    circle.m_strExprR = "1";
+    return circle;
 }
 
 }  // namespace
@@ -113,13 +130,45 @@ TEST_F(IntegralTest, AnEmptyExpressionShowsZero) {
 }
 
 TEST_F(IntegralTest, PolarCircleAsADoubleIntegral) {
-    CGraph circle = Explicit("", 0, 6.28, 0.01);
-    circle.m_nKind = GK_POLAR;
-    circle.m_strExprR = "1";
-    Draw(circle);
+    Draw(PolarCircle());
     EXPECT_EQ(IntegralTexts({"1011", "1012", "1013", "1014", "1054", "1061"}),
               (std::vector<QString>{Q("0.000"), Q("6.280"), Q("0"), Q("1"), Q("da"), Q("rdr=3.140")}));
     EXPECT_EQ(AreaText(), Q("S=3.140"));
+}
+
+// The polar dialog reads as the double integral: each pair of limits above and below its own sign,
+// the angle's differential between the signs, the result to the right of the inner sign.
+TEST_F(IntegralTest, ThePolarDialogReadsAsADoubleIntegral) {
+    Draw(PolarCircle());
+    RunIntegral([](QDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), Q("Полярный интеграл"));
+        std::vector<CIntegralSign*> aSigns;  // no meta-object of its own: found by its C++ type
+        for (QWidget* pChild : dlg.findChildren<QWidget*>()) {
+            if (auto* pSign = dynamic_cast<CIntegralSign*>(pChild)) {
+                aSigns.push_back(pSign);
+            }
+        }
+        ASSERT_EQ(aSigns.size(), 2u);
+        const QRect outer = aSigns[0]->geometry().left() < aSigns[1]->geometry().left()
+                                ? aSigns[0]->geometry()
+                                : aSigns[1]->geometry();
+        const QRect inner = aSigns[0]->geometry().left() < aSigns[1]->geometry().left()
+                                ? aSigns[1]->geometry()
+                                : aSigns[0]->geometry();
+        auto rectOf = [&dlg](const char* pszId) { return Control<QLabel>(dlg, pszId)->geometry(); };
+        for (const auto& [pszUpper, pszLower, sign] :
+             {std::tuple{"1012", "1011", outer}, std::tuple{"1014", "1013", inner}}) {
+            SCOPED_TRACE(pszUpper);
+            EXPECT_LE(rectOf(pszUpper).bottom(), sign.top());
+            EXPECT_GE(rectOf(pszLower).top(), sign.bottom());
+            EXPECT_TRUE(rectOf(pszUpper).contains(QPoint(sign.center().x(), rectOf(pszUpper).center().y())));
+            EXPECT_TRUE(rectOf(pszLower).contains(QPoint(sign.center().x(), rectOf(pszLower).center().y())));
+        }
+        EXPECT_GE(rectOf("1054").left(), outer.right());
+        EXPECT_LE(rectOf("1054").right(), inner.left());
+        EXPECT_GE(rectOf("1061").left(), inner.right());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
 }
 
 TEST_F(IntegralTest, PolarWithAnEmptyExpressionShowsZeroAsTheRadius) {
@@ -167,6 +216,40 @@ TEST_F(IntegralTest, ParametricGraphIsRefused) {
     m_commands.OnIntegral(m_doc, m_drawing);
     EXPECT_EQ(LastMessage(m_prompter), Q("Невозможно вычислить интеграл."));
     EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
+}
+
+// A long integrand or a value of hundreds of digits breaks into lines: the dialog stays within
+// sight, the value with it, and the text is the whole text.
+TEST_F(IntegralTest, ALongIntegrandWrapsInsteadOfWideningTheDialog) {
+    const std::string strLong = "x+" + std::string(400, '0');
+    Draw(Explicit(strLong.c_str(), 0, 1, 0.5));
+    RunIntegral([&strLong](QDialog& dlg) {
+        auto* pIntegrand = Control<QLabel>(dlg, "1000");
+        EXPECT_EQ(pIntegrand->text(), QString::fromStdString(strLong + "dx=0.750"));
+        const int nChar = pIntegrand->fontMetrics().averageCharWidth();
+        EXPECT_LT(dlg.width(), 100 * nChar);
+        EXPECT_GT(pIntegrand->height(), 3 * pIntegrand->fontMetrics().height());
+        EXPECT_LE(pIntegrand->geometry().right(), dlg.rect().right());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+}
+
+// Both formula dialogs write in a font of 12 points where the other dialogs use 8.
+TEST_F(IntegralTest, TheFormulaIsWrittenLarger) {
+    for (const CGraph& graph : {Explicit("x", 0, 1, 0.5), PolarCircle()}) {
+        SCOPED_TRACE(graph.m_nKind);
+        Draw(graph);
+        RunIntegral([](QDialog& dlg) {
+            const QFont usual = QApplication::font();
+            const QFont formula = Control<QLabel>(dlg, "1011")->font();
+            if (usual.pointSizeF() > 0) {
+                EXPECT_DOUBLE_EQ(formula.pointSizeF(), usual.pointSizeF() * 1.5);
+            } else {
+                EXPECT_EQ(formula.pixelSize(), usual.pixelSize() * 3 / 2);
+            }
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        });
+    }
 }
 
 // The sign is drawn, not scaled from a picture: at twice the pixels it has about four times the

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "LocaleGuard.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberText.h"
 
@@ -90,25 +91,9 @@ TEST(NumberText, ParsesWholeTextsOnly) {
 
 // Russian locales write a decimal comma; our numbers must not notice. The test suite's CMake
 // script builds the ru_RU.UTF-8 locale into the build tree and points LOCPATH at it.
-// Puts the process locale back as it was however the test ends (a failed ASSERT returns early), so
-// that no later test runs under a decimal comma.
-class CLocaleGuard {
-public:
-    CLocaleGuard() : m_strSaved(std::setlocale(LC_ALL, nullptr)) {}
-    ~CLocaleGuard() { std::setlocale(LC_ALL, m_strSaved.c_str()); }
-    CLocaleGuard(const CLocaleGuard&) = delete;
-    CLocaleGuard& operator=(const CLocaleGuard&) = delete;
-
-private:
-    std::string m_strSaved;
-};
-
 TEST(NumberText, IgnoresTheProcessLocale) {
     const CLocaleGuard guard;
-    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr) << "ru_RU.UTF-8 is not available (LOCPATH)";
-    char printed[32];
-    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
-    ASSERT_STREQ(printed, "1,5") << "the locale should really use a decimal comma";
+    ASSERT_TRUE(UseRussianLocale());
     EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);
 
     EXPECT_EQ(ReadLeadingNumber("1.5"), 1.5);
