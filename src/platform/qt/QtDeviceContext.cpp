@@ -149,6 +149,7 @@ void CQtDeviceContext::ApplyPen() {
     // antialiased one of odd width would cover half of two rows, grey and blurred. Through the pixels'
     // centres it covers whole rows, the same ones the aliased line fills.
     m_dPixelCentre = m_options.m_bAntialiasing && std::fmod(width, 2.0) == 1.0 ? 0.5 : 0.0;
+    m_dCutReach = m_options.m_bAntialiasing && m_options.m_bOptimised && width > 1.0 ? std::ceil(width / 2.0) + 1.0 : 0.0;
     if (IsActive()) {
         m_pPainter->setPen(m_qpen);
     }
@@ -262,6 +263,93 @@ void CQtDeviceContext::Append(QPointF point) {
     m_dRunLength += length;
     m_aPolyline.push_back(point);
     m_stats.m_nMostBuffered = std::max(m_stats.m_nMostBuffered, m_aPolyline.size());
+    if (m_dCutReach != 0.0) {
+        CutStraight();
+    }
+}
+
+// Qt's antialiased rasteriser walks the whole outline of a stroke once for every band of a few
+// dozen pixel rows it covers, so a long smoothed run costs about its length times its height; cut
+// into pieces of a few hundred pixels of ink it costs a fraction of that. A cut anywhere would
+// blend the pixels that both pieces cover partly twice (a darker seam, a quarter of the range).
+// Here a run is cut only inside a stretch that goes straight along a row or a column of pixels,
+// at a whole device pixel at least half the pen and one pixel from the stretch's ends: there the
+// stroke covers whole rows (or columns) of pixels, the round end of each piece lies within pixels
+// the other covers wholly (the pen's colour blended over itself stays the same), and the join
+// at either end of the stretch lies in one piece only. So the pieces paint what the whole run does.
+void CQtDeviceContext::CutStraight() {
+    const std::size_t size = m_aPolyline.size();
+    if (size < 2) {
+        m_nStraightFrom = 0;
+        m_nBoxed = 0;
+        return;
+    }
+    const QPointF point = m_aPolyline[size - 1];
+    const QPointF last = m_aPolyline[size - 2];
+    if (m_nStraightFrom + 2 >= size) {
+        m_nStraightFrom = std::min(m_nStraightFrom, size - 2);
+    }
+    const QPointF from = m_aPolyline[m_nStraightFrom];
+    // The stretch goes on when the new segment runs the same way along the same axis.
+    const bool bAlongX = point.y() == last.y() && from.y() == last.y() &&
+                         (point.x() - last.x()) * (last.x() - from.x()) >= 0.0;
+    const bool bAlongY = point.x() == last.x() && from.x() == last.x() &&
+                         (point.y() - last.y()) * (last.y() - from.y()) >= 0.0;
+    if (!(bAlongX && point.x() != last.x()) && !(bAlongY && point.y() != last.y())) {
+        // A stretch begins at the last point when the new segment lies along an axis.
+        m_nStraightFrom = point.x() == last.x() || point.y() == last.y() ? size - 2 : size - 1;
+        return;
+    }
+    const double reach = m_dCutReach;
+    const double along = bAlongX ? point.x() - from.x() : point.y() - from.y();
+    if (m_dRunLength < SMOOTH_CUT_LENGTH || std::abs(along) < 2.0 * reach + 1.0) {
+        return;
+    }
+    // The cut: reach before the newest point, on a whole device pixel (the lines of odd width are
+    // shifted by half a pixel when drawn).
+    const double direction = along > 0.0 ? 1.0 : -1.0;
+    QPointF cut = point;
+    if (bAlongX) {
+        cut.setX(std::round(point.x() - direction * reach + m_dPixelCentre) - m_dPixelCentre);
+    } else {
+        cut.setY(std::round(point.y() - direction * reach + m_dPixelCentre) - m_dPixelCentre);
+    }
+    // The piece that ends here keeps its ink a pixel away from the next one's but for the stretch
+    // itself (a curve traced along x goes on beyond the cut), or it is not cut.
+    for (; m_nBoxed <= m_nStraightFrom; ++m_nBoxed) {
+        const QPointF p = m_aPolyline[m_nBoxed];
+        m_rcBefore = m_nBoxed == 0 ? QRectF(p, p)
+                                   : QRectF(QPointF(std::min(m_rcBefore.left(), p.x()), std::min(m_rcBefore.top(), p.y())),
+                                            QPointF(std::max(m_rcBefore.right(), p.x()), std::max(m_rcBefore.bottom(), p.y())));
+    }
+    const double apart = 2.0 * reach;
+    const bool bApart = bAlongX ? (direction > 0.0 ? m_rcBefore.right() <= cut.x() - apart : m_rcBefore.left() >= cut.x() + apart)
+                                : (direction > 0.0 ? m_rcBefore.bottom() <= cut.y() - apart : m_rcBefore.top() >= cut.y() + apart);
+    if (!bApart) {
+        return;
+    }
+    // The points of the stretch beyond the cut go on in the next piece.
+    std::size_t keep = size;
+    while (keep > m_nStraightFrom + 1 &&
+           direction * ((bAlongX ? m_aPolyline[keep - 1].x() : m_aPolyline[keep - 1].y()) -
+                        (bAlongX ? cut.x() : cut.y())) > 0.0) {
+        --keep;
+    }
+    std::vector<QPointF> tail(m_aPolyline.begin() + static_cast<std::ptrdiff_t>(keep), m_aPolyline.end());
+    m_aPolyline.resize(keep);
+    if (m_aPolyline.back() != cut) {
+        m_aPolyline.push_back(cut);
+    }
+    Flush();
+    m_aPolyline.push_back(cut);
+    for (const QPointF& p : tail) {
+        if (p != m_aPolyline.back()) {
+            m_dRunLength += std::abs(p.x() - m_aPolyline.back().x()) + std::abs(p.y() - m_aPolyline.back().y());
+            m_aPolyline.push_back(p);
+        }
+    }
+    m_nStraightFrom = 0;
+    m_nBoxed = 0;
 }
 
 void CQtDeviceContext::Flush() {
@@ -278,6 +366,8 @@ void CQtDeviceContext::Flush() {
     }
     m_aPolyline.clear();
     m_dRunLength = 0.0;
+    m_nStraightFrom = 0;
+    m_nBoxed = 0;
 }
 
 void CQtDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {

@@ -51,6 +51,9 @@ public:
     static constexpr std::size_t POLYLINE_CHUNK = 4096;
     // ... and the longest in pixels (along x plus along y).
     static constexpr double POLYLINE_LENGTH = 4096.0;
+    // Antialiased and wider than a pixel, a run is cut from this length of ink on, where it goes
+    // straight along a row or column of pixels (see CutStraight).
+    static constexpr double SMOOTH_CUT_LENGTH = 256.0;
 
     // Paints on device through a painter of its own, at the device's logical resolution.
     explicit CQtDeviceContext(QPaintDevice& device);
@@ -113,6 +116,7 @@ private:
     void ApplyPen();
     void Flush();
     void Append(QPointF point);
+    void CutStraight();
     bool OutsideVisible(QPointF from, QPointF to) const;
 
     std::unique_ptr<QPainter> m_pOwnPainter;
@@ -134,5 +138,9 @@ private:
     QRectF m_rcVisible;  // the device's paintable area, in device pixels
     std::vector<QPointF> m_aPolyline;
     double m_dRunLength = 0.0;  // of m_aPolyline, in pixels
+    std::size_t m_nStraightFrom = 0;
+    std::size_t m_nBoxed = 0;  // m_aPolyline up to here lies in m_rcBefore
+    QRectF m_rcBefore;         // the bounds of those points  // where the last points of m_aPolyline begin to run along one axis
+    double m_dCutReach = 0.0;  // how far a smoothed cut keeps from the ends of its straight stretch; 0: no cuts
     CStats m_stats;
 };
