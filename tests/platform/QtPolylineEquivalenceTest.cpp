@@ -298,6 +298,22 @@ TEST(PolylineEquivalenceAntialiased, FarReachingStreamsStayWithinTheBlend) {
     }
 }
 
+// A smoothed curve wider than a pixel is cut into many short pieces for Qt's rasteriser, inside
+// its straight stretches along the pixel rows, and still paints exactly what the whole run does.
+TEST(PolylineEquivalenceAntialiased, ShortPiecesOfAWideCurvePaintTheWholeRun) {
+    for (const std::int32_t width : {2, 3, 4}) {
+        SCOPED_TRACE(width);
+        const Stream stream = DenseCurve();
+        CQtDeviceContext::CStats optimised;
+        CQtDeviceContext::CStats plain;
+        const QImage fast = Render(stream, width, true, true, optimised);
+        const QImage reference = Render(stream, width, true, false, plain);
+        EXPECT_EQ(DifferingPixels(fast, reference), 0);
+        EXPECT_GE(optimised.m_nPolylines, 3U);
+        EXPECT_EQ(plain.m_nPolylines, 1U);
+    }
+}
+
 // Axes, ticks and straight pieces of a curve stay crisp when smoothed: an antialiased line along
 // the pixel grid fills whole pixels, the very ones the aliased line fills, at every pen width.
 TEST(PolylineEquivalenceAntialiased, LinesAlongTheGridFillTheAliasedPixels) {
