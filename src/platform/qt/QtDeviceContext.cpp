@@ -239,7 +239,7 @@ void CQtDeviceContext::Append(QPointF point) {
     // The rasteriser's cost grows with the square of how often one wide polyline crosses a row of
     // pixels, so a run is also cut after a bounded length of ink.
     const double length = std::abs(point.x() - last.x()) + std::abs(point.y() - last.y());
-    const bool bFull = m_aPolyline.size() == POLYLINE_CHUNK || m_dRunLength + length > POLYLINE_LENGTH;
+    const bool bFull = m_aPolyline.size() >= POLYLINE_CHUNK || m_dRunLength + length > POLYLINE_LENGTH;
     const std::size_t size = m_aPolyline.size();
     if (size >= 2 && !bFull && !m_options.m_bAntialiasing) {
         const QPointF before = m_aPolyline[size - 2];
@@ -261,6 +261,7 @@ void CQtDeviceContext::Append(QPointF point) {
         m_aPolyline.push_back(last);
     }
     m_dRunLength += length;
+    m_dPieceLength += length;
     m_aPolyline.push_back(point);
     m_stats.m_nMostBuffered = std::max(m_stats.m_nMostBuffered, m_aPolyline.size());
     if (m_dCutReach != 0.0) {
@@ -269,87 +270,101 @@ void CQtDeviceContext::Append(QPointF point) {
 }
 
 // Qt's antialiased rasteriser walks the whole outline of a stroke once for every band of a few
-// dozen pixel rows it covers, so a long smoothed run costs about its length times its height; cut
-// into pieces of a few hundred pixels of ink it costs a fraction of that. A cut anywhere would
-// blend the pixels that both pieces cover partly twice (a darker seam, a quarter of the range).
-// Here a run is cut only inside a stretch that goes straight along a row or a column of pixels,
-// at a whole device pixel at least half the pen and one pixel from the stretch's ends: there the
-// stroke covers whole rows (or columns) of pixels, the round end of each piece lies within pixels
-// the other covers wholly (the pen's colour blended over itself stays the same), and the join
-// at either end of the stretch lies in one piece only. So the pieces paint what the whole run does.
+// dozen pixel rows it covers, so a long smoothed run costs about its length times its height; drawn
+// in pieces of a few hundred pixels of ink it costs a fraction of that. Pieces cut anywhere would
+// blend the pixels that two of them cover partly twice (a darker seam, up to a quarter of the
+// range), so a run is cut only where that cannot happen:
+// - inside a stretch that goes straight along a row or a column of pixels, at a whole device pixel
+//   at least the pen and two pixels from the stretch's ends. There the stroke covers whole rows
+//   (or columns) of pixels, the round end of either piece lies within pixels the other covers
+//   wholly (the pen's colour blended over itself stays what it is), and the joins at the stretch's
+//   ends lie in one piece only;
+// - when every point of the run before the stretch lies before the cut, and every point after it
+//   beyond it, by twice the pen's reach (the stretch itself aside). The last is known only later:
+//   the pieces wait in the buffer (the cuts are marks in it), and a point that comes back closer
+//   to the last cut drops the marks, so the buffer is drawn whole as before. A point back near an
+//   earlier piece comes back across the last cut as well, since that piece lies before it.
+// So the pieces paint what the whole run does. A curve traced along x is cut on its level
+// stretches, and where it rises or falls steadily, on its upright ones.
 void CQtDeviceContext::CutStraight() {
     const std::size_t size = m_aPolyline.size();
-    if (size < 2) {
-        m_nStraightFrom = 0;
-        m_nBoxed = 0;
+    const QPointF point = m_aPolyline[size - 1];
+    if (!m_aCuts.empty()) {
+        const double beyond = m_bCutAlongX ? point.x() - m_ptCut.x() : point.y() - m_ptCut.y();
+        if (beyond * m_dCutDirection < 2.0 * m_dCutReach) {
+            m_aCuts.clear();
+            m_bCutsDropped = true;
+        }
+    }
+    if (m_bCutsDropped) {
         return;
     }
-    const QPointF point = m_aPolyline[size - 1];
     const QPointF last = m_aPolyline[size - 2];
-    if (m_nStraightFrom + 2 >= size) {
-        m_nStraightFrom = std::min(m_nStraightFrom, size - 2);
-    }
+    m_nStraightFrom = std::min(m_nStraightFrom, size - 2);
     const QPointF from = m_aPolyline[m_nStraightFrom];
     // The stretch goes on when the new segment runs the same way along the same axis.
-    const bool bAlongX = point.y() == last.y() && from.y() == last.y() &&
+    const bool bAlongX = point.y() == last.y() && from.y() == last.y() && point.x() != last.x() &&
                          (point.x() - last.x()) * (last.x() - from.x()) >= 0.0;
-    const bool bAlongY = point.x() == last.x() && from.x() == last.x() &&
+    const bool bAlongY = point.x() == last.x() && from.x() == last.x() && point.y() != last.y() &&
                          (point.y() - last.y()) * (last.y() - from.y()) >= 0.0;
-    if (!(bAlongX && point.x() != last.x()) && !(bAlongY && point.y() != last.y())) {
+    if (!bAlongX && !bAlongY) {
         // A stretch begins at the last point when the new segment lies along an axis.
         m_nStraightFrom = point.x() == last.x() || point.y() == last.y() ? size - 2 : size - 1;
         return;
     }
     const double reach = m_dCutReach;
     const double along = bAlongX ? point.x() - from.x() : point.y() - from.y();
-    if (m_dRunLength < SMOOTH_CUT_LENGTH || std::abs(along) < 2.0 * reach + 1.0) {
+    const std::size_t pieceFrom = m_aCuts.empty() ? 0 : m_aCuts.back();
+    const double apart = 2.0 * reach;
+    if (m_dPieceLength < SMOOTH_CUT_LENGTH || std::abs(along) < 2.0 * apart + 2.0 || m_nStraightFrom <= pieceFrom ||
+        size >= POLYLINE_CHUNK) {
         return;
     }
-    // The cut: reach before the newest point, on a whole device pixel (the lines of odd width are
-    // shifted by half a pixel when drawn).
+    // The cut: at least apart before the newest point, on a whole device pixel (the lines of odd
+    // width are shifted by half a pixel when drawn).
     const double direction = along > 0.0 ? 1.0 : -1.0;
+    const auto before = [&](double d) {
+        const double on = d - direction * apart + m_dPixelCentre;
+        return (direction > 0.0 ? std::floor(on) : std::ceil(on)) - m_dPixelCentre;
+    };
     QPointF cut = point;
     if (bAlongX) {
-        cut.setX(std::round(point.x() - direction * reach + m_dPixelCentre) - m_dPixelCentre);
+        cut.setX(before(point.x()));
     } else {
-        cut.setY(std::round(point.y() - direction * reach + m_dPixelCentre) - m_dPixelCentre);
+        cut.setY(before(point.y()));
     }
-    // The piece that ends here keeps its ink a pixel away from the next one's but for the stretch
-    // itself (a curve traced along x goes on beyond the cut), or it is not cut.
+    // The run before the stretch, all of it since the buffer began, lies well before the cut.
     for (; m_nBoxed <= m_nStraightFrom; ++m_nBoxed) {
         const QPointF p = m_aPolyline[m_nBoxed];
         m_rcBefore = m_nBoxed == 0 ? QRectF(p, p)
                                    : QRectF(QPointF(std::min(m_rcBefore.left(), p.x()), std::min(m_rcBefore.top(), p.y())),
                                             QPointF(std::max(m_rcBefore.right(), p.x()), std::max(m_rcBefore.bottom(), p.y())));
     }
-    const double apart = 2.0 * reach;
-    const bool bApart = bAlongX ? (direction > 0.0 ? m_rcBefore.right() <= cut.x() - apart : m_rcBefore.left() >= cut.x() + apart)
-                                : (direction > 0.0 ? m_rcBefore.bottom() <= cut.y() - apart : m_rcBefore.top() >= cut.y() + apart);
+    const bool bApart = bAlongX ? (direction > 0.0 ? m_rcBefore.right() <= cut.x() - apart
+                                                   : m_rcBefore.left() >= cut.x() + apart)
+                                : (direction > 0.0 ? m_rcBefore.bottom() <= cut.y() - apart
+                                                   : m_rcBefore.top() >= cut.y() + apart);
     if (!bApart) {
         return;
     }
-    // The points of the stretch beyond the cut go on in the next piece.
-    std::size_t keep = size;
-    while (keep > m_nStraightFrom + 1 &&
-           direction * ((bAlongX ? m_aPolyline[keep - 1].x() : m_aPolyline[keep - 1].y()) -
+    // The cut becomes a point of the stretch unless one is there already.
+    std::size_t at = size;
+    while (at > m_nStraightFrom + 1 &&
+           direction * ((bAlongX ? m_aPolyline[at - 1].x() : m_aPolyline[at - 1].y()) -
                         (bAlongX ? cut.x() : cut.y())) > 0.0) {
-        --keep;
+        --at;
     }
-    std::vector<QPointF> tail(m_aPolyline.begin() + static_cast<std::ptrdiff_t>(keep), m_aPolyline.end());
-    m_aPolyline.resize(keep);
-    if (m_aPolyline.back() != cut) {
-        m_aPolyline.push_back(cut);
+    if (m_aPolyline[at - 1] == cut) {
+        --at;
+    } else {
+        m_aPolyline.insert(m_aPolyline.begin() + static_cast<std::ptrdiff_t>(at), cut);
     }
-    Flush();
-    m_aPolyline.push_back(cut);
-    for (const QPointF& p : tail) {
-        if (p != m_aPolyline.back()) {
-            m_dRunLength += std::abs(p.x() - m_aPolyline.back().x()) + std::abs(p.y() - m_aPolyline.back().y());
-            m_aPolyline.push_back(p);
-        }
-    }
-    m_nStraightFrom = 0;
-    m_nBoxed = 0;
+    m_aCuts.push_back(at);
+    m_ptCut = cut;
+    m_bCutAlongX = bAlongX;
+    m_dCutDirection = direction;
+    m_dPieceLength = 0.0;
+    m_nStraightFrom = at;
 }
 
 void CQtDeviceContext::Flush() {
@@ -357,15 +372,23 @@ void CQtDeviceContext::Flush() {
         if (m_dPixelCentre != 0.0) {
             m_pPainter->translate(m_dPixelCentre, m_dPixelCentre);
         }
-        m_pPainter->drawPolyline(m_aPolyline.data(), static_cast<int>(m_aPolyline.size()));
+        m_aCuts.push_back(m_aPolyline.size() - 1);
+        std::size_t from = 0;
+        for (const std::size_t to : m_aCuts) {
+            m_pPainter->drawPolyline(m_aPolyline.data() + from, static_cast<int>(to - from + 1));
+            ++m_stats.m_nPolylines;
+            m_stats.m_nPointsDrawn += to - from + 1;
+            from = to;
+        }
         if (m_dPixelCentre != 0.0) {
             m_pPainter->translate(-m_dPixelCentre, -m_dPixelCentre);
         }
-        ++m_stats.m_nPolylines;
-        m_stats.m_nPointsDrawn += m_aPolyline.size();
     }
     m_aPolyline.clear();
+    m_aCuts.clear();
+    m_bCutsDropped = false;
     m_dRunLength = 0.0;
+    m_dPieceLength = 0.0;
     m_nStraightFrom = 0;
     m_nBoxed = 0;
 }
