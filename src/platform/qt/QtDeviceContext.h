@@ -24,14 +24,16 @@ class QPainter;
 // Segments are not sent to the painter one by one. Consecutive LineTo calls are gathered into a
 // polyline of bounded length, points that land on the pixel already reached are left out, and
 // segments that lie wholly outside the visible area (widened by the pen) are not sent at all.
-// None of this changes a visible pixel; it is what keeps a curve of millions of samples cheap.
+// Antialiased runs of pens wider than a pixel are drawn in short pieces, cut only where the pieces
+// paint what the whole run does (see CutStraight). None of this changes a visible pixel; it is
+// what keeps a curve of millions of samples cheap.
 // The gathered polyline is drawn before anything else is (a pen change, text, a fill, a mapping
 // mode change) and at End or destruction.
 class CQtDeviceContext : public CDeviceContext {
 public:
     struct COptions {
         // Antialiased lines; off by default: the sheet is drawn with crisp one-pixel axes and
-        // ticks, and antialiased thick curves cost several times more to rasterise.
+        // ticks, and antialiased thick curves cost more to rasterise (about twice, cut as below).
         bool m_bAntialiasing = false;
         // Off: every segment is sent to the painter as given, in unbounded polylines. The
         // reference the optimised path is measured and checked against.
@@ -51,9 +53,9 @@ public:
     static constexpr std::size_t POLYLINE_CHUNK = 4096;
     // ... and the longest in pixels (along x plus along y).
     static constexpr double POLYLINE_LENGTH = 4096.0;
-    // Antialiased and wider than a pixel, a run is cut from this length of ink on, where it goes
-    // straight along a row or column of pixels (see CutStraight).
-    static constexpr double SMOOTH_CUT_LENGTH = 256.0;
+    // Antialiased and wider than a pixel, a run is cut into pieces of about this length of ink or
+    // more, where it goes straight along a row or column of pixels (see CutStraight).
+    static constexpr double SMOOTH_CUT_LENGTH = 64.0;
 
     // Paints on device through a painter of its own, at the device's logical resolution.
     explicit CQtDeviceContext(QPaintDevice& device);
