@@ -149,7 +149,7 @@ void CQtDeviceContext::ApplyPen() {
     // antialiased one of odd width would cover half of two rows, grey and blurred. Through the pixels'
     // centres it covers whole rows, the same ones the aliased line fills.
     m_dPixelCentre = m_options.m_bAntialiasing && std::fmod(width, 2.0) == 1.0 ? 0.5 : 0.0;
-    m_dCutReach = m_options.m_bAntialiasing && m_options.m_bOptimised && width > 1.0 ? std::ceil(width / 2.0) + 1.0 : 0.0;
+    m_dCutPen = m_options.m_bAntialiasing && m_options.m_bOptimised && width > 1.0 ? width : 0.0;
     if (IsActive()) {
         m_pPainter->setPen(m_qpen);
     }
@@ -264,7 +264,7 @@ void CQtDeviceContext::Append(QPointF point) {
     m_dPieceLength += length;
     m_aPolyline.push_back(point);
     m_stats.m_nMostBuffered = std::max(m_stats.m_nMostBuffered, m_aPolyline.size());
-    if (m_dCutReach != 0.0) {
+    if (m_dCutPen != 0.0) {
         CutStraight();
     }
 }
@@ -290,8 +290,8 @@ void CQtDeviceContext::CutStraight() {
     const std::size_t size = m_aPolyline.size();
     const QPointF point = m_aPolyline[size - 1];
     if (!m_aCuts.empty()) {
-        const double beyond = m_bCutAlongX ? point.x() - m_ptCut.x() : point.y() - m_ptCut.y();
-        if (beyond * m_dCutDirection < 2.0 * m_dCutReach) {
+        const double beyond = (m_bCutAlongX ? point.x() : point.y()) - m_dCutLimit;
+        if (beyond * m_dCutDirection < 0.0) {
             m_aCuts.clear();
             m_bCutsDropped = true;
         }
@@ -312,40 +312,43 @@ void CQtDeviceContext::CutStraight() {
         m_nStraightFrom = point.x() == last.x() || point.y() == last.y() ? size - 2 : size - 1;
         return;
     }
-    const double reach = m_dCutReach;
     const double along = bAlongX ? point.x() - from.x() : point.y() - from.y();
     const std::size_t pieceFrom = m_aCuts.empty() ? 0 : m_aCuts.back();
-    const double apart = 2.0 * reach;
-    if (m_dPieceLength < SMOOTH_CUT_LENGTH || std::abs(along) < 2.0 * apart + 2.0 || m_nStraightFrom <= pieceFrom ||
-        size >= POLYLINE_CHUNK) {
+    // The pixels either piece's round end reaches, and the gap between the ink off the stretch of
+    // the one and of the other, pen and partly covered pixels included.
+    const double half = std::ceil(m_dCutPen / 2.0);
+    const double gap = m_dCutPen + 2.0;
+    if (m_dPieceLength < SMOOTH_CUT_LENGTH || std::abs(along) < std::max(gap, 2.0 * half + 1.0) ||
+        m_nStraightFrom <= pieceFrom || size >= POLYLINE_CHUNK) {
         return;
     }
-    // The cut: at least apart before the newest point, on a whole device pixel (the lines of odd
-    // width are shifted by half a pixel when drawn).
-    const double direction = along > 0.0 ? 1.0 : -1.0;
-    const auto before = [&](double d) {
-        const double on = d - direction * apart + m_dPixelCentre;
-        return (direction > 0.0 ? std::floor(on) : std::ceil(on)) - m_dPixelCentre;
-    };
-    QPointF cut = point;
-    if (bAlongX) {
-        cut.setX(before(point.x()));
-    } else {
-        cut.setY(before(point.y()));
-    }
-    // The run before the stretch, all of it since the buffer began, lies well before the cut.
+    // The run before the stretch, all of it since the buffer began, lies before its start.
     for (; m_nBoxed <= m_nStraightFrom; ++m_nBoxed) {
         const QPointF p = m_aPolyline[m_nBoxed];
         m_rcBefore = m_nBoxed == 0 ? QRectF(p, p)
                                    : QRectF(QPointF(std::min(m_rcBefore.left(), p.x()), std::min(m_rcBefore.top(), p.y())),
                                             QPointF(std::max(m_rcBefore.right(), p.x()), std::max(m_rcBefore.bottom(), p.y())));
     }
-    const bool bApart = bAlongX ? (direction > 0.0 ? m_rcBefore.right() <= cut.x() - apart
-                                                   : m_rcBefore.left() >= cut.x() + apart)
-                                : (direction > 0.0 ? m_rcBefore.bottom() <= cut.y() - apart
-                                                   : m_rcBefore.top() >= cut.y() + apart);
-    if (!bApart) {
+    const double direction = along > 0.0 ? 1.0 : -1.0;
+    const double nearEdge = bAlongX ? (direction > 0.0 ? m_rcBefore.right() : m_rcBefore.left())
+                                    : (direction > 0.0 ? m_rcBefore.bottom() : m_rcBefore.top());
+    const double fromAt = bAlongX ? from.x() : from.y();
+    const double pointAt = bAlongX ? point.x() : point.y();
+    if (direction * (fromAt - nearEdge) < 0.0 || direction * (pointAt - nearEdge) < gap) {
         return;
+    }
+    // The cut: on a whole device pixel (the lines of odd width are shifted by half a pixel when
+    // drawn), half the pen or more from either end of the stretch.
+    const double on = pointAt - direction * half + m_dPixelCentre;
+    const double cutAt = (direction > 0.0 ? std::floor(on) : std::ceil(on)) - m_dPixelCentre;
+    if (direction * (cutAt - fromAt) < half) {
+        return;
+    }
+    QPointF cut = point;
+    if (bAlongX) {
+        cut.setX(cutAt);
+    } else {
+        cut.setY(cutAt);
     }
     // The cut becomes a point of the stretch unless one is there already.
     std::size_t at = size;
@@ -360,7 +363,7 @@ void CQtDeviceContext::CutStraight() {
         m_aPolyline.insert(m_aPolyline.begin() + static_cast<std::ptrdiff_t>(at), cut);
     }
     m_aCuts.push_back(at);
-    m_ptCut = cut;
+    m_dCutLimit = nearEdge + direction * gap;
     m_bCutAlongX = bAlongX;
     m_dCutDirection = direction;
     m_dPieceLength = 0.0;

@@ -141,16 +141,17 @@ private:
     std::vector<QPointF> m_aPolyline;
     double m_dRunLength = 0.0;  // of m_aPolyline, in pixels
     // Smoothed cuts (see CutStraight): where the buffer is cut into pieces, each the index of the
-    // point a piece ends and the next one begins with, and the last one's line.
+    // point a piece ends and the next one begins with; every later point lies beyond the last one's
+    // limit.
     std::vector<std::size_t> m_aCuts;
     bool m_bCutsDropped = false;  // a point came back across the last cut: the buffer is drawn whole
-    QPointF m_ptCut;
+    double m_dCutLimit = 0.0;
     bool m_bCutAlongX = false;
     double m_dCutDirection = 0.0;  // +1 or -1: the way the stretch ran
     double m_dPieceLength = 0.0;   // of m_aPolyline since the last cut, in pixels
     std::size_t m_nStraightFrom = 0;  // where the last points of m_aPolyline begin to run along one axis
     std::size_t m_nBoxed = 0;         // m_aPolyline up to here lies in m_rcBefore
     QRectF m_rcBefore;                // the bounds of those points
-    double m_dCutReach = 0.0;  // how far a smoothed cut keeps from the ends of its stretch; 0: no cuts
+    double m_dCutPen = 0.0;  // the pen's width in pixels when smoothed runs are cut; 0: they are not
     CStats m_stats;
 };
