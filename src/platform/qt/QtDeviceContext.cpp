@@ -289,13 +289,6 @@ void CQtDeviceContext::Append(QPointF point) {
 void CQtDeviceContext::CutStraight() {
     const std::size_t size = m_aPolyline.size();
     const QPointF point = m_aPolyline[size - 1];
-    if (!m_aCuts.empty()) {
-        const double beyond = (m_bCutAlongX ? point.x() : point.y()) - m_dCutLimit;
-        if (beyond * m_dCutDirection < 0.0) {
-            m_aCuts.clear();
-            m_bCutsDropped = true;
-        }
-    }
     if (m_bCutsDropped) {
         return;
     }
@@ -307,6 +300,23 @@ void CQtDeviceContext::CutStraight() {
                          (point.x() - last.x()) * (last.x() - from.x()) >= 0.0;
     const bool bAlongY = point.x() == last.x() && from.x() == last.x() && point.y() != last.y() &&
                          (point.y() - last.y()) * (last.y() - from.y()) >= 0.0;
+    if (!m_aCuts.empty()) {
+        // Off the stretch of the last cut, every segment lies wholly beyond one side of the ink
+        // before it.
+        const int sides = SidesBeyond(point);
+        if (m_bCutStretch && (bAlongX || bAlongY) && m_nStraightFrom == m_aCuts.back()) {
+            m_nCutSides = sides;
+        } else {
+            m_bCutStretch = false;
+            m_nCutSides &= sides;
+            if (m_nCutSides == 0) {
+                m_aCuts.clear();
+                m_bCutsDropped = true;
+                return;
+            }
+            m_nCutSides = sides;
+        }
+    }
     if (!bAlongX && !bAlongY) {
         // A stretch begins at the last point when the new segment lies along an axis.
         m_nStraightFrom = point.x() == last.x() || point.y() == last.y() ? size - 2 : size - 1;
@@ -363,11 +373,19 @@ void CQtDeviceContext::CutStraight() {
         m_aPolyline.insert(m_aPolyline.begin() + static_cast<std::ptrdiff_t>(at), cut);
     }
     m_aCuts.push_back(at);
-    m_dCutLimit = nearEdge + direction * gap;
-    m_bCutAlongX = bAlongX;
-    m_dCutDirection = direction;
+    m_rcCutBox = m_rcBefore;
+    m_nCutSides = SidesBeyond(point);
+    m_bCutStretch = true;
     m_dPieceLength = 0.0;
     m_nStraightFrom = at;
+}
+
+// Which sides of the ink before the last cut a point lies beyond, by the pen and two pixels: a bit
+// each for left, right, above and below.
+int CQtDeviceContext::SidesBeyond(QPointF point) const {
+    const double gap = m_dCutPen + 2.0;
+    return (point.x() <= m_rcCutBox.left() - gap ? 1 : 0) | (point.x() >= m_rcCutBox.right() + gap ? 2 : 0) |
+           (point.y() <= m_rcCutBox.top() - gap ? 4 : 0) | (point.y() >= m_rcCutBox.bottom() + gap ? 8 : 0);
 }
 
 void CQtDeviceContext::Flush() {

@@ -119,6 +119,7 @@ private:
     void Flush();
     void Append(QPointF point);
     void CutStraight();
+    int SidesBeyond(QPointF point) const;
     bool OutsideVisible(QPointF from, QPointF to) const;
 
     std::unique_ptr<QPainter> m_pOwnPainter;
@@ -141,13 +142,12 @@ private:
     std::vector<QPointF> m_aPolyline;
     double m_dRunLength = 0.0;  // of m_aPolyline, in pixels
     // Smoothed cuts (see CutStraight): where the buffer is cut into pieces, each the index of the
-    // point a piece ends and the next one begins with; every later point lies beyond the last one's
-    // limit.
+    // point a piece ends and the next one begins with.
     std::vector<std::size_t> m_aCuts;
     bool m_bCutsDropped = false;  // a point came back across the last cut: the buffer is drawn whole
-    double m_dCutLimit = 0.0;
-    bool m_bCutAlongX = false;
-    double m_dCutDirection = 0.0;  // +1 or -1: the way the stretch ran
+    QRectF m_rcCutBox;           // the points before the last cut's stretch
+    int m_nCutSides = 0;         // the sides of m_rcCutBox the newest point lies beyond
+    bool m_bCutStretch = false;  // the newest point still on the last cut's stretch
     double m_dPieceLength = 0.0;   // of m_aPolyline since the last cut, in pixels
     std::size_t m_nStraightFrom = 0;  // where the last points of m_aPolyline begin to run along one axis
     std::size_t m_nBoxed = 0;         // m_aPolyline up to here lies in m_rcBefore
