@@ -271,19 +271,19 @@ void CQtDeviceContext::Append(QPointF point) {
 
 // Qt's antialiased rasteriser walks the whole outline of a stroke once for every band of a few
 // dozen pixel rows it covers, so a long smoothed run costs about its length times its height; drawn
-// in pieces of a few hundred pixels of ink it costs a fraction of that. Pieces cut anywhere would
+// in pieces of some dozens of pixels of ink it costs a fraction of that. Pieces cut anywhere would
 // blend the pixels that two of them cover partly twice (a darker seam, up to a quarter of the
 // range), so a run is cut only where that cannot happen:
 // - inside a stretch that goes straight along a row or a column of pixels, at a whole device pixel
-//   at least the pen and two pixels from the stretch's ends. There the stroke covers whole rows
+//   at least half the pen from the stretch's ends. There the stroke covers whole rows
 //   (or columns) of pixels, the round end of either piece lies within pixels the other covers
 //   wholly (the pen's colour blended over itself stays what it is), and the joins at the stretch's
 //   ends lie in one piece only;
-// - when every point of the run before the stretch lies before the cut, and every point after it
-//   beyond it, by twice the pen's reach (the stretch itself aside). The last is known only later:
-//   the pieces wait in the buffer (the cuts are marks in it), and a point that comes back closer
-//   to the last cut drops the marks, so the buffer is drawn whole as before. A point back near an
-//   earlier piece comes back across the last cut as well, since that piece lies before it.
+// - when all the ink off the stretch before the cut and all the ink after it are the pen and two
+//   pixels apart: every segment after the stretch lies wholly beyond one side of the box of the
+//   points before it (the whole buffer so far, every earlier piece included). That is known only
+//   later: the pieces wait in the buffer (the cuts are marks in it), and a segment that fails drops
+//   the marks, so the buffer is drawn whole as before.
 // So the pieces paint what the whole run does. A curve traced along x is cut on its level
 // stretches, and where it rises or falls steadily, on its upright ones.
 void CQtDeviceContext::CutStraight() {
