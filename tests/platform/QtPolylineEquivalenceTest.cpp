@@ -298,6 +298,44 @@ TEST(PolylineEquivalenceAntialiased, FarReachingStreamsStayWithinTheBlend) {
     }
 }
 
+// A slow wave across the sheet, with long stretches along the pixel rows near its crests; with
+// bBack it comes back the same way a unit lower in the same run, over what it drew.
+Stream SlowWave(bool bBack) {
+    Stream s{{CStep::Move, 0, -156}};
+    for (int pass = 0; pass < (bBack ? 2 : 1); ++pass) {
+        for (int i = 0; i <= 100000; ++i) {
+            const double t = (pass == 0 ? i : 100000 - i) / 100000.0;
+            s.push_back({CStep::Line, static_cast<std::int32_t>(t * 417),
+                         static_cast<std::int32_t>(-156 + (pass == 0 ? 10 : -10) * std::sin(t * 20))});
+        }
+    }
+    return s;
+}
+
+// A smoothed curve wider than a pixel is cut into short pieces for Qt's rasteriser, inside its
+// straight stretches along the pixel rows, and still paints exactly what the whole run does; a
+// run that comes back over its pieces is drawn whole.
+TEST(PolylineEquivalenceAntialiased, ShortPiecesOfAWideCurvePaintTheWholeRun) {
+    for (const bool bBack : {false, true}) {
+        for (const std::int32_t width : {2, 3, 4, 5, 10}) {
+            SCOPED_TRACE(std::to_string(width) + (bBack ? " there and back" : ""));
+            const Stream stream = SlowWave(bBack);
+            CQtDeviceContext::CStats optimised;
+            CQtDeviceContext::CStats plain;
+            const QImage fast = Render(stream, width, true, true, optimised);
+            const QImage reference = Render(stream, width, true, false, plain);
+            EXPECT_EQ(DifferingPixels(fast, reference), 0);
+            EXPECT_EQ(plain.m_nPolylines, 1U);
+            if (bBack) {
+                EXPECT_EQ(optimised.m_nPolylines, 1U);
+            } else if (width <= 3) {
+                // Its level stretches are long enough to cut only for the narrow pens.
+                EXPECT_GE(optimised.m_nPolylines, 2U);
+            }
+        }
+    }
+}
+
 // Axes, ticks and straight pieces of a curve stay crisp when smoothed: an antialiased line along
 // the pixel grid fills whole pixels, the very ones the aliased line fills, at every pen width.
 TEST(PolylineEquivalenceAntialiased, LinesAlongTheGridFillTheAliasedPixels) {

@@ -149,6 +149,7 @@ void CQtDeviceContext::ApplyPen() {
     // antialiased one of odd width would cover half of two rows, grey and blurred. Through the pixels'
     // centres it covers whole rows, the same ones the aliased line fills.
     m_dPixelCentre = m_options.m_bAntialiasing && std::fmod(width, 2.0) == 1.0 ? 0.5 : 0.0;
+    m_dCutPen = m_options.m_bAntialiasing && m_options.m_bOptimised && width > 1.0 ? width : 0.0;
     if (IsActive()) {
         m_pPainter->setPen(m_qpen);
     }
@@ -238,7 +239,7 @@ void CQtDeviceContext::Append(QPointF point) {
     // The rasteriser's cost grows with the square of how often one wide polyline crosses a row of
     // pixels, so a run is also cut after a bounded length of ink.
     const double length = std::abs(point.x() - last.x()) + std::abs(point.y() - last.y());
-    const bool bFull = m_aPolyline.size() == POLYLINE_CHUNK || m_dRunLength + length > POLYLINE_LENGTH;
+    const bool bFull = m_aPolyline.size() >= POLYLINE_CHUNK || m_dRunLength + length > POLYLINE_LENGTH;
     const std::size_t size = m_aPolyline.size();
     if (size >= 2 && !bFull && !m_options.m_bAntialiasing) {
         const QPointF before = m_aPolyline[size - 2];
@@ -260,8 +261,131 @@ void CQtDeviceContext::Append(QPointF point) {
         m_aPolyline.push_back(last);
     }
     m_dRunLength += length;
+    m_dPieceLength += length;
     m_aPolyline.push_back(point);
     m_stats.m_nMostBuffered = std::max(m_stats.m_nMostBuffered, m_aPolyline.size());
+    if (m_dCutPen != 0.0) {
+        CutStraight();
+    }
+}
+
+// Qt's antialiased rasteriser walks the whole outline of a stroke once for every band of a few
+// dozen pixel rows it covers, so a long smoothed run costs about its length times its height; drawn
+// in pieces of some dozens of pixels of ink it costs a fraction of that. Pieces cut anywhere would
+// blend the pixels that two of them cover partly twice (a darker seam, up to a quarter of the
+// range), so a run is cut only where that cannot happen:
+// - inside a stretch that goes straight along a row or a column of pixels, at a whole device pixel
+//   at least half the pen from the stretch's ends. There the stroke covers whole rows
+//   (or columns) of pixels, the round end of either piece lies within pixels the other covers
+//   wholly (the pen's colour blended over itself stays what it is), and the joins at the stretch's
+//   ends lie in one piece only;
+// - when all the ink off the stretch before the cut and all the ink after it are the pen and two
+//   pixels apart: every segment after the stretch lies wholly beyond one side of the box of the
+//   points before it (the whole buffer so far, every earlier piece included). That is known only
+//   later: the pieces wait in the buffer (the cuts are marks in it), and a segment that fails drops
+//   the marks, so the buffer is drawn whole as before.
+// So the pieces paint what the whole run does. A curve traced along x is cut on its level
+// stretches, and where it rises or falls steadily, on its upright ones.
+void CQtDeviceContext::CutStraight() {
+    const std::size_t size = m_aPolyline.size();
+    const QPointF point = m_aPolyline[size - 1];
+    if (m_bCutsDropped) {
+        return;
+    }
+    const QPointF last = m_aPolyline[size - 2];
+    m_nStraightFrom = std::min(m_nStraightFrom, size - 2);
+    const QPointF from = m_aPolyline[m_nStraightFrom];
+    // The stretch goes on when the new segment runs the same way along the same axis.
+    const bool bAlongX = point.y() == last.y() && from.y() == last.y() && point.x() != last.x() &&
+                         (point.x() - last.x()) * (last.x() - from.x()) >= 0.0;
+    const bool bAlongY = point.x() == last.x() && from.x() == last.x() && point.y() != last.y() &&
+                         (point.y() - last.y()) * (last.y() - from.y()) >= 0.0;
+    if (!m_aCuts.empty()) {
+        // Off the stretch of the last cut, every segment lies wholly beyond one side of the ink
+        // before it.
+        const int sides = SidesBeyond(point);
+        if (m_bCutStretch && (bAlongX || bAlongY) && m_nStraightFrom == m_aCuts.back()) {
+            m_nCutSides = sides;
+        } else {
+            m_bCutStretch = false;
+            m_nCutSides &= sides;
+            if (m_nCutSides == 0) {
+                m_aCuts.clear();
+                m_bCutsDropped = true;
+                return;
+            }
+            m_nCutSides = sides;
+        }
+    }
+    if (!bAlongX && !bAlongY) {
+        // A stretch begins at the last point when the new segment lies along an axis.
+        m_nStraightFrom = point.x() == last.x() || point.y() == last.y() ? size - 2 : size - 1;
+        return;
+    }
+    const double along = bAlongX ? point.x() - from.x() : point.y() - from.y();
+    const std::size_t pieceFrom = m_aCuts.empty() ? 0 : m_aCuts.back();
+    // The pixels either piece's round end reaches, and the gap between the ink off the stretch of
+    // the one and of the other, pen and partly covered pixels included.
+    const double half = std::ceil(m_dCutPen / 2.0);
+    const double gap = m_dCutPen + 2.0;
+    if (m_dPieceLength < SMOOTH_CUT_LENGTH || std::abs(along) < std::max(gap, 2.0 * half + 1.0) ||
+        m_nStraightFrom <= pieceFrom || size >= POLYLINE_CHUNK) {
+        return;
+    }
+    // The run before the stretch, all of it since the buffer began, lies before its start.
+    for (; m_nBoxed <= m_nStraightFrom; ++m_nBoxed) {
+        const QPointF p = m_aPolyline[m_nBoxed];
+        m_rcBefore = m_nBoxed == 0 ? QRectF(p, p)
+                                   : QRectF(QPointF(std::min(m_rcBefore.left(), p.x()), std::min(m_rcBefore.top(), p.y())),
+                                            QPointF(std::max(m_rcBefore.right(), p.x()), std::max(m_rcBefore.bottom(), p.y())));
+    }
+    const double direction = along > 0.0 ? 1.0 : -1.0;
+    const double nearEdge = bAlongX ? (direction > 0.0 ? m_rcBefore.right() : m_rcBefore.left())
+                                    : (direction > 0.0 ? m_rcBefore.bottom() : m_rcBefore.top());
+    const double fromAt = bAlongX ? from.x() : from.y();
+    const double pointAt = bAlongX ? point.x() : point.y();
+    if (direction * (fromAt - nearEdge) < 0.0 || direction * (pointAt - nearEdge) < gap) {
+        return;
+    }
+    // The cut: on a whole device pixel (the lines of odd width are shifted by half a pixel when
+    // drawn), half the pen or more from either end of the stretch.
+    const double on = pointAt - direction * half + m_dPixelCentre;
+    const double cutAt = (direction > 0.0 ? std::floor(on) : std::ceil(on)) - m_dPixelCentre;
+    if (direction * (cutAt - fromAt) < half) {
+        return;
+    }
+    QPointF cut = point;
+    if (bAlongX) {
+        cut.setX(cutAt);
+    } else {
+        cut.setY(cutAt);
+    }
+    // The cut becomes a point of the stretch unless one is there already.
+    std::size_t at = size;
+    while (at > m_nStraightFrom + 1 &&
+           direction * ((bAlongX ? m_aPolyline[at - 1].x() : m_aPolyline[at - 1].y()) -
+                        (bAlongX ? cut.x() : cut.y())) > 0.0) {
+        --at;
+    }
+    if (m_aPolyline[at - 1] == cut) {
+        --at;
+    } else {
+        m_aPolyline.insert(m_aPolyline.begin() + static_cast<std::ptrdiff_t>(at), cut);
+    }
+    m_aCuts.push_back(at);
+    m_rcCutBox = m_rcBefore;
+    m_nCutSides = SidesBeyond(point);
+    m_bCutStretch = true;
+    m_dPieceLength = 0.0;
+    m_nStraightFrom = at;
+}
+
+// Which sides of the ink before the last cut a point lies beyond, by the pen and two pixels: a bit
+// each for left, right, above and below.
+int CQtDeviceContext::SidesBeyond(QPointF point) const {
+    const double gap = m_dCutPen + 2.0;
+    return (point.x() <= m_rcCutBox.left() - gap ? 1 : 0) | (point.x() >= m_rcCutBox.right() + gap ? 2 : 0) |
+           (point.y() <= m_rcCutBox.top() - gap ? 4 : 0) | (point.y() >= m_rcCutBox.bottom() + gap ? 8 : 0);
 }
 
 void CQtDeviceContext::Flush() {
@@ -269,15 +393,25 @@ void CQtDeviceContext::Flush() {
         if (m_dPixelCentre != 0.0) {
             m_pPainter->translate(m_dPixelCentre, m_dPixelCentre);
         }
-        m_pPainter->drawPolyline(m_aPolyline.data(), static_cast<int>(m_aPolyline.size()));
+        m_aCuts.push_back(m_aPolyline.size() - 1);
+        std::size_t from = 0;
+        for (const std::size_t to : m_aCuts) {
+            m_pPainter->drawPolyline(m_aPolyline.data() + from, static_cast<int>(to - from + 1));
+            ++m_stats.m_nPolylines;
+            m_stats.m_nPointsDrawn += to - from + 1;
+            from = to;
+        }
         if (m_dPixelCentre != 0.0) {
             m_pPainter->translate(-m_dPixelCentre, -m_dPixelCentre);
         }
-        ++m_stats.m_nPolylines;
-        m_stats.m_nPointsDrawn += m_aPolyline.size();
     }
     m_aPolyline.clear();
+    m_aCuts.clear();
+    m_bCutsDropped = false;
     m_dRunLength = 0.0;
+    m_dPieceLength = 0.0;
+    m_nStraightFrom = 0;
+    m_nBoxed = 0;
 }
 
 void CQtDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {

@@ -24,14 +24,16 @@ class QPainter;
 // Segments are not sent to the painter one by one. Consecutive LineTo calls are gathered into a
 // polyline of bounded length, points that land on the pixel already reached are left out, and
 // segments that lie wholly outside the visible area (widened by the pen) are not sent at all.
-// None of this changes a visible pixel; it is what keeps a curve of millions of samples cheap.
+// Antialiased runs of pens wider than a pixel are drawn in short pieces, cut only where the pieces
+// paint what the whole run does (see CutStraight). None of this changes a visible pixel; it is
+// what keeps a curve of millions of samples cheap.
 // The gathered polyline is drawn before anything else is (a pen change, text, a fill, a mapping
 // mode change) and at End or destruction.
 class CQtDeviceContext : public CDeviceContext {
 public:
     struct COptions {
         // Antialiased lines; off by default: the sheet is drawn with crisp one-pixel axes and
-        // ticks, and antialiased thick curves cost several times more to rasterise.
+        // ticks, and antialiased thick curves cost more to rasterise (about twice, cut as below).
         bool m_bAntialiasing = false;
         // Off: every segment is sent to the painter as given, in unbounded polylines. The
         // reference the optimised path is measured and checked against.
@@ -51,6 +53,9 @@ public:
     static constexpr std::size_t POLYLINE_CHUNK = 4096;
     // ... and the longest in pixels (along x plus along y).
     static constexpr double POLYLINE_LENGTH = 4096.0;
+    // Antialiased and wider than a pixel, a run is cut into pieces of about this length of ink or
+    // more, where it goes straight along a row or column of pixels (see CutStraight).
+    static constexpr double SMOOTH_CUT_LENGTH = 64.0;
 
     // Paints on device through a painter of its own, at the device's logical resolution.
     explicit CQtDeviceContext(QPaintDevice& device);
@@ -113,6 +118,8 @@ private:
     void ApplyPen();
     void Flush();
     void Append(QPointF point);
+    void CutStraight();
+    int SidesBeyond(QPointF point) const;
     bool OutsideVisible(QPointF from, QPointF to) const;
 
     std::unique_ptr<QPainter> m_pOwnPainter;
@@ -134,5 +141,17 @@ private:
     QRectF m_rcVisible;  // the device's paintable area, in device pixels
     std::vector<QPointF> m_aPolyline;
     double m_dRunLength = 0.0;  // of m_aPolyline, in pixels
+    // Smoothed cuts (see CutStraight): where the buffer is cut into pieces, each the index of the
+    // point a piece ends and the next one begins with.
+    std::vector<std::size_t> m_aCuts;
+    bool m_bCutsDropped = false;  // a point came back across the last cut: the buffer is drawn whole
+    QRectF m_rcCutBox;           // the points before the last cut's stretch
+    int m_nCutSides = 0;         // the sides of m_rcCutBox the newest point lies beyond
+    bool m_bCutStretch = false;  // the newest point still on the last cut's stretch
+    double m_dPieceLength = 0.0;   // of m_aPolyline since the last cut, in pixels
+    std::size_t m_nStraightFrom = 0;  // where the last points of m_aPolyline begin to run along one axis
+    std::size_t m_nBoxed = 0;         // m_aPolyline up to here lies in m_rcBefore
+    QRectF m_rcBefore;                // the bounds of those points
+    double m_dCutPen = 0.0;  // the pen's width in pixels when smoothed runs are cut; 0: they are not
     CStats m_stats;
 };
