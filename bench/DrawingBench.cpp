@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include "document/KurvexDoc.h"
@@ -134,14 +133,3 @@ BENCHMARK_CAPTURE(Sheet, Default_1920x1080, 1920, 1080, 0, 0.1)->Unit(benchmark:
 BENCHMARK_CAPTURE(Sheet, Default_800x600, 800, 600, 0, 0.1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphRecords.h"
 #include "CaseName.h"
 #include "TraceRecorder.h"
 #include "engine/CompiledExpression.h"
@@ -18,31 +19,6 @@ namespace {
 
 // 800 by 600 pixels at 100 pixels per inch, inches, zoom 100: origin (400, -300).
 const CSheetMapping SHEET({0, 0, 800, -600}, {0, 0}, 100.0, true);
-
-CGraph Explicit(std::string expr, double start, double end, double step, double breakThreshold = 10.0) {
-    CGraph graph;
-    graph.m_strExpr = std::move(expr);
-    graph.m_dStart = start;
-    graph.m_dEnd = end;
-    graph.m_dStep = step;
-    graph.m_dBreak = breakThreshold;
-    return graph;
-}
-
-CGraph Polar(std::string expr, double start, double end, double step) {
-    CGraph graph = Explicit("", start, end, step);
-    graph.m_nKind = GK_POLAR;
-    graph.m_strExprR = std::move(expr);
-    return graph;
-}
-
-CGraph Parametric(std::string x, std::string y, double start, double end, double step) {
-    CGraph graph = Explicit("", start, end, step);
-    graph.m_nKind = GK_PARAMETRIC;
-    graph.m_strExprX = std::move(x);
-    graph.m_strExprY = std::move(y);
-    return graph;
-}
 
 CGraph WithKind(CGraph graph, std::int32_t kind) {
     graph.m_nKind = kind;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphRecords.h"
 #include "TraceRecorder.h"
 #include "document/KurvexDoc.h"
 #include "engine/Checker.h"
@@ -26,31 +27,6 @@
 #include "view/TracedSamples.h"
 
 namespace {
-
-CGraph Explicit(std::string expr, double start, double end, double step, double breakThreshold = 10.0) {
-    CGraph graph;
-    graph.m_strExpr = std::move(expr);
-    graph.m_dStart = start;
-    graph.m_dEnd = end;
-    graph.m_dStep = step;
-    graph.m_dBreak = breakThreshold;
-    return graph;
-}
-
-CGraph Polar(std::string expr, double start, double end, double step) {
-    CGraph graph = Explicit("", start, end, step);
-    graph.m_nKind = GK_POLAR;
-    graph.m_strExprR = std::move(expr);
-    return graph;
-}
-
-CGraph Parametric(std::string x, std::string y, double start, double end, double step) {
-    CGraph graph = Explicit("", start, end, step);
-    graph.m_nKind = GK_PARAMETRIC;
-    graph.m_strExprX = std::move(x);
-    graph.m_strExprY = std::move(y);
-    return graph;
-}
 
 // Graphs with what changes a trace: gaps where the evaluator fails, breaks of the chord test, runs
 // far off the sheet and beyond 32 bits, all three kinds, a refused text, a step that cannot advance.
