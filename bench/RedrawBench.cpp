@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include "BenchDocument.h"
 #include "document/KurvexDoc.h"
 #include "view/SheetDrawing.h"
 #include "view/qt/SheetPainter.h"
@@ -20,21 +21,11 @@ constexpr int WIDTH = 1920;
 constexpr int HEIGHT = 1080;
 constexpr double DPI = 96.0;
 
-const char* const EXPRESSIONS[] = {"sin(x)*cos(x)+x^2", "x^3-2*x",   "sin(3*x)",     "exp(x/2)-2",
-                                   "cos(x)^2",          "x/(1+x^2)", "sqrt(abs(x))", "th(x)*2",
-                                   "lg(x^2+1)",         "sin(x^2)"};
-
 // graphs graphs of samples samples each, from -3 to 3.
 CKurvexDoc Document(int graphs, int samples) {
     CKurvexDoc doc;
     doc.OnNewDocument();
-    for (int i = 0; i < graphs; ++i) {
-        CGraph graph;
-        graph.m_strExpr = EXPRESSIONS[i % 10];
-        graph.m_dStep = 6.0 / samples;
-        graph.m_crColor = MakeRgb(static_cast<std::uint32_t>(25 * i), 0, 128);
-        doc.m_graphs.SetAtGrow(i, graph);
-    }
+    AddBenchmarkGraphs(doc, graphs, samples);
     return doc;
 }
 

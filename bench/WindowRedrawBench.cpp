@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include "BenchDocument.h"
 #include "app/KurvexView.h"
 #include "app/MainFrame.h"
 #include "app/WindowApp.h"
@@ -27,9 +28,6 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int WIDTH = 1920;
 constexpr int HEIGHT = 1080;
 
-const char* const EXPRESSIONS[] = {"sin(x)*cos(x)+x^2", "x^3-2*x",      "sin(3*x)", "exp(x/2)-2", "cos(x)^2",
-                                   "x/(1+x^2)",         "sqrt(abs(x))", "th(x)*2",  "lg(x^2+1)",  "sin(x^2)"};
-
 // The started window program with graphs graphs of samples samples each, from -3 to 3, drawn once.
 class CWindow {
 public:
@@ -40,13 +38,7 @@ public:
             m_app.MainFrame().Tools().OnSmooth();
         }
         CKurvexDoc& doc = m_app.Document();
-        for (int i = 0; i < graphs; ++i) {
-            CGraph graph;
-            graph.m_strExpr = EXPRESSIONS[i % 10];
-            graph.m_dStep = 6.0 / samples;
-            graph.m_crColor = MakeRgb(static_cast<std::uint32_t>(25 * i), 0, 128);
-            doc.m_graphs.SetAtGrow(i, graph);
-        }
+        AddBenchmarkGraphs(doc, graphs, samples);
         CMainFrame& frame = m_app.MainFrame();
         for (int attempt = 0; attempt < 3 && frame.View().size() != QSize(WIDTH, HEIGHT); ++attempt) {
             frame.resize(frame.size() + (QSize(WIDTH, HEIGHT) - frame.View().size()));
