@@ -33,6 +33,7 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
     auto* pButtons = new QDialogButtonBox(Qt::Vertical, this);
     m_pOk = pButtons->addButton(QDialogButtonBox::Ok);
     m_pOk->setText(QStringLiteral("OK"));
+    m_pOk->setIcon(QIcon());  // some styles give a standard button a picture; its neighbour has none
     m_pOk->setObjectName(QStringLiteral("1"));
     m_pOk->setDefault(true);
     // Not in the button box: its order of roles differs between desktops, and here OK stands first.
