@@ -80,6 +80,11 @@ void ExpectReadOnlyTargetKept(const WriterRun& run, const fs::path& folder, cons
         }
         setenv("HOME", home.c_str(), 1);
     });
+    if (result.exitCode == 127) {
+        // The program could not be started as nobody: a folder above the build tree is closed to
+        // other users (a checkout under a private temporary folder, say).
+        GTEST_SKIP() << "the user nobody cannot reach the program to run it here";
+    }
     EXPECT_EQ(result.exitCode, 1) << "99: could not become nobody; " << result.err;
     EXPECT_NE(result.err.find("только для чтения"), std::string::npos) << result.err;
     EXPECT_EQ(ReadFileBytes(target), "old file");
