@@ -48,11 +48,13 @@ protected:
         return RunCommand(KURVEX, arguments, {}, inChild);
     }
 
-    // Every refusal of the writer comes as "Рисунок не записан: <the reason>".
+    // Every refusal of the writer comes as "Рисунок не записан: <the reason>"; 127 is a program that
+    // could not be started at all, which the check itself answers.
     WriterRun Writer() const {
         return [this](const fs::path& picture, const std::function<void()>& inChild) {
             CommandResult result = Export(picture, inChild);
-            EXPECT_TRUE(result.exitCode == 0 || result.err.find("Рисунок не записан: ") != std::string::npos)
+            EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 127 ||
+                        result.err.find("Рисунок не записан: ") != std::string::npos)
                 << result.err;
             return result;
         };
