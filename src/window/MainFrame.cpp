@@ -108,8 +108,7 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
     setCentralWidget(m_pView);
     m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(),
                                               [this] { UpdateCommands(); }, this);
-    m_wndScaleBar = new CScaleBar(m_pTools->ZoomTarget(), this);
-    m_pTools->SetScaleBar(m_wndScaleBar);
+    m_wndScaleBar = new CScaleBar(m_doc, m_pTools->ZoomTarget(), this);
     m_pTools->SetPrinter(&m_sheetPrinter);
     createActions();
     createMenus();
@@ -118,10 +117,9 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
     resize(800, 600);
     readSettings();
 
-    m_doc.SetScaleBar(m_wndScaleBar);
-    m_doc.SetMainWindow(this);
     // The sheet first: its panes are written before the title and the commands follow.
     m_doc.AddView(m_pView);
+    m_doc.AddView(m_wndScaleBar);
     m_pTools->Attach();
     m_doc.AddView(this);
     UpdateTitle();
@@ -131,9 +129,8 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
 CMainFrame::~CMainFrame() {
     m_doc.RemoveView(this);
     m_pTools->Detach();
+    m_doc.RemoveView(m_wndScaleBar);
     m_doc.RemoveView(m_pView);
-    m_doc.SetScaleBar(nullptr);
-    m_doc.SetMainWindow(nullptr);
 }
 
 void CMainFrame::createActions() {
@@ -430,7 +427,7 @@ QString CMainFrame::PaneText(int nPane) const {
     }
 }
 
-void CMainFrame::OnUpdate() {
+void CMainFrame::OnUpdate(const CDocumentChange& /*change*/) {
     UpdateTitle();
     UpdateCommands();
 }
@@ -460,11 +457,6 @@ void CMainFrame::UpdateRecentFiles() {
             pAction->setVisible(i == 0 && m_recent.GetSize() == 0);
         }
     }
-}
-
-void CMainFrame::RedrawNow() {
-    m_pView->repaint();
-    UpdateCommands();
 }
 
 void CMainFrame::OnFunctions() {
@@ -612,6 +604,7 @@ void CMainFrame::OpenFiles(const QStringList& files) {
     // One document: the first file is the one opened. No file: the window only comes forward.
     if (!files.isEmpty()) {
         m_framework.OpenDocumentFile(files.first());
+        UpdateCommands();
     }
     activateWindow();
     raise();

@@ -31,7 +31,7 @@ protected:
         SetSheetSize(Frame(), 640, 480);
         Doc().m_nOffsetX = 25;
         Doc().m_bScale = true;
-        Doc().UpdateAllViews();
+        Doc().UpdateAllViews({CDocumentChange::EDITED});
         return true;
     }
 

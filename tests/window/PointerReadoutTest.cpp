@@ -44,7 +44,7 @@ TEST_P(ReadoutPane, ReadsThePointerAtAKnownPixel) {
         Doc().m_graphs.SetAtGrow(0, graph);
         Doc().m_bShowAll = false;
     }
-    Doc().UpdateAllViews();
+    Doc().UpdateAllViews({CDocumentChange::EDITED});
     HoverAt(view, row.pt);
     EXPECT_EQ(PaneOf(Frame()), row.pszText);
     LeaveSheet(view);
@@ -82,7 +82,7 @@ TEST_F(PointerReadout, FollowsAZoomUnderTheRestingPointer) {
     CKurvexView& view = Frame().View();
     HoverAt(view, QPoint(0, 0));
     EXPECT_EQ(PaneOf(Frame()), "x=-4.16  y=3.12");
-    Frame().Tools().Zoom().SetZoom(1000.0, CPoint{0, 0}, false);
+    Frame().Tools().Zoom().SetZoom(1000.0, CPoint{0, 0});
     EXPECT_EQ(PaneOf(Frame()), "x=-0.416  y=0.312");
 }
 
