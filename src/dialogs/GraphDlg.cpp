@@ -433,6 +433,15 @@ void CGraphDlg::accept() {
         m_wndStep->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // An explicit graph lifts the pen where the chord between samples, never shorter than the step,
+    // is longer than the threshold: with a larger step no two samples would ever be joined.
+    if (m_nKind == GK_EXPLICIT && m_dStep > m_dBreak) {
+        m_prompter.MessageBox(this, ApplicationTitle(),
+                              QStringLiteral("Ошибка. Шаг больше, чем «Точки разрыва»."),
+                              CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
+        m_wndStep->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!UpdateData(true)) {
         return;
     }

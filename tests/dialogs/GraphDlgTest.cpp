@@ -367,6 +367,8 @@ TEST_P(GraphDlgOkTest, ChecksInOrder) {
 }
 
 const char* const STEP_MESSAGE = "Ошибка. Шаг должен быть положительным.";
+// An explicit graph joins no two samples when the step exceeds the break threshold.
+const char* const THRESHOLD_MESSAGE = "Ошибка. Шаг больше, чем «Точки разрыва».";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GraphDlgOkTest,
@@ -390,6 +392,14 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{"ThicknessAbove", {{"1051", "101"}}, "Введите целое число от 0 до 100.", "1051"},
         OkCase{"ThicknessBelow", {{"1051", "-1"}}, "Введите целое число от 0 до 100.", "1051"},
         OkCase{"ThicknessBeforeExpression", {{"1051", "x"}, {"1000", ""}}, "Введите целое число.", "1051"},
+        OkCase{"StepAboveThreshold", {{"1050", "10.5"}}, THRESHOLD_MESSAGE, "1050"},
+        OkCase{"ThresholdBelowStep", {{"1049", "0.05"}}, THRESHOLD_MESSAGE, "1050"},
+        OkCase{"NegativeThreshold", {{"1049", "-1"}}, THRESHOLD_MESSAGE, "1050"},
+        OkCase{"StepNegativeBeforeThreshold", {{"1049", "-1"}, {"1050", "-2"}}, STEP_MESSAGE, "1050"},
+        OkCase{"StepEqualToThresholdAccepted", {{"1049", "0.5"}, {"1050", "0.5"}}, nullptr, nullptr},
+        OkCase{"StepAboveThresholdParametricAccepted", {{"1050", "20"}}, nullptr, nullptr, GK_PARAMETRIC},
+        OkCase{
+            "StepAboveThresholdPolarAccepted", {{"1000", "1"}, {"1050", "20"}}, nullptr, nullptr, GK_POLAR},
         OkCase{"TinyStepAccepted", {{"1050", "0.000001"}}, nullptr, nullptr},
         OkCase{"ImplicitProductAccepted", {{"1000", "2x"}}, nullptr, nullptr},
         OkCase{"UpperCaseLetterAccepted", {{"1054", "X"}, {"1000", "X^2"}}, nullptr, nullptr}),
@@ -660,4 +670,31 @@ TEST(GraphDlg, AChangedNumberBoxReadsItsNewText) {
     EXPECT_EQ(editor.m_dEnd, 2 * 3.14159);
     EXPECT_EQ(editor.m_dStep, 0.0000003);
     EXPECT_EQ(editor.m_dBreak, 10.0);
+}
+
+// The step above the threshold: the editor's own message in the form of the step's, the focus on
+// the step, the dialog open with what was typed; a smaller step then closes it.
+TEST(GraphDlg, AStepAboveTheThresholdIsRefused) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    const int nResult = RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        TypeInto(dlg, "1050", Q("20"));
+        Click(dlg, "1");
+        ASSERT_EQ(prompter.m_aShown.size(), 1u);
+        const CScriptedPrompter::CShownMessage& shown = prompter.m_aShown.back();
+        EXPECT_EQ(shown.m_strText, Q(THRESHOLD_MESSAGE));
+        EXPECT_EQ(shown.m_strCaption, Q("Kurvex"));
+        EXPECT_EQ(shown.m_nIcon, CPrompter::EIcon::NONE);
+        EXPECT_EQ(shown.m_nButtons, CPrompter::EButtons::OK);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(FocusId(dlg), Q("1050"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("20"));
+        EXPECT_EQ(TextOf(dlg, "1049"), Q("10.000000"));
+        TypeInto(dlg, "1049", Q("50"));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_EQ(prompter.m_aShown.size(), 1u);
+    EXPECT_EQ(editor.m_dStep, 20.0);
+    EXPECT_EQ(editor.m_dBreak, 50.0);
 }
