@@ -126,8 +126,11 @@ public:
         : m_strVariable(variable), m_messages(messages) {}
 
     // Appends the normal form of text[begin, end) to out; false once a message has been shown. Out
-    // grows in text order, so no level copies what the levels below it wrote.
-    bool Part(const CSource& source, std::size_t begin, std::size_t end, std::string& out, int depth) {
+    // grows in text order, so no level copies what the levels below it wrote. With bracketSum (the
+    // right part of a "-") a part that splits at "+" or "-" keeps a pair of brackets, so that
+    // evaluating the normal form again subtracts the whole part.
+    bool Part(const CSource& source, std::size_t begin, std::size_t end, std::string& out, int depth,
+              bool bracketSum = false) {
         if (depth > MAX_CHECKED_DEPTH) {
             return TooDeep();
         }
@@ -150,6 +153,7 @@ public:
         std::size_t position = 0;
         int index = 0;
         if (FindSplit(source, begin, end, position, index)) {
+            bracketed |= bracketSum && (index == OP_ADD || index == OP_SUBTRACT);
             return Split(source, begin, position, end, index, bracketed, out, depth);
         }
         return Leaf(source, begin, end, bracketed, out, depth);
@@ -222,7 +226,7 @@ private:
             }
         }
         out += name;
-        if (!Part(source, rightBegin, end, out, depth + 1)) {
+        if (!Part(source, rightBegin, end, out, depth + 1, index == OP_SUBTRACT)) {
             return false;
         }
         out += bracketed ? ")" : "";

@@ -73,7 +73,12 @@ const CCheckCase CASES[] = {
     {"UnaryMinus", "-x", "0-x", true},
     {"UnaryPlus", "+x", "0+x", true},
     {"UnaryMinusChain", "-x-1", "0-x-1", true},
-    {"DoubledUnaryMinus", "--x", "0-0-x", true},
+    // the right part of a "-" that is itself a sum or a difference keeps brackets
+    {"DoubledUnaryMinus", "--x", "0-(0-x)", true},
+    {"SignAfterMinus", "x--1", "x-(0-1)", true},
+    {"SignAfterBlankAndMinus", "x - -1", "x-(0-1)", true},
+    {"BracketedDifferenceKeepsOnePair", "x-((x-1))", "x-(x-1)", true},
+    {"SubtractionChain", "x-1-2", "x-1-2", true},
     {"BracketedUnaryMinus", "(-x)", "(0-x)", true},
     {"MultiplierBeforeFunction", "2sin(x)", "2*sinx", true},
     {"MultiplierOneDropped", "1sin(x)", "sinx", true},
