@@ -43,6 +43,20 @@ bool IsNumberOrVariable(std::string_view s, const std::string& variable) {
            std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 
+// Written without brackets, a function's name and its argument would make another name of the
+// table that begins inside the function's name and ends inside the argument ("cos" and "h" make
+// the "sh" of "cosh"). joined is the name followed by the argument's normal form.
+bool NameStraddles(std::string_view joined, std::size_t nameLength) {
+    for (const std::string_view other : g_aOperators) {
+        for (std::size_t at = 0; at < nameLength; ++at) {
+            if (at + other.size() > nameLength && joined.compare(at, other.size(), other) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string Quoted(std::string_view shown) {
     std::string message(MESSAGE_HEAD);
     message += shown;
@@ -225,9 +239,16 @@ private:
                 out += '*';
             }
         }
+        const std::size_t nameStart = out.size();
         out += name;
+        const std::size_t rightStart = out.size();
         if (!Part(source, rightBegin, end, out, depth + 1, index == OP_SUBTRACT)) {
             return false;
+        }
+        if (function && NameStraddles(std::string_view(out).substr(nameStart), name.size())) {
+            // a name straddles the function's name and its argument: the argument keeps its brackets
+            out.insert(rightStart, 1, '(');
+            out += ')';
         }
         out += bracketed ? ")" : "";
         return true;

@@ -1,13 +1,16 @@
-// Chains of one operator: the checker's normal form, and its value through the text evaluator,
-// the compiled form and the engine as its rules read.
+// Chains of one operator and names that run together: the checker's normal form, and its value
+// through the text evaluator, the compiled form and the engine as its rules read.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "CaseName.h"
 #include "EvaluationCheck.h"
 #include "ReferenceEngine.h"
 #include "engine/Checker.h"
+#include "engine/Operators.h"
 #include "platform/CollectingMessageSink.h"
 
 namespace {
@@ -81,5 +84,58 @@ const CChainCase CHAINS[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Chains, ChainTable, testing::ValuesIn(CHAINS), CCaseName{});
+
+// Each function of the table with each letter as its variable, its argument in brackets: the
+// normal form must keep the value that the C library gives for the function of that variable.
+TEST(NamesRunTogether, EveryFunctionOfEveryLetterKeepsItsValue) {
+    struct CFunction {
+        OperatorRow m_nRow;
+        double (*m_pValue)(double);
+    };
+    const std::array<CFunction, OPERATOR_COUNT - FIRST_FUNCTION> functions = {{
+        {OP_ARCTG, [](double t) { return std::atan(t); }},
+        {OP_ARCCTG, [](double t) { return std::acos(-1.0) / 2 - std::atan(t); }},
+        {OP_CH, [](double t) { return std::cosh(t); }},
+        {OP_SH, [](double t) { return std::sinh(t); }},
+        {OP_CTH, [](double t) { return 1 / std::tanh(t); }},
+        {OP_TH, [](double t) { return std::tanh(t); }},
+        {OP_ARCCOS, [](double t) { return std::acos(t); }},
+        {OP_ARCSIN, [](double t) { return std::asin(t); }},
+        {OP_SIN, [](double t) { return std::sin(t); }},
+        {OP_COS, [](double t) { return std::cos(t); }},
+        {OP_CTG, [](double t) { return 1 / std::tan(t); }},
+        {OP_TG, [](double t) { return std::tan(t); }},
+        {OP_LN, [](double t) { return std::log(t); }},
+        {OP_LG, [](double t) { return std::log10(t); }},
+        {OP_EXP, [](double t) { return std::exp(t); }},
+        {OP_ABS, [](double t) { return std::fabs(t); }},
+        {OP_SQRT, [](double t) { return std::sqrt(t); }},
+    }};
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        ASSERT_EQ(functions[i].m_nRow, FIRST_FUNCTION + static_cast<int>(i)) << "one entry per function, in table order";
+    }
+    const double at = 0.625;  // inside every function's domain
+    for (const CFunction& function : functions) {
+        const std::string name(g_aOperators[static_cast<std::size_t>(function.m_nRow)]);
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            const std::string variable(1, letter);
+            const std::string typed = name + "(" + variable + ")";
+            SCOPED_TRACE(typed);
+            std::string text = typed;
+            CCollectingMessageSink messages;
+            ASSERT_TRUE(CheckExpression(text, variable, messages)) << messages.Messages().front();
+            std::string literal = typed;
+            std::string literalMessage;
+            ASSERT_TRUE(ReferenceCheck(literal, variable, literalMessage)) << literalMessage;
+            EXPECT_EQ(literal, text);
+            const CEvaluation e = EvaluateEveryWay(text, variable, at);
+            double reference = 0.0;
+            ASSERT_TRUE(ReferenceEvaluate(at, text, reference, variable));
+            ASSERT_TRUE(e.m_bOk) << text;
+            EXPECT_DOUBLE_EQ(e.m_dValue, function.m_pValue(at)) << text;
+            EXPECT_EQ(reference, e.m_dValue) << text;
+        }
+    }
+}
 
 }  // namespace

@@ -257,6 +257,17 @@ bool Level(std::string& text, const std::string& variable, std::string& message,
             (rightIndex == OP_ADD || rightIndex == OP_SUBTRACT)) {
             right = "(" + right + ")";
         }
+        if (i >= FIRST_FUNCTION) {
+            // a name of the table that begins in the function's name and ends in its argument
+            const std::string joined = name + right;
+            for (const std::string_view other : g_aOperators) {
+                for (std::size_t at = 0; at < name.size(); ++at) {
+                    if (at + other.size() > name.size() && joined.compare(at, other.size(), other) == 0) {
+                        right = "(" + joined.substr(name.size()) + ")";
+                    }
+                }
+            }
+        }
         text = left + name + right;
         if (bracketed) {
             text = "(" + text + ")";

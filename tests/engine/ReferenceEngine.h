@@ -17,6 +17,7 @@ bool ReferenceEvaluate(double x, std::string text, double& result, const std::st
 
 // The checker exactly as its rules read: every level copies its part, lower-cases and trims it,
 // strips all enclosing brackets, counts the brackets, splits, or inserts one "*" and checks the
-// whole part again. The right part of a "-" that splits at "+" or "-" is put in brackets. Returns true with the normal form in text, or false with the one message.
+// whole part again. The right part of a "-" that splits at "+" or "-" is put in brackets, and so is
+// a function's argument where a name would straddle the two. Returns true with the normal form in text, or false with the one message.
 // The same length and depth limits as the real checker.
 bool ReferenceCheck(std::string& text, const std::string& variable, std::string& message);
