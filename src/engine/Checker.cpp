@@ -38,9 +38,16 @@ bool IsVariable(std::string_view s, const std::string& variable) {
     return s == variable;
 }
 
+// number: digits with at most one point among them, and at least one digit ("1." and ".5" are
+// numbers, "3.14.15" and "." are not)
+bool IsNumber(std::string_view s) {
+    const auto digits = std::count_if(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto points = std::count(s.begin(), s.end(), '.');
+    return digits > 0 && points <= 1 && static_cast<std::size_t>(digits + points) == s.size();
+}
+
 bool IsNumberOrVariable(std::string_view s, const std::string& variable) {
-    return IsVariable(s, variable) ||
-           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return IsVariable(s, variable) || IsNumber(s);
 }
 
 // Written without brackets, a function's name and its argument would make another name of the

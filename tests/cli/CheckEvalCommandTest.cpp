@@ -71,6 +71,7 @@ const CCliCase CASES[] = {
     {"EvalCheckedDoubledSign", {"eval", "--checked", "--at", "3", "x--1"}, "", 0, "3\t4\n", ""},
     {"CheckDoubledSign", {"check", "--", "--x"}, "", 0, "0-(0-x)\n", ""},
     {"CheckFunctionKeepsBracketsBeforeH", {"check", "--var", "h", "cos(h)"}, "", 0, "cos(h)\n", ""},
+    {"CheckNumberWithTwoPoints", {"check", "3.14.15"}, "", 1, "", HEAD + "3.14.15\"\n"},
     {"EvalSeveralPoints", {"eval", "--at", "1", "--at=-2", "x^2"}, "", 0, "1\t1\n-2\t4\n", ""},
     {"EvalUndefined", {"eval", "1/x"}, "", 0, "0\tundefined\n", ""},
     {"EvalNaN", {"eval", "(0-8)^(1/3)"}, "", 0, "0\tnan\n", ""},

@@ -96,7 +96,15 @@ const CCheckCase CASES[] = {
     {"ExtraLayersAroundSum", "((x+1))*2", "(x+1)*2", true},
     {"InnerBracketsDropped", "((x)+1)2", "(x+1)*2", true},
     {"BracketedFunctionTimesNumber", "(sin(x))2", "(sinx)*2", true},
-    {"TwoPointsNumber", "1.2.3", "1.2.3", true},
+    // a number has at most one point and at least one digit
+    {"TrailingPoint", "1.", "1.", true},
+    {"LeadingPoint", ".5", ".5", true},
+    {"TwoPointsNumber", "1.2.3", Malformed("1.2.3"), false},
+    {"ThreePointsNumber", "3.14.15", Malformed("3.14.15"), false},
+    {"LonePoint", ".", Malformed("."), false},
+    {"LonePointTimesVariable", ".x", Malformed("."), false},
+    {"TwoPointsTimesVariable", "3.14.15x", Malformed("3.14.15"), false},
+    {"NumberBoxTwoPoints", "-3.14.15", Malformed("3.14.15"), false, "zero"},
     // where a name would straddle a function's name and its argument, the argument keeps brackets
     {"CosOfH", "cos(h)", "cos(h)", true, "h"},
     {"CosOfHWithoutBrackets", "COS h", "cos(h)", true, "h"},

@@ -275,9 +275,14 @@ bool Level(std::string& text, const std::string& variable, std::string& message,
         return true;
     }
     bool number = true;
+    int digits = 0;
+    int points = 0;
     for (const char c : s) {
         number = number && ((c >= '0' && c <= '9') || c == '.');
+        digits += c >= '0' && c <= '9';
+        points += c == '.';
     }
+    number = number && digits >= 1 && points <= 1;
     if (s == variable || number) {
         text = s;
         return true;
