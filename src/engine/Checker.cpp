@@ -41,9 +41,18 @@ bool IsVariable(std::string_view s, const std::string& variable) {
 // number: digits with at most one point among them, and at least one digit ("1." and ".5" are
 // numbers, "3.14.15" and "." are not)
 bool IsNumber(std::string_view s) {
-    const auto digits = std::count_if(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const auto points = std::count(s.begin(), s.end(), '.');
-    return digits > 0 && points <= 1 && static_cast<std::size_t>(digits + points) == s.size();
+    bool digit = false;
+    bool point = false;
+    for (const char c : s) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;  // stops at the first byte that cannot belong, as a leaf is often long
+        }
+    }
+    return digit;
 }
 
 bool IsNumberOrVariable(std::string_view s, const std::string& variable) {
