@@ -70,15 +70,28 @@ struct CPenState {
     Output& m_output;
     double m_dStart;
     bool m_bPenUp = true;
+    bool m_bBegun = false;  // a sample was drawn
     CTraceResult m_result{};
+
+    // A sample without a point lifts the pen. Once the curve has begun, the sums no longer cover the
+    // range, whether a good sample follows or the failures run to the end.
+    void Fail() {
+        m_bPenUp = true;
+        if (m_bBegun) {
+            m_result.m_dIntegral = 0.0;
+            m_result.m_dArea = 0.0;
+            m_result.m_bBroken = true;
+        }
+    }
 
     // Sends the sample at t, at (x, y) in graph units, and tells whether it was joined to the one
     // before.
     bool Emit(double t, double x, double y) {
         if (!m_output.Accept(x, y)) {
-            m_bPenUp = true;
+            Fail();
             return false;
         }
+        m_bBegun = true;
         if (m_bPenUp) {
             m_result.m_dIntegral = 0.0;
             m_result.m_dArea = 0.0;
@@ -185,6 +198,11 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         state.m_result.m_nOutcome = TraceOutcome::StepCannotAdvance;
         return state.m_result;
     }
+    if (!(m_dStart <= m_dEnd)) {
+        // A range that runs backwards draws nothing, and sums over it would be a false 0.
+        state.m_result.m_bBroken = true;
+        return state.m_result;
+    }
 
     std::array<double, BLOCK> ts;
     std::array<double, BLOCK> firstValues;
@@ -211,7 +229,7 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         for (std::size_t i = 0; i < count; ++i) {
             const double value = firstValues[i];
             if (firstOk[i] == 0 || !std::isfinite(value)) {
-                state.m_bPenUp = true;
+                state.Fail();
                 continue;
             }
             if (m_nKind == GK_EXPLICIT) {
@@ -235,7 +253,7 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
                 }
             } else {
                 if (secondOk[i] == 0 || !std::isfinite(secondValues[i])) {
-                    state.m_bPenUp = true;
+                    state.Fail();
                     continue;
                 }
                 state.Emit(ts[i], value, secondValues[i]);
