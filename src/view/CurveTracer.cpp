@@ -64,6 +64,12 @@ private:
     double m_dY = 0.0;
 };
 
+// The chord test of an explicit graph: the pen lifts where the chord to the sample before, of rise
+// and step, is longer than the break threshold.
+bool ChordBreaks(double rise, double step, double breakThreshold) {
+    return std::sqrt(rise * rise + step * step) > breakThreshold;
+}
+
 // The pen of one trace, shared by the three kinds.
 template <class Output>
 struct CPenState {
@@ -173,6 +179,10 @@ void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapp
     }
 }
 
+bool CCurveTracer::StepExceedsBreak(const CGraph& graph) {
+    return graph.m_nKind == GK_EXPLICIT && ChordBreaks(0.0, graph.m_dStep, graph.m_dBreak);
+}
+
 std::uint64_t CCurveTracer::EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples) {
     if (!StepCanAdvance(graph.m_dStart, graph.m_dEnd, graph.m_dStep) || !(graph.m_dStart <= graph.m_dEnd)) {
         return 0;
@@ -236,7 +246,7 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
                 const double previous = y;
                 y = value;
                 const double rise = std::fabs(y - previous);
-                if (std::sqrt(rise * rise + step * step) > m_dBreak) {
+                if (ChordBreaks(rise, step, m_dBreak)) {
                     state.m_bPenUp = true;
                 }
                 if (state.Emit(ts[i], ts[i], y)) {

@@ -82,6 +82,11 @@ std::string RangeKey(const CGraph& graph) {
     return key;
 }
 
+// Identifies what the notice of a step larger than the break threshold depends on.
+std::string BreakKey(const CGraph& graph) {
+    return "break " + RangeKey(graph) + " " + FormatRoundTrip(graph.m_dBreak);
+}
+
 // The graph as the user knows it, for a notice: its expressions as typed, shortened.
 std::string Describe(const CGraph& graph) {
     constexpr std::size_t SHOWN = 60;
@@ -270,6 +275,12 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
                    "График не нарисован: неизвестный способ задания " + FormatInt(graph.m_nKind) + ".");
             break;
     }
+    if (result.m_nSamples > 1 && CCurveTracer::StepExceedsBreak(graph)) {
+        Report(BreakKey(graph), "График " + Describe(graph) + " не нарисован: шаг " + Number(graph.m_dStep) +
+                                    " больше порога разрыва " + Number(graph.m_dBreak) +
+                                    ", и никакие две соседние точки не соединяются.\nУменьшите шаг или "
+                                    "увеличьте порог разрыва.");
+    }
     return result;
 }
 
@@ -300,6 +311,7 @@ void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
         }
         live.insert(RangeKey(graph));
         live.insert("skipped " + RangeKey(graph));
+        live.insert(BreakKey(graph));
     }
     m_expressions.KeepOnly(expressions);
     std::erase_if(m_aReportedKeys, [&](const std::string& key) { return !live.contains(key); });

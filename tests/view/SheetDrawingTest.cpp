@@ -357,6 +357,36 @@ TEST_F(SheetMessagesTest, RangeNoticesOnce) {
     EXPECT_EQ(Draw().size(), 1u);
 }
 
+// y = 50 from 0 to 140 by 20 under the default threshold 10: every chord is at least 20 long, so no
+// two samples are joined and nothing shows. The drawing says why, once.
+TEST_F(SheetMessagesTest, StepAboveTheBreakThresholdNoticesOnce) {
+    Add(m_doc, Explicit("50", 0, 140, 20));
+    const auto messages = Draw();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "График «50» не нарисован: шаг 20 больше порога разрыва 10, и никакие две соседние точки не "
+              "соединяются.\nУменьшите шаг или увеличьте порог разрыва.");
+    EXPECT_TRUE(m_drawing.m_bBroken);
+    EXPECT_TRUE(Draw().empty());
+    // Another threshold still above the step is another notice; one the step fits under is none.
+    m_doc.m_graphs.ElementAt(0).m_dBreak = 19.5;
+    EXPECT_EQ(Draw().size(), 1u);
+    m_doc.m_graphs.ElementAt(0).m_dBreak = 20.0;  // a chord equal to the threshold is joined
+    EXPECT_TRUE(Draw().empty());
+    EXPECT_FALSE(m_drawing.m_bBroken);
+}
+
+// The chord test is made for explicit graphs only: the other kinds join their samples whatever
+// the threshold, and a range of one sample has nothing to join.
+TEST_F(SheetMessagesTest, StepAboveTheBreakThresholdIsNoNoticeWhereNothingIsCut) {
+    CGraph polar = Explicit("", 0, 140, 20);
+    polar.m_nKind = GK_POLAR;
+    polar.m_strExprR = "50";
+    Add(m_doc, polar);
+    Add(m_doc, Explicit("50", 3, 3, 20));
+    EXPECT_TRUE(Draw().empty());
+}
+
 TEST(SheetDrawing, CurveBeyond32BitsKeepsItsVisiblePart) {
     // A parametric diagonal between points ten billion units away crosses the sheet through the origin.
     CKurvexDoc doc;
