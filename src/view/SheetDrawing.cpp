@@ -277,9 +277,9 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
     }
     if (result.m_nSamples > 1 && CCurveTracer::StepExceedsBreak(graph)) {
         Report(BreakKey(graph), "График " + Describe(graph) + " не нарисован: шаг " + Number(graph.m_dStep) +
-                                    " больше порога разрыва " + Number(graph.m_dBreak) +
-                                    ", и никакие две соседние точки не соединяются.\nУменьшите шаг или "
-                                    "увеличьте порог разрыва.");
+                                    " больше, чем «Точки разрыва» (" + Number(graph.m_dBreak) +
+                                    "), и никакие две соседние точки не соединяются.\nУменьшите шаг или "
+                                    "увеличьте «Точки разрыва».");
     }
     return result;
 }

@@ -364,8 +364,8 @@ TEST_F(SheetMessagesTest, StepAboveTheBreakThresholdNoticesOnce) {
     const auto messages = Draw();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
-              "График «50» не нарисован: шаг 20 больше порога разрыва 10, и никакие две соседние точки не "
-              "соединяются.\nУменьшите шаг или увеличьте порог разрыва.");
+              "График «50» не нарисован: шаг 20 больше, чем «Точки разрыва» (10), и никакие две соседние "
+              "точки не соединяются.\nУменьшите шаг или увеличьте «Точки разрыва».");
     EXPECT_TRUE(m_drawing.m_bBroken);
     EXPECT_TRUE(Draw().empty());
     // Another threshold still above the step is another notice; one the step fits under is none.
