@@ -141,9 +141,10 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
     const double u = mapping.MarkUnit();
     const auto [w, h, halfWidth, halfHeight, ox, oy, cx, cy] = mapping.InDoubles();
 
-    // The scale text as the program has always shown it, English "1 unit =" before a Russian unit.
-    const std::string scale =
-        "1 unit = " + FormatFixed(doc.m_dZoom / 100.0, 2) + " " + (doc.m_bInches ? "дюймов" : "сантиметров");
+    // The scale text as the program has always shown it, English "1 unit =" before a Russian unit; a
+    // scale below half a hundredth gets three significant digits rather than a false 0.00.
+    const std::string scale = "1 unit = " + FormatFixedOrSignificant(doc.m_dZoom / 100.0, 2) + " " +
+                              (doc.m_bInches ? "дюймов" : "сантиметров");
     if (doc.m_bScale) {
         canvas.Text(std::trunc(w - 200.0 * u), std::trunc(-20.0 * u), scale);
     }

@@ -199,6 +199,26 @@ TEST_F(IntegralTest, NothingDrawnYetRefuses) {
     EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
 }
 
+// The integral of x^2 from 0 to 0.01 is about 3.3e-7: "%.3f" would show x^2dx=0.000 and S=0.000, a
+// false zero, so small values get three significant digits; so does a limit below half a thousandth.
+TEST_F(IntegralTest, SmallValuesAreNotShownAsZero) {
+    Draw(Explicit("x^2", 0, 0.01, 0.001));
+    ASSERT_FALSE(m_drawing.m_bBroken);
+    EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
+              (std::vector<QString>{Q("x^2dx=3.85e-07"), Q("0.000"), Q("0.010")}));
+    EXPECT_EQ(AreaText(), Q("S=3.85e-07"));
+    Draw(Explicit("-1", -0.0002, 0.0002, 0.0001));
+    EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
+              (std::vector<QString>{Q("-1dx=-0.000400"), Q("-0.000200"), Q("0.000200")}));
+    EXPECT_EQ(AreaText(), Q("S=0.000400"));
+    CGraph polar = PolarCircle();
+    polar.m_dEnd = 0.0004;
+    polar.m_dStep = 0.0001;
+    Draw(polar);
+    EXPECT_EQ(IntegralTexts({"1011", "1012", "1061"}),
+              (std::vector<QString>{Q("0.000"), Q("0.000400"), Q("rdr=0.000200")}));
+}
+
 // A backwards range draws nothing: x^2dx=0.000 and S=0.000 would be false.
 TEST_F(IntegralTest, StartAboveEndRefusesBoth) {
     CGraph polar = PolarCircle();

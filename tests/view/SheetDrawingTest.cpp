@@ -166,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                       d.m_dZoom = 250.0;
                   },
                   100, 800, 600, {0, 0, 800, -600}, {{600, -20, "1 unit = 2.50 дюймов"}}, {}, false, {}, {}},
+        // 0.4 / 100 in "%.2f" would read 0.00: a scale that is not zero gets three significant digits.
+        SheetCase{"ScaleTextOfAZoomOfPointFour", [](CKurvexDoc& d) {
+                      d.m_bScale = true;
+                      d.m_bAxes = false;
+                      d.m_dZoom = 0.4;
+                  },
+                  100, 800, 600, {0, 0, 800, -600}, {{600, -20, "1 unit = 0.00400 дюймов"}}, {}, false, {}, {}},
         SheetCase{"AxesOffHidesTheRuler", [](CKurvexDoc& d) {
                       d.m_bAxes = false;
                       d.m_bRuler = true;
