@@ -3,6 +3,7 @@
 # apt-get update runs only when something must be installed. Safe to run again and again.
 #   tools/install-deps.sh           build, run and test
 #   tools/install-deps.sh --bench   also what the benchmarks compare against
+#   tools/install-deps.sh --package also what building and checking the Debian package needs
 set -euo pipefail
 
 packages=(
@@ -15,9 +16,13 @@ packages=(
   poppler-utils
   qt6-translations-l10n
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(gnuplot-nox hyperfine)
-fi
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=(gnuplot-nox hyperfine) ;;
+    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream) ;;
+    *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
