@@ -3,7 +3,7 @@
 # apt-get update runs only when something must be installed. Safe to run again and again.
 #   tools/install-deps.sh           build, run and test
 #   tools/install-deps.sh --bench   also what the benchmarks compare against
-#   tools/install-deps.sh --package also what building and checking the Debian package needs
+#   tools/install-deps.sh --package also lintian, which tools/package.sh runs on the package
 set -euo pipefail
 
 packages=(
@@ -15,11 +15,12 @@ packages=(
   fonts-dejavu-core locales
   poppler-utils
   qt6-translations-l10n
+  dpkg-dev desktop-file-utils appstream  # package_tests: cpack's dependency list, the validators
 )
 for option in "$@"; do
   case "$option" in
     --bench) packages+=(gnuplot-nox hyperfine) ;;
-    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream) ;;
+    --package) packages+=(lintian) ;;
     *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
   esac
 done
