@@ -155,3 +155,15 @@ bool ParseDouble(std::string_view text, double& value) {
     value = ReadLeadingNumber(text);
     return true;
 }
+
+std::string FormatFixedOrExact(double value, int decimals) {
+    std::string text = FormatFixed(value, decimals);
+    double back = 0.0;
+    if (!std::isfinite(value) || (ParseDouble(text, back) && back == value)) {
+        return text;
+    }
+    // The longest shortest text: a subnormal's 324 decimals, or the 309 digits of the largest double.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}

@@ -119,6 +119,7 @@ CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSampl
     samples.m_cells = {};
     samples.m_bPairs = m_nKind != GK_EXPLICIT;
     samples.m_dStep = m_dStep;
+    samples.m_dEnd = m_dEnd;
     CGraph range;
     range.m_dStart = m_dStart;
     range.m_dEnd = m_dEnd;
@@ -150,8 +151,9 @@ void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapp
         sink.LinesTo({.m_pValues = values + stride,
                       .m_nCount = end - start - 1,
                       .m_bPairs = bPairs,
-                      .m_dFirstX = x + samples.m_dStep,
+                      .m_dFirstX = NextSample(x, samples.m_dStep, samples.m_dEnd),
                       .m_dStep = samples.m_dStep,
+                      .m_dEnd = samples.m_dEnd,
                       .m_pCells = bCells ? samples.m_cells.RunCells(run) : nullptr,
                       .m_nCells = bCells ? samples.m_cells.RunCellCount(run) : 0},
                      mapping);
@@ -196,7 +198,7 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         std::size_t count = 0;
         while (count < BLOCK && t <= m_dEnd && state.m_result.m_nSamples < maxSamples) {
             ts[count++] = t;
-            t += step;
+            t = NextSample(t, step, m_dEnd);
             ++state.m_result.m_nSamples;
         }
         if (count == 0) {

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "CaseName.h"
 #include "LocaleGuard.h"
+#include "engine/Checker.h"
+#include "engine/Evaluator.h"
 #include "platform/AsciiText.h"
+#include "platform/CollectingMessageSink.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -112,3 +118,54 @@ TEST(AsciiLowerCase, OnlyTheLettersAToZ) {
     EXPECT_EQ(AsciiLowerCase("SIN(X)+Ab"), "sin(x)+ab");
     EXPECT_EQ(AsciiLowerCase("\xC6\xE6[Z]"), "\xC6\xE6[z]");  // Windows-1251 Жж keep their case
 }
+
+namespace {
+
+// The editor's number boxes: six decimals where they give back the same double, else the shortest
+// exact text without an exponent, which the checker and the evaluator read back bit for bit.
+struct CFixedOrExactCase {
+    const char* name;
+    double value;
+    std::string text;
+};
+
+class FixedOrExactTable : public testing::TestWithParam<CFixedOrExactCase> {};
+
+TEST_P(FixedOrExactTable, ShowsSixDecimalsOrTheExactValue) {
+    const CFixedOrExactCase& c = GetParam();
+    const std::string text = FormatFixedOrExact(c.value, 6);
+    EXPECT_EQ(text, c.text);
+    if (!std::isfinite(c.value) || c.value == 0) {
+        return;  // no number box reads these back: the checker refuses the words, "0-0" is +0
+    }
+    std::string checked = text;
+    CCollectingMessageSink messages;
+    ASSERT_TRUE(CheckExpression(checked, "zero", messages)) << messages.Messages().front();
+    double back = 0;
+    ASSERT_TRUE(EvaluateExpression(0.0, checked, back, "zero"));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(c.value)) << checked;
+}
+
+const CFixedOrExactCase FIXED_OR_EXACT_CASES[] = {
+    {"WholeKeepsSixDecimals", -3.0, "-3.000000"},
+    {"DefaultEnd", 3.0, "3.000000"},
+    {"DefaultThreshold", 10.0, "10.000000"},
+    {"DefaultStep", 0.1, "0.100000"},
+    {"Millionth", 1e-6, "0.000001"},
+    {"Third", 1.0 / 3, "0.3333333333333333"},
+    {"NegativeThird", -1.0 / 3, "-0.3333333333333333"},
+    {"TwoPi", 2 * 3.14159265358979323846, "6.283185307179586"},
+    {"StepBelowSixDecimals", 2.5e-7, "0.00000025"},
+    {"SevenDecimals", 0.1234567, "0.1234567"},
+    {"NextAfterThree", std::nextafter(3.0, 4.0), "3.0000000000000004"},
+    {"Large", 1e20, "100000000000000000000.000000"},
+    {"LargeNotWhole", 123456789.123456789, "123456789.12345679"},
+    {"Subnormal", 5e-324, "0." + std::string(323, '0') + "5"},
+    {"NegativeZero", -0.0, "-0.000000"},
+    {"Infinity", HUGE_VAL, "inf"},
+    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), "nan"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, FixedOrExactTable, testing::ValuesIn(FIXED_OR_EXACT_CASES), CCaseName{});
+
+}  // namespace
