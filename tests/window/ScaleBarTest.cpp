@@ -253,4 +253,24 @@ TEST_F(ScaleBar, AfterOpenAtTheOldLastPositionTheThumbAndTheZoomAgree) {
     EXPECT_DOUBLE_EQ(Doc().m_dZoom, 240.0);
 }
 
+// A screen reader hears the factor itself, and the values of the status panes.
+TEST_F(ScaleBar, TheFactorAndThePanesAreHeardWithTheirValues) {
+    ASSERT_TRUE(Start());
+    Frame().ScaleBar().Slider().setValue(100);  // factor 4
+    const auto heard = [](QWidget* pWidget) {
+        QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pWidget);
+        return pAccessible == nullptr ? std::string() : Text(pAccessible->text(QAccessible::Name));
+    };
+    EXPECT_NE(heard(&Frame().ScaleBar().FactorLabel()).find("4.000"), std::string::npos)
+        << heard(&Frame().ScaleBar().FactorLabel());
+    for (const char* pszPane : {"pane1", "pane2"}) {
+        SCOPED_TRACE(pszPane);
+        auto* pPane = Frame().findChild<QLabel*>(QString::fromLatin1(pszPane));
+        ASSERT_NE(pPane, nullptr);
+        ASSERT_FALSE(pPane->text().trimmed().isEmpty());
+        EXPECT_NE(heard(pPane).find(Text(pPane->text().trimmed())), std::string::npos) << heard(pPane);
+    }
+    Doc().SetModifiedFlag(false);
+}
+
 }  // namespace
