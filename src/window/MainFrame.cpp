@@ -1,5 +1,6 @@
 #include "window/MainFrame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -511,7 +513,10 @@ void CMainFrame::OnAppAbout() {
 }
 
 bool CMainFrame::event(QEvent* pEvent) {
-    if (pEvent->type() == QEvent::EnterWhatsThisMode) {
+    if (pEvent->type() == QEvent::Show) {
+        // Only now is the window system's frame known: the whole frame comes within the screen.
+        QMetaObject::invokeMethod(this, &CMainFrame::KeepWithinScreen, Qt::QueuedConnection);
+    } else if (pEvent->type() == QEvent::EnterWhatsThisMode) {
         m_wndPrompt->setText(ContextHelpText());
     } else if (pEvent->type() == QEvent::LeaveWhatsThisMode) {
         m_wndPrompt->setText(IdleText());
@@ -537,6 +542,30 @@ void CMainFrame::readSettings() {
     const QByteArray geometry = settings->value(WindowSection() + QStringLiteral("/Geometry")).toByteArray();
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+    }
+    KeepWithinScreen();
+}
+
+void CMainFrame::KeepWithinScreen() {
+    // A geometry saved at another scale or on a larger screen, or written by hand, would put the
+    // window (and its status bar) out of sight or make it enormous: it comes back within the screen.
+    const QScreen* pScreen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (pScreen == nullptr) {
+        return;
+    }
+    const QRect available = pScreen->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    const QSize bounded = size().boundedTo(available.size() - frameExtra).expandedTo(minimumSizeHint());
+    if (bounded != size()) {
+        resize(bounded.boundedTo(available.size()));
+    }
+    QRect frame = frameGeometry();
+    if (!available.contains(frame)) {
+        frame.moveLeft(std::clamp(frame.left(), available.left(),
+                                  std::max(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), available.top(),
+                                 std::max(available.top(), available.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
     }
 }
 

@@ -87,7 +87,7 @@ public:
     // has closed.
     void OpenFiles(const QStringList& files);
 
-    // Settings of the window itself: its geometry.
+    // Settings of the window itself: its geometry, restored within the available screen.
     void readSettings();
     void writeSettings() const;
 
@@ -104,6 +104,7 @@ private:
     void createToolBars();
     void createStatusBar();
     bool maybeSave();
+    void KeepWithinScreen();
     void UpdateRecentFiles();
     void UpdateTitle();
     static QStringList DocumentsOf(const QMimeData* pData);
