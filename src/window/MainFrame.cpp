@@ -379,7 +379,7 @@ void CMainFrame::createToolBars() {
     };
     m_wndToolBar = makeBar(QStringLiteral("Toolbar"), TOOL_BAR);
     m_wndFunctionBar = makeBar(QStringLiteral("Function"), FUNCTION_BAR);
-    m_wndScaleBand = new QToolBar(QStringLiteral("Scale"), this);
+    m_wndScaleBand = new QToolBar(QStringLiteral("Масштаб"), this);
     m_wndScaleBand->setObjectName(QStringLiteral("Scale"));
     m_wndScaleBand->setMovable(true);
     m_wndScaleBand->setFloatable(false);
