@@ -90,6 +90,14 @@ const CCliCase CASES[] = {
      "-0.099999999999999978\t-10.000000000000002\n0.20000000000000001\t5\n0.5\t2\n0.80000000000000004\t1."
      "25\n",
      ""},
+    // 0.2 + 0.1 gives 0.30000000000000004, a rounding past the end: the last value is the end itself.
+    {"EvalRangeReachesItsEnd",
+     {"eval", "--range", "0", "0.3", "0.1", "x"},
+     "",
+     0,
+     "0\t0\n0.10000000000000001\t0.10000000000000001\n0.20000000000000001\t0.20000000000000001\n"
+     "0.29999999999999999\t0.29999999999999999\n",
+     ""},
     {"EvalRangeStartAboveEnd", {"eval", "--range", "1", "0", "0.1", "x"}, "", 0, "", ""},
     {"EvalPointsThenRange",
      {"eval", "--at", "9", "--range", "0", "1", "0.5", "x"},
