@@ -16,11 +16,11 @@
 #include <QWheelEvent>
 
 #include "BenchDocument.h"
-#include "app/KurvexView.h"
-#include "app/MainFrame.h"
 #include "app/WindowApp.h"
-#include "app/WindowTools.h"
 #include "platform/qt/QtPrompter.h"
+#include "window/KurvexView.h"
+#include "window/MainFrame.h"
+#include "window/WindowTools.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 
-#include "app/SheetExporter.h"
 #include "app/WindowApp.h"
 #include "document/KurvexDoc.h"
 #include "platform/ClientAreaLimits.h"
@@ -19,6 +18,7 @@
 #include "platform/NumberText.h"
 #include "platform/WholeNumber.h"
 #include "platform/qt/QtPrompter.h"
+#include "shell/SheetExporter.h"
 #include "view/SheetDrawing.h"
 
 namespace {

@@ -1,0 +1,115 @@
+#include "shell/SheetExporter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include "platform/FileIo.h"
+#include "platform/qt/QtDeviceContext.h"
+
+namespace {
+
+QString WriteFailure(const QString& reason) {
+    return QStringLiteral("Рисунок не записан: %1.").arg(reason);
+}
+
+// Draws on a painter of its own and reports whether painting worked at all.
+bool DrawOn(QPaintDevice& device, std::int32_t width, std::int32_t height, double dpi, bool bSmooth,
+            const CSheetExporter::DrawFunction& draw) {
+    CQtDeviceContext::COptions options;
+    options.m_bAntialiasing = bSmooth;
+    CQtDeviceContext dc(device, dpi, dpi, options);
+    if (!dc.IsActive()) {
+        return false;
+    }
+    draw(dc, width, height);
+    return dc.End();
+}
+
+}  // namespace
+
+bool CSheetExporter::FormatOfPath(const QString& path, Format& format) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("png")) {
+        format = Format::PNG;
+    } else if (suffix == QStringLiteral("svg")) {
+        format = Format::SVG;
+    } else if (suffix == QStringLiteral("pdf")) {
+        format = Format::PDF;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CSheetExporter::Export(const QString& path, Format format, const DrawFunction& draw,
+                            QString& message) const {
+    // The picture is made in memory and written as the document is saved (WriteFileAtomically), so
+    // that every writer of the program refuses the same targets and checks every byte.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
+    const double dpi = m_nDotsPerInch;
+    bool bDrawn = false;
+    switch (format) {
+        case Format::PNG: {
+            QImage image(m_nWidth, m_nHeight, QImage::Format_RGB32);
+            if (image.isNull()) {
+                message = WriteFailure(QStringLiteral("не хватило памяти для рисунка"));
+                return false;
+            }
+            image.fill(Qt::white);
+            const int dotsPerMeter = static_cast<int>(dpi / 0.0254 + 0.5);
+            image.setDotsPerMeterX(dotsPerMeter);
+            image.setDotsPerMeterY(dotsPerMeter);
+            bDrawn = DrawOn(image, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
+            QImageWriter writer(&file, "png");
+            if (bDrawn && !writer.write(image)) {
+                message = WriteFailure(
+                    QStringLiteral("не удалось закодировать PNG (%1)").arg(writer.errorString()));
+                return false;
+            }
+            break;
+        }
+        case Format::SVG: {
+            QSvgGenerator generator;
+            generator.setOutputDevice(&file);
+            generator.setSize(QSize(m_nWidth, m_nHeight));
+            generator.setViewBox(QRect(0, 0, m_nWidth, m_nHeight));
+            generator.setResolution(m_nDotsPerInch);
+            generator.setTitle(QStringLiteral("Kurvex"));
+            bDrawn = DrawOn(generator, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
+            break;
+        }
+        case Format::PDF: {
+            QPdfWriter writer(&file);
+            writer.setCreator(QStringLiteral("Kurvex"));
+            writer.setResolution(m_nDotsPerInch);
+            const QPageSize page(QSizeF(m_nWidth / dpi * 72.0, m_nHeight / dpi * 72.0), QPageSize::Point,
+                                 QString(), QPageSize::ExactMatch);
+            writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            bDrawn = DrawOn(writer, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
+            break;
+        }
+    }
+    if (!bDrawn) {
+        message = WriteFailure(QStringLiteral("его не удалось построить"));
+        return false;
+    }
+    file.close();
+    std::string failure;
+    if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                             failure)) {
+        message = WriteFailure(QString::fromStdString(failure) + QStringLiteral(", прежний файл не изменён"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,117 @@
+#include "window/PictureExporter.h"
+
+#include <cmath>
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include "document/KurvexDoc.h"
+#include "platform/qt/Prompter.h"
+#include "platform/qt/QtText.h"
+#include "shell/AppSettings.h"
+#include "shell/SheetExporter.h"
+#include "window/DocumentFramework.h"
+#include "window/KurvexView.h"
+
+CPictureExporter::CPictureExporter(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompter, QWidget* pParent)
+    : m_doc(doc), m_view(view), m_prompter(prompter), m_pParent(pParent) {}
+
+QString CPictureExporter::SuggestedPath() const {
+    const QString strTitle = QStringFromUtf8(m_doc.GetTitle());
+    const QString strName = QFileInfo(strTitle).completeBaseName() + QStringLiteral(".png");
+    if (m_doc.GetPathName().empty()) {
+        return strName;
+    }
+    return QFileInfo(QFile::decodeName(m_doc.GetPathName().c_str())).dir().filePath(strName);
+}
+
+void CPictureExporter::OnExportPicture() {
+    QString strPath = m_prompter.GetSaveFileName(m_pParent, Caption(), SuggestedPath(), Filter());
+    if (strPath.isEmpty()) {
+        return;
+    }
+    CSheetExporter::Format format{};
+    if (!CSheetExporter::FormatOfPath(strPath, format)) {
+        strPath += QStringLiteral(".png");
+        if (!CDocumentFramework::MayReplaceCompletedName(m_prompter, m_pParent, strPath)) {
+            return;
+        }
+    }
+    ExportTo(strPath);
+}
+
+bool CPictureExporter::ExportTo(const QString& strPath) {
+    QString strMessage;
+    if (!Export(strPath, strMessage)) {
+        ShowFailure(strMessage);
+        return false;
+    }
+    return true;
+}
+
+bool CPictureExporter::Export(const QString& strPath, QString& strMessage) {
+    CSheetExporter::Format format{};
+    if (!CSheetExporter::FormatOfPath(strPath, format)) {
+        strMessage = QStringLiteral("Рисунок «%1» не записан: известны только PNG, SVG и PDF.").arg(strPath);
+        return false;
+    }
+    const auto dpi = static_cast<std::int32_t>(std::lround(m_view.DevicePixelsPerInchX()));
+    CSheetExporter exporter(m_view.DeviceWidth(), m_view.DeviceHeight(), dpi);
+    exporter.SetSmooth(m_view.IsSmooth());
+    CSheetDrawing& drawing = m_view.Drawing();
+    const CKurvexDoc& doc = m_doc;
+    // The window's own drawing: its compiled expressions and traced samples are reused, and what it
+    // has to tell was told when the window drew the same document.
+    return exporter.Export(
+        strPath, format,
+        [&drawing, &doc](CDeviceContext& dc, std::int32_t width, std::int32_t height) {
+            drawing.OnDraw(dc, doc, width, height);
+        },
+        strMessage);
+}
+
+void CPictureExporter::OnCopyPicture() {
+    if (QMimeData* pData = MakeMimeData()) {
+        QApplication::clipboard()->setMimeData(pData);
+    }
+}
+
+QMimeData* CPictureExporter::MakeMimeData() {
+    // The exporter writes files only: both pictures go through a private folder, so that the
+    // clipboard holds exactly what an export of the sheet would write.
+    const QTemporaryDir folder;
+    QString strMessage;
+    if (!folder.isValid()) {
+        ShowFailure(
+            QStringLiteral("Рисунок не скопирован: нет временной папки (%1).").arg(folder.errorString()));
+        return nullptr;
+    }
+    const QString strPng = folder.filePath(QStringLiteral("sheet.png"));
+    const QString strSvg = folder.filePath(QStringLiteral("sheet.svg"));
+    if (!Export(strPng, strMessage) || !Export(strSvg, strMessage)) {
+        ShowFailure(strMessage);
+        return nullptr;
+    }
+    QImage image(strPng, "png");
+    QFile svg(strSvg);
+    if (image.isNull() || !svg.open(QIODevice::ReadOnly)) {
+        ShowFailure(QStringLiteral("Рисунок не скопирован: его не удалось прочитать из временной папки."));
+        return nullptr;
+    }
+    auto pData = std::make_unique<QMimeData>();
+    pData->setImageData(image);
+    pData->setData(QStringLiteral("image/svg+xml"), svg.readAll());
+    return pData.release();
+}
+
+void CPictureExporter::ShowFailure(const QString& strMessage) {
+    m_prompter.MessageBox(m_pParent, CAppSettings::Application(), strMessage, CPrompter::EIcon::EXCLAMATION,
+                          CPrompter::EButtons::OK);
+}
