@@ -112,7 +112,7 @@ CIntegralReport CExactIntegral::Compute(const CGraph& graph) {
     const bool bSums = SheetSums(graph, graph.m_dStep, b, f.m_compiled, sums);
     double last = a;
     for (std::uint64_t i = 1; i < sums.m_nSamples; ++i) {
-        last += graph.m_dStep;
+        last = NextSample(last, graph.m_dStep, b);
     }
     const bool bHalf = bSums && sums.m_nSamples > 0 &&
                        SheetSums(graph, 0.5 * graph.m_dStep, last + 0.25 * graph.m_dStep, f.m_compiled, halfSums);

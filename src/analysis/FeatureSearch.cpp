@@ -8,6 +8,7 @@
 
 #include "analysis/BrentMethod.h"
 #include "engine/CompiledExpression.h"
+#include "engine/SampleRange.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ CFeatures CFeatureSearch::Find(const CSearchedFunction& function, const CSearche
             if (t >= grid.m_dFrom && t <= grid.m_dTo) {
                 xs[count++] = t;
             }
-            t += grid.m_dStep;
+            t = NextSample(t, grid.m_dStep, grid.m_dEnd);
             ++samples;
         }
         if (samples >= grid.m_nMaxSamples && t <= grid.m_dEnd) {

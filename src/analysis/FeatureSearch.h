@@ -20,8 +20,8 @@ private:
     const CCompiledExpression* m_pSubtracted;
 };
 
-// Which samples are searched: t = start, start + step, ... by repeated addition while t <= end (the
-// x values of the graph's drawing), at most maxSamples of them; of these, those from m_dFrom to m_dTo.
+// Which samples are searched: t = start, then NextSample of each, while t <= end (the x values of
+// the graph's drawing), at most maxSamples of them; of these, those from m_dFrom to m_dTo.
 struct CSampleGrid {
     double m_dStart = 0.0;
     double m_dEnd = 0.0;

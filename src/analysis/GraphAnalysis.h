@@ -3,10 +3,10 @@
 #include "analysis/AnalysisResults.h"
 #include "document/Graph.h"
 
-// The questions asked of one graph. Each texts is checked as the drawing checks it (variable
+// The questions asked of one graph. Each text is checked as the drawing checks it (variable
 // lower-cased); a text the checker refuses gives its message and no answers. The samples searched
-// are the drawing's: from the start by repeated addition of the step while not past the end, at most
-// as many as one drawing takes.
+// are the drawing's: from the start by repeated addition of the step (NextSample) while not past
+// the end, at most as many as one drawing takes.
 class CGraphAnalysis {
 public:
     // Roots, minima and maxima of an explicit graph over its range.
