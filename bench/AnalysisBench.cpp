@@ -38,7 +38,8 @@ void Analyse(benchmark::State& state, const char* text) {
     std::size_t answers = 0;
     for (auto _ : state) {
         const CExplicitAnalysis result = CGraphAnalysis::AnalyseExplicit(graph);
-        answers = result.m_roots.m_aPoints.size() + result.m_minima.m_aPoints.size() + result.m_maxima.m_aPoints.size();
+        answers = result.m_roots.m_aPoints.size() + result.m_minima.m_aPoints.size() +
+                  result.m_maxima.m_aPoints.size();
         benchmark::DoNotOptimize(answers);
     }
     state.counters["answers"] = static_cast<double>(answers);

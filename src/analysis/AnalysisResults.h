@@ -28,7 +28,7 @@ struct CExplicitAnalysis {
     CAnswerList m_minima;
     CAnswerList m_maxima;
     std::string m_strDerivative;  // the symbolic derivative the extrema were refined on (Windows-1251)
-    bool m_bRangeCut = false;     // the range has more samples than a drawing takes; the rest was not searched
+    bool m_bRangeCut = false;  // the range has more samples than a drawing takes; the rest was not searched
 };
 
 struct CIntersections {

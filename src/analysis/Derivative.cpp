@@ -153,12 +153,16 @@ private:
 class CDifferentiator {
 public:
     CDifferentiator(const CExpressionTree& tree, CTermPool& pool)
-        : m_aNodes(tree.Nodes()), m_pool(pool), m_aCopies(m_aNodes.size(), NONE), m_aHasVariable(m_aNodes.size()) {
+        : m_aNodes(tree.Nodes()),
+          m_pool(pool),
+          m_aCopies(m_aNodes.size(), NONE),
+          m_aHasVariable(m_aNodes.size()) {
         // children come after their parent, so the last node is done first
         for (std::size_t i = m_aNodes.size(); i-- > 0;) {
             const CExpressionTree::CNode& node = m_aNodes[i];
-            m_aHasVariable[i] = node.m_nKind == LEAF_VARIABLE ||
-                                (node.m_nKind >= 0 && (m_aHasVariable[node.m_nLeft] || m_aHasVariable[node.m_nRight]));
+            m_aHasVariable[i] =
+                node.m_nKind == LEAF_VARIABLE ||
+                (node.m_nKind >= 0 && (m_aHasVariable[node.m_nLeft] || m_aHasVariable[node.m_nRight]));
         }
     }
 
@@ -178,13 +182,15 @@ public:
             case OP_SUBTRACT:
                 return Bin(OP_SUBTRACT, Derive(l), Derive(r));
             case OP_MULTIPLY:
-                return Bin(OP_ADD, Bin(OP_MULTIPLY, Derive(l), Copy(r)), Bin(OP_MULTIPLY, Copy(l), Derive(r)));
+                return Bin(OP_ADD, Bin(OP_MULTIPLY, Derive(l), Copy(r)),
+                           Bin(OP_MULTIPLY, Copy(l), Derive(r)));
             case OP_DIVIDE:
                 if (!m_aHasVariable[r]) {
                     return Bin(OP_DIVIDE, Derive(l), Copy(r));
                 }
                 return Bin(OP_DIVIDE,
-                           Bin(OP_SUBTRACT, Bin(OP_MULTIPLY, Derive(l), Copy(r)), Bin(OP_MULTIPLY, Copy(l), Derive(r))),
+                           Bin(OP_SUBTRACT, Bin(OP_MULTIPLY, Derive(l), Copy(r)),
+                               Bin(OP_MULTIPLY, Copy(l), Derive(r))),
                            Bin(OP_POWER, Copy(r), Num(2.0)));
             case OP_POWER:
                 return DerivePower(i);
@@ -228,7 +234,8 @@ private:
         const std::uint32_t base = node.m_nLeft;
         const std::uint32_t exponent = node.m_nRight;
         if (!m_aHasVariable[exponent]) {
-            return Bin(OP_MULTIPLY, Bin(OP_MULTIPLY, Copy(exponent), Bin(OP_POWER, Copy(base), LessOne(exponent))),
+            return Bin(OP_MULTIPLY,
+                       Bin(OP_MULTIPLY, Copy(exponent), Bin(OP_POWER, Copy(base), LessOne(exponent))),
                        Derive(base));
         }
         if (!m_aHasVariable[base]) {

@@ -27,7 +27,8 @@ public:
 
 // The sheet's sums of graph, traced with the given step up to end; false when the drawing would
 // refuse them.
-bool SheetSums(const CGraph& graph, double step, double end, const CCompiledExpression& first, CTraceResult& sums) {
+bool SheetSums(const CGraph& graph, double step, double end, const CCompiledExpression& first,
+               CTraceResult& sums) {
     CGraph traced = graph;
     traced.m_dStep = step;
     traced.m_dEnd = end;
@@ -55,7 +56,8 @@ double TailIntegral(const CPartialFunction& f, double a, double b) {
 
 void SetExact(CIntegralFigures& figures, const CQuadrature& quadrature) {
     if (!quadrature.m_bOk) {
-        figures.m_strMessage = "Функция не определена при x = " + FormatSignificant(quadrature.m_dFailedAt, 10) + ".";
+        figures.m_strMessage =
+            "Функция не определена при x = " + FormatSignificant(quadrature.m_dFailedAt, 10) + ".";
         return;
     }
     figures.m_bExact = true;
@@ -77,13 +79,15 @@ CIntegralReport CExactIntegral::Compute(const CGraph& graph) {
         return report;
     }
     const bool bPolar = graph.m_nKind == GK_POLAR;
-    const CPreparedExpression f(bPolar ? graph.m_strExprR : graph.m_strExpr, bPolar ? graph.m_strVarA : graph.m_strVar);
+    const CPreparedExpression f(bPolar ? graph.m_strExprR : graph.m_strExpr,
+                                bPolar ? graph.m_strVarA : graph.m_strVar);
     if (!f.m_bOk) {
         report.m_strMessage = f.m_strMessage;
         return report;
     }
     if (!StepCanAdvance(graph.m_dStart, graph.m_dEnd, graph.m_dStep)) {
-        report.m_strMessage = "Шаг графика должен быть положительным и менять значение переменной на всём промежутке.";
+        report.m_strMessage =
+            "Шаг графика должен быть положительным и менять значение переменной на всём промежутке.";
         return report;
     }
     report.m_bOk = true;
@@ -114,8 +118,9 @@ CIntegralReport CExactIntegral::Compute(const CGraph& graph) {
     for (std::uint64_t i = 1; i < sums.m_nSamples; ++i) {
         last = NextSample(last, graph.m_dStep, b);
     }
-    const bool bHalf = bSums && sums.m_nSamples > 0 &&
-                       SheetSums(graph, 0.5 * graph.m_dStep, last + 0.25 * graph.m_dStep, f.m_compiled, halfSums);
+    const bool bHalf =
+        bSums && sums.m_nSamples > 0 &&
+        SheetSums(graph, 0.5 * graph.m_dStep, last + 0.25 * graph.m_dStep, f.m_compiled, halfSums);
     const bool bTail = bHalf && last < b;
     SetSums(report.m_integral, bSums, sums.m_dIntegral, bHalf, halfSums.m_dIntegral,
             bTail ? TailIntegral(bPolar ? sector : value, last, b) : 0.0);

@@ -37,9 +37,10 @@ public:
     CAnswerList Take() {
         std::sort(m_aPoints.begin(), m_aPoints.end(),
                   [](const CAnalysisPoint& a, const CAnalysisPoint& b) { return a.m_dX < b.m_dX; });
-        m_aPoints.erase(std::unique(m_aPoints.begin(), m_aPoints.end(),
-                                    [](const CAnalysisPoint& a, const CAnalysisPoint& b) { return a.m_dX == b.m_dX; }),
-                        m_aPoints.end());
+        m_aPoints.erase(
+            std::unique(m_aPoints.begin(), m_aPoints.end(),
+                        [](const CAnalysisPoint& a, const CAnalysisPoint& b) { return a.m_dX == b.m_dX; }),
+            m_aPoints.end());
         CAnswerList list;
         list.m_bMore = m_aPoints.size() > MAX_ANSWERS;
         if (list.m_bMore) {
@@ -184,8 +185,11 @@ private:
         if (m_pSlope != nullptr) {
             double da = 0.0;
             double db = 0.0;
-            if (m_pSlope->Evaluate(a, da) && m_pSlope->Evaluate(b, db) && sign * da < 0.0 && sign * db > 0.0) {
-                const CPartialFunction slope = [this](double t, double& v) { return m_pSlope->Evaluate(t, v); };
+            if (m_pSlope->Evaluate(a, da) && m_pSlope->Evaluate(b, db) && sign * da < 0.0 &&
+                sign * db > 0.0) {
+                const CPartialFunction slope = [this](double t, double& v) {
+                    return m_pSlope->Evaluate(t, v);
+                };
                 // where the slope has no value (a kink, a cusp) the root finder stops there: that
                 // point is the extremum if the function has a value there
                 x = BrentRoot(slope, a, b, da, db).m_dX;
@@ -193,12 +197,12 @@ private:
         }
         double y = 0.0;
         if (std::isnan(x) || !m_function.Evaluate(x, y) || !std::isfinite(y) || sign * y > sign * bestY) {
-            const CPartialFunction signed_ = [this, sign](double t, double& v) {
+            const CPartialFunction signedValue = [this, sign](double t, double& v) {
                 const bool ok = m_function.Evaluate(t, v) && std::isfinite(v);
                 v *= sign;
                 return ok;
             };
-            const CBrentMinimum minimum = BrentMinimum(signed_, a, b);
+            const CBrentMinimum minimum = BrentMinimum(signedValue, a, b);
             if (!minimum.m_bFound || !m_function.Evaluate(minimum.m_dX, y) || !std::isfinite(y)) {
                 return;
             }
@@ -234,7 +238,7 @@ private:
     bool m_bInZeroRun = false;
     double m_dZeroX = 0.0;
     double m_dZeroY = 0.0;
-    int m_nDirection = 0;  // whether the samples last rose (1) or fell (-1); 0 at the start of a run
+    int m_nDirection = 0;          // whether the samples last rose (1) or fell (-1); 0 at the start of a run
     double m_dLevelBeforeX = 0.0;  // the sample before the level stretch at which the samples are now
     double m_dLevelBeforeY = 0.0;
     double m_dLevelX = 0.0;  // the best sample of that stretch
@@ -257,7 +261,8 @@ bool CSearchedFunction::Evaluate(double x, double& y) const {
     return std::isfinite(y);
 }
 
-void CSearchedFunction::EvaluateBlock(const double* xs, std::size_t count, double* ys, std::uint8_t* ok) const {
+void CSearchedFunction::EvaluateBlock(const double* xs, std::size_t count, double* ys,
+                                      std::uint8_t* ok) const {
     m_f.EvaluateBlock(xs, count, ys, ok);
     if (m_pSubtracted != nullptr) {
         std::array<double, BLOCK> gs{};

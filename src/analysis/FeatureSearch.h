@@ -47,5 +47,6 @@ struct CFeatures {
 // or maximum whose value is 0 (to 1e-20 of its neighbours) is a root too: the graph touches the axis.
 class CFeatureSearch {
 public:
-    static CFeatures Find(const CSearchedFunction& function, const CSearchedFunction* pSlope, const CSampleGrid& grid);
+    static CFeatures Find(const CSearchedFunction& function, const CSearchedFunction* pSlope,
+                          const CSampleGrid& grid);
 };

@@ -75,7 +75,8 @@ bool Rule(const CPartialFunction& f, double a, double b, CInterval& out, double&
 
 }  // namespace
 
-CQuadrature CGaussKronrod::Integrate(const CPartialFunction& f, double a, double b, double relativeTolerance) {
+CQuadrature CGaussKronrod::Integrate(const CPartialFunction& f, double a, double b,
+                                     double relativeTolerance) {
     CQuadrature result;
     if (!(a < b)) {
         result.m_bOk = a == b;

@@ -6,8 +6,8 @@
 struct CQuadrature {
     bool m_bOk = false;  // false when f had no finite value at a node; m_dFailedAt is then that node
     double m_dValue = 0.0;
-    double m_dError = 0.0;       // the estimate of |exact - m_dValue|
-    bool m_bConverged = false;   // the estimate met the tolerance before the intervals ran out
+    double m_dError = 0.0;      // the estimate of |exact - m_dValue|
+    bool m_bConverged = false;  // the estimate met the tolerance before the intervals ran out
     double m_dFailedAt = 0.0;
 };
 
@@ -20,5 +20,6 @@ struct CQuadrature {
 class CGaussKronrod {
 public:
     static constexpr int MAX_INTERVALS = 4000;
-    static CQuadrature Integrate(const CPartialFunction& f, double a, double b, double relativeTolerance = 1e-13);
+    static CQuadrature Integrate(const CPartialFunction& f, double a, double b,
+                                 double relativeTolerance = 1e-13);
 };

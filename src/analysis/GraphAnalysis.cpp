@@ -14,7 +14,8 @@
 namespace {
 
 const char* const NOT_EXPLICIT = "График задан не явно: корни, экстремумы и значения ищутся для y = f(x).";
-const char* const NOT_CURVE = "График задан явно: точки пересечения с осями ищутся для параметрических и полярных графиков.";
+const char* const NOT_CURVE =
+    "График задан явно: точки пересечения с осями ищутся для параметрических и полярных графиков.";
 
 // Why a graph's range cannot be sampled, or empty when it can.
 std::string RangeProblem(const CGraph& graph) {
@@ -34,8 +35,8 @@ CSampleGrid GridOf(const CGraph& graph) {
 }
 
 // The points of one coordinate's answers, with both coordinates at each parameter value.
-CCurveAnswerList CurvePoints(const CAnswerList& answers, const CPreparedExpression& x, const CPreparedExpression& y,
-                             bool bOfX) {
+CCurveAnswerList CurvePoints(const CAnswerList& answers, const CPreparedExpression& x,
+                             const CPreparedExpression& y, bool bOfX) {
     CCurveAnswerList list;
     list.m_bMore = answers.m_bMore;
     for (const CAnalysisPoint& answer : answers.m_aPoints) {
@@ -163,7 +164,8 @@ CValueAt CGraphAnalysis::ValueAt(const CGraph& graph, double x) {
     }
     if (!(x >= graph.m_dStart && x <= graph.m_dEnd)) {
         result.m_strMessage = "x = " + FormatSignificant(x, 10) + " вне промежутка графика, от " +
-                              FormatSignificant(graph.m_dStart, 10) + " до " + FormatSignificant(graph.m_dEnd, 10) + ".";
+                              FormatSignificant(graph.m_dStart, 10) + " до " +
+                              FormatSignificant(graph.m_dEnd, 10) + ".";
         return result;
     }
     if (!f.m_compiled.Evaluate(x, result.m_dY)) {

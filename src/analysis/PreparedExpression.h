@@ -11,7 +11,7 @@ public:
     CPreparedExpression(const std::string& text, const std::string& variable);
 
     bool m_bOk = false;
-    std::string m_strMessage;  // the checker's message (UTF-8) when it refused the text
+    std::string m_strMessage;   // the checker's message (UTF-8) when it refused the text
     std::string m_strVariable;  // lower-cased
     std::string m_strNormalised;
     CCompiledExpression m_compiled;

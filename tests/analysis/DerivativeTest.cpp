@@ -69,7 +69,8 @@ TEST_P(DerivativeTable, IsAcceptedAndMatchesTheNumericDerivative) {
         double byText = 0.0;
         ASSERT_TRUE(derivative.Evaluate(x, symbolic));
         ASSERT_TRUE(EvaluateExpression(x, checked, byText, "x"));
-        EXPECT_EQ(std::memcmp(&symbolic, &byText, sizeof symbolic), 0) << "the compiled form and the text differ";
+        EXPECT_EQ(std::memcmp(&symbolic, &byText, sizeof symbolic), 0)
+            << "the compiled form and the text differ";
         EXPECT_NEAR(symbolic, slope, 1e-6 * std::fmax(1.0, std::fabs(slope)));
         ++compared;
     }
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, DerivativeTable, testing::ValuesIn(CASES), CCase
 TEST(Derivative, ReportsTheCheckersMessage) {
     const CDerivativeResult result = DeriveExpression("(x", "x");
     EXPECT_FALSE(result.m_bOk);
-    EXPECT_NE(result.m_strMessage.find("ошибка расставления скобок"), std::string::npos) << result.m_strMessage;
+    EXPECT_NE(result.m_strMessage.find("ошибка расставления скобок"), std::string::npos)
+        << result.m_strMessage;
 }
 
 TEST(Derivative, TakesTheVariableInAnyCase) {

@@ -46,7 +46,8 @@ TEST_P(IntegralTable, ExactValuesWithinTheirEstimates) {
         ASSERT_TRUE(figures.m_bExact) << figures.m_strMessage;
         EXPECT_TRUE(figures.m_bConverged);
         EXPECT_NEAR(figures.m_dExact, expected, 1e-12 * std::fmax(1.0, std::fabs(expected)));
-        EXPECT_LE(std::fabs(figures.m_dExact - expected), figures.m_dExactError + 1e-15 * std::fabs(expected));
+        EXPECT_LE(std::fabs(figures.m_dExact - expected),
+                  figures.m_dExactError + 1e-15 * std::fabs(expected));
         EXPECT_LT(figures.m_dExactError, 1e-11 * std::fmax(1.0, std::fabs(expected)));
         // the estimate of the sheet's sum's error is not optimistic (it may be pessimistic where
         // symmetry makes the sum better than its rule)
@@ -60,7 +61,8 @@ const CIntegralCase CASES[] = {
     {"Square", GK_EXPLICIT, "x^2", 0, 3, 0.1, 9, 9},
     {"SineOverHalfAPeriod", GK_EXPLICIT, "sinx", 0, pi, 0.01, 2, 2},
     {"SineAcrossZero", GK_EXPLICIT, "sinx", -3, 3, 0.01, 0, 2 * (1 - std::cos(3.0))},
-    {"Exponential", GK_EXPLICIT, "exp(x)", -3, 3, 0.01, std::exp(3.0) - std::exp(-3.0), std::exp(3.0) - std::exp(-3.0)},
+    {"Exponential", GK_EXPLICIT, "exp(x)", -3, 3, 0.01, std::exp(3.0) - std::exp(-3.0),
+     std::exp(3.0) - std::exp(-3.0)},
     {"Arctangent", GK_EXPLICIT, "1/(1+x^2)", -3, 3, 0.01, 2 * std::atan(3.0), 2 * std::atan(3.0)},
     {"Cubic", GK_EXPLICIT, "x^3-2x", -2, 2, 0.01, 0, 4},
     {"PolarCircle", GK_POLAR, "1", 0, 2 * pi, 0.01, pi, pi},

@@ -53,8 +53,10 @@ void ExpectPoints(const CAnswerList& found, const CPoints& expected) {
     ASSERT_EQ(found.m_aPoints.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("point " + std::to_string(i));
-        EXPECT_NEAR(found.m_aPoints[i].m_dX, expected[i].first, 1e-9 * std::fmax(1.0, std::fabs(expected[i].first)));
-        EXPECT_NEAR(found.m_aPoints[i].m_dY, expected[i].second, 1e-12 * std::fabs(expected[i].second) + 1e-300);
+        EXPECT_NEAR(found.m_aPoints[i].m_dX, expected[i].first,
+                    1e-9 * std::fmax(1.0, std::fabs(expected[i].first)));
+        EXPECT_NEAR(found.m_aPoints[i].m_dY, expected[i].second,
+                    1e-12 * std::fabs(expected[i].second) + 1e-300);
     }
 }
 
@@ -62,7 +64,8 @@ class ExplicitTable : public testing::TestWithParam<CFunctionCase> {};
 
 TEST_P(ExplicitTable, FindsTheKnownAnswers) {
     const CFunctionCase& c = GetParam();
-    const CExplicitAnalysis result = CGraphAnalysis::AnalyseExplicit(Explicit(c.m_strText, c.m_dStart, c.m_dEnd, c.m_dStep));
+    const CExplicitAnalysis result =
+        CGraphAnalysis::AnalyseExplicit(Explicit(c.m_strText, c.m_dStart, c.m_dEnd, c.m_dStep));
     ASSERT_TRUE(result.m_bOk) << result.m_strMessage;
     {
         SCOPED_TRACE("roots");
@@ -83,7 +86,14 @@ const double R23 = std::sqrt(2.0 / 3.0);
 const double CUBIC_EXTREMUM = 4.0 / 3.0 * R23;  // |x^3-2x| at +-sqrt(2/3)
 
 const CFunctionCase CASES[] = {
-    {"CubicWithSimpleRoots", "x^3-2x", -3, 3, 0.1, {-R2, 0, R2}, {{R23, -CUBIC_EXTREMUM}}, {{-R23, CUBIC_EXTREMUM}}},
+    {"CubicWithSimpleRoots",
+     "x^3-2x",
+     -3,
+     3,
+     0.1,
+     {-R2, 0, R2},
+     {{R23, -CUBIC_EXTREMUM}},
+     {{-R23, CUBIC_EXTREMUM}}},
     {"TouchingRoot", "(x-1)^2", -3, 3, 0.1, {1}, {{1, 0}}, {}},
     {"TouchingRootOffTheSamples", "(x-1/3)^2", -3, 3, 0.1, {1.0 / 3}, {{1.0 / 3, 0}}, {}},
     {"SimpleAndTouchingRoots", "(x-1)^2*(x+2)", -3, 3, 0.1, {-2, 1}, {{1, 0}}, {{-1, 4}}},
@@ -97,8 +107,14 @@ const CFunctionCase CASES[] = {
      {-3 * pi, -2 * pi, -pi, 0, pi, 2 * pi, 3 * pi},
      {{-2.5 * pi, -1}, {-0.5 * pi, -1}, {1.5 * pi, -1}},
      {{-1.5 * pi, 1}, {0.5 * pi, 1}, {2.5 * pi, 1}}},
-    {"CosineWithFineSteps", "cos(2x)", 0, 7, 0.001, {pi / 4, 3 * pi / 4, 5 * pi / 4, 7 * pi / 4},
-     {{pi / 2, -1}, {3 * pi / 2, -1}}, {{pi, 1}, {2 * pi, 1}}},
+    {"CosineWithFineSteps",
+     "cos(2x)",
+     0,
+     7,
+     0.001,
+     {pi / 4, 3 * pi / 4, 5 * pi / 4, 7 * pi / 4},
+     {{pi / 2, -1}, {3 * pi / 2, -1}},
+     {{pi, 1}, {2 * pi, 1}}},
     {"TangentAcrossItsPoles", "tgx", -5, 5, 0.1, {-pi, 0, pi}, {}, {}},
     {"TangentWithWideSteps", "tgx", -5, 5, 0.7, {-pi, 0, pi}, {}, {}},
     {"Hyperbola", "1/x", -2, 2, 0.1, {}, {}, {}},
@@ -127,7 +143,8 @@ TEST(GraphAnalysis, ListsAThousandRootsAndSaysThereAreMore) {
 }
 
 TEST(GraphAnalysis, RefusesWhatItCannotSearch) {
-    EXPECT_NE(CGraphAnalysis::AnalyseExplicit(Explicit("(x", -1, 1)).m_strMessage.find("скоб"), std::string::npos);
+    EXPECT_NE(CGraphAnalysis::AnalyseExplicit(Explicit("(x", -1, 1)).m_strMessage.find("скоб"),
+              std::string::npos);
     EXPECT_FALSE(CGraphAnalysis::AnalyseExplicit(Explicit("x", -1, 1, 0.0)).m_bOk);
     CGraph parametric = Explicit("x", -1, 1);
     parametric.m_nKind = GK_PARAMETRIC;
@@ -170,7 +187,9 @@ TEST_P(IntersectionTable, FindsWhereTheGraphsMeet) {
 constexpr double SIN_HALF = 1.895494267033981;  // sin x = x/2
 
 const CIntersectionCase INTERSECTIONS[] = {
-    {"SineAndHalfX", Explicit("sinx", -3, 3), Explicit("x/2", -3, 3),
+    {"SineAndHalfX",
+     Explicit("sinx", -3, 3),
+     Explicit("x/2", -3, 3),
      {{-SIN_HALF, -SIN_HALF / 2}, {0, 0}, {SIN_HALF, SIN_HALF / 2}}},
     {"OverTheCommonRangeOnly", Explicit("sinx", -3, 3), Explicit("x/2", 1, 5), {{SIN_HALF, SIN_HALF / 2}}},
     {"Tangent", Explicit("x^2", -3, 3), Explicit("2x-1", -3, 3), {{1, 1}}},

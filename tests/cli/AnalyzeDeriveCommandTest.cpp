@@ -79,7 +79,8 @@ TEST_F(AnalyzeCommand, PrintsTheCoresAnswersForTheCurrentGraph) {
     ExpectSamePoints(json["maxima"], analysis.m_maxima);
     EXPECT_EQ(json["roots"].size(), 3u);
     EXPECT_EQ(json["with"], 1);
-    ExpectSamePoints(json["intersections"], CGraphAnalysis::Intersect(graph, m_doc.m_graphs.ElementAt(1)).m_points);
+    ExpectSamePoints(json["intersections"],
+                     CGraphAnalysis::Intersect(graph, m_doc.m_graphs.ElementAt(1)).m_points);
     EXPECT_EQ(json["more"], nlohmann::json::array());
     const CIntegralReport report = CExactIntegral::Compute(graph);
     ExpectSameFigures(json["integral"], report.m_integral);
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CErrorCase{"NoSuchGraph", {"--graph", "5"}, 1, "нет графика с номером 5 (графиков: 5)"},
                     CErrorCase{"NoSuchOtherGraph", {"--with", "7"}, 1, "нет графика с номером 7"},
                     CErrorCase{"GraphNotANumber", {"--graph", "x"}, 2, "--graph: нужен номер графика"},
-                    CErrorCase{"IntersectionsOfAPolarGraph", {"--graph", "2", "--with", "0"}, 1, "только для явно"},
+                    CErrorCase{
+                        "IntersectionsOfAPolarGraph", {"--graph", "2", "--with", "0"}, 1, "только для явно"},
                     CErrorCase{"RefusedText", {"--graph", "4"}, 1, "график 4: Ошибка вы выражении."},
                     CErrorCase{"RefusedOtherText", {"--with", "4"}, 1, "ошибка расставления скобок"},
                     CErrorCase{"TwoFiles", {"other.kvx"}, 2, "больше одного"}),
@@ -193,12 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
         CDeriveCase{"OtherVariable", {"--var", "T", "sin(T^2)"}, "", 0, "cos(t^2)*2*t\n", ""},
         CDeriveCase{"TextStartingWithMinus", {"--", "-x^2"}, "", 0, "0-2*x\n", ""},
         CDeriveCase{"FromStandardInput", {"-"}, "ln x\n", 0, "1/x\n", ""},
-        CDeriveCase{"CheckersMessage",
-                    {"(x"},
-                    "",
-                    1,
-                    "",
-                    "Ошибка вы выражении.\n\"(x\": ошибка расставления скобок. Добавть (удалите) 1 скобок.\n"},
+        CDeriveCase{
+            "CheckersMessage",
+            {"(x"},
+            "",
+            1,
+            "",
+            "Ошибка вы выражении.\n\"(x\": ошибка расставления скобок. Добавть (удалите) 1 скобок.\n"},
         CDeriveCase{"NoText", {}, "", 2, "", "не задан ТЕКСТ"},
         CDeriveCase{"UnknownOption", {"--bogus", "x"}, "", 2, "", "неизвестный параметр --bogus"}),
     CCaseName{});

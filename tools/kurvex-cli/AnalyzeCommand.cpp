@@ -146,13 +146,14 @@ int RunAnalyze(int argc, char** argv) {
             if (ParseWholeNumber(text, 0, INT32_MAX, value)) {
                 return true;
             }
-            message = std::string("нужен номер графика, целое число от 0 до ") + FormatInt(INT32_MAX) + ": «" +
-                      text + "»";
+            message = std::string("нужен номер графика, целое число от 0 до ") + FormatInt(INT32_MAX) +
+                      ": «" + text + "»";
             return false;
         };
     };
     if (!ParseOptions(argc, argv, "analyze", HELP,
-                      {{"graph", true, indexOption(graphIndex)}, {"with", true, indexOption(withIndex)}}, exitCode)) {
+                      {{"graph", true, indexOption(graphIndex)}, {"with", true, indexOption(withIndex)}},
+                      exitCode)) {
         return exitCode;
     }
     if (argc - optind != 1) {
@@ -170,8 +171,8 @@ int RunAnalyze(int argc, char** argv) {
         graphIndex = doc.m_nCurrent;
     }
     const auto missing = [&](long long index) {
-        std::cerr << "kurvex-cli analyze: " << path << ": в документе нет графика с номером " << FormatInt(index)
-                  << " (графиков: " << FormatInt(count) << ")\n";
+        std::cerr << "kurvex-cli analyze: " << path << ": в документе нет графика с номером "
+                  << FormatInt(index) << " (графиков: " << FormatInt(count) << ")\n";
         return EXIT_FAILED;
     };
     if (graphIndex < 0 || graphIndex >= count) {
@@ -202,8 +203,8 @@ int RunAnalyze(int argc, char** argv) {
         json.Points(analysis.m_maxima);
         bool bIntersectionsMore = false;
         if (withIndex >= 0) {
-            const CIntersections intersections =
-                CGraphAnalysis::Intersect(graph, doc.m_graphs.ElementAt(static_cast<std::int32_t>(withIndex)));
+            const CIntersections intersections = CGraphAnalysis::Intersect(
+                graph, doc.m_graphs.ElementAt(static_cast<std::int32_t>(withIndex)));
             if (!intersections.m_bOk) {
                 return Refused(path, withIndex, intersections.m_strMessage);
             }
@@ -228,9 +229,12 @@ int RunAnalyze(int argc, char** argv) {
         json.Key("kind");
         json.Raw(graph.m_nKind == GK_POLAR ? "\"polar\"" : "\"parametric\"");
         const std::pair<const char*, const CCurveAnswerList*> lists[] = {
-            {"xAxisCrossings", &analysis.m_xAxisCrossings}, {"yAxisCrossings", &analysis.m_yAxisCrossings},
-            {"minimaX", &analysis.m_minimaX},               {"maximaX", &analysis.m_maximaX},
-            {"minimaY", &analysis.m_minimaY},               {"maximaY", &analysis.m_maximaY}};
+            {"xAxisCrossings", &analysis.m_xAxisCrossings},
+            {"yAxisCrossings", &analysis.m_yAxisCrossings},
+            {"minimaX", &analysis.m_minimaX},
+            {"maximaX", &analysis.m_maximaX},
+            {"minimaY", &analysis.m_minimaY},
+            {"maximaY", &analysis.m_maximaY}};
         for (const auto& [name, list] : lists) {
             json.Key(name);
             json.CurvePoints(*list);
@@ -253,6 +257,7 @@ int RunAnalyze(int argc, char** argv) {
         json.Figures(report.m_area);
     }
     const std::string out = json.Finish();
-    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+    const bool written =
+        std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
     return written ? EXIT_OK : EXIT_FAILED;
 }
