@@ -128,7 +128,8 @@ std::vector<std::string> CliCommands() {
 
 TEST(ManPage, KurvexCliHasASectionForEveryCommand) {
     const std::vector<std::string> commands = CliCommands();
-    ASSERT_EQ(commands, (std::vector<std::string>{"check", "eval", "info", "build", "trace"}));
+    ASSERT_EQ(commands,
+              (std::vector<std::string>{"check", "eval", "info", "build", "trace", "analyze", "derive"}));
     const CManPage page = ReadManPage("kurvex-cli");
     std::set<std::string> sections;
     for (const auto& [name, text] : page.m_aSubsections) {
