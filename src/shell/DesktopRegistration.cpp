@@ -30,13 +30,18 @@ QByteArray ResourceBytes(const char* pName) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The installed desktop entry with its Exec line pointing at this executable.
+// The installed desktop entry with its Exec line pointing at this executable; empty when the path
+// cannot be written into one.
 QByteArray DesktopEntry(const QString& strProgram) {
+    const QString strExec = CDesktopRegistration::ExecLine(strProgram);
+    if (strExec.isEmpty()) {
+        return {};
+    }
     const QString strTemplate = QString::fromUtf8(ResourceBytes(":/kurvex.desktop"));
     QStringList aLines = strTemplate.split(QLatin1Char('\n'));
     for (QString& strLine : aLines) {
         if (strLine.startsWith(QStringLiteral("Exec="))) {
-            strLine = QStringLiteral("Exec=") + CDesktopRegistration::ExecLine(strProgram);
+            strLine = QStringLiteral("Exec=") + strExec;
         } else if (strLine.startsWith(QStringLiteral("TryExec="))) {
             strLine.clear();
         }
@@ -67,10 +72,17 @@ QString CDesktopRegistration::UserDataFolder() {
 QString CDesktopRegistration::ExecLine(const QString& strProgram) {
     // A desktop entry quotes an argument with a reserved character in double quotes, escaping ",
     // `, $ and \ there; then, as any string value, escapes \ once more; and % is doubled.
-    static const QString RESERVED = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    // A value holds no control characters, and an argument's quoting has no escape for them.
+    static const QString RESERVED = QStringLiteral(" \"'\\><~|&;$*?#()`");
     bool bQuote = false;
     for (const QChar c : strProgram) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            return {};
+        }
         bQuote = bQuote || RESERVED.contains(c);
+    }
+    if (strProgram.isEmpty()) {
+        return {};
     }
     QString strArgument;
     if (bQuote) {
@@ -92,15 +104,18 @@ QString CDesktopRegistration::ExecLine(const QString& strProgram) {
 }
 
 void CDesktopRegistration::EnsureUserRegistration() {
-    const QString strProgram = QCoreApplication::applicationFilePath();
+    EnsureUserRegistration(QCoreApplication::applicationFilePath());
+}
+
+void CDesktopRegistration::EnsureUserRegistration(const QString& strProgram) {
     const QDir data(UserDataFolder());
     const QByteArray entry = DesktopEntry(strProgram);
     const QByteArray mime = ResourceBytes(":/kurvex-mime.xml");
     const QByteArray icon = ResourceBytes(":/icons/kurvex.svg");
-    if (strProgram.isEmpty() || entry.isEmpty() || mime.isEmpty() || icon.isEmpty()) {
+    if (mime.isEmpty() || icon.isEmpty()) {
         return;
     }
-    if (WriteIfDifferent(data.filePath(QStringLiteral("applications/kurvex.desktop")), entry)) {
+    if (!entry.isEmpty() && WriteIfDifferent(data.filePath(QStringLiteral("applications/kurvex.desktop")), entry)) {
         Refresh("update-desktop-database", data.filePath(QStringLiteral("applications")));
     }
     if (WriteIfDifferent(data.filePath(QStringLiteral("mime/packages/kurvex.xml")), mime)) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -65,18 +66,41 @@ void CWebHelp::Open(const char* pSitePath) {
     }
 }
 
-QUrl CWebHelp::PageUrl(const QString& strSitePath) const {
-    const QString strSite = m_settings.value(QStringLiteral("Settings/WebSite")).toString().trimmed();
-    if (!strSite.isEmpty()) {
-        // A bare host name is reached over https; an address with a scheme keeps it.
-        QUrl url(strSite.contains(QStringLiteral("://")) ? strSite : QStringLiteral("https://") + strSite,
-                 QUrl::StrictMode);
-        if (url.isValid() && !url.host().isEmpty()) {
-            url.setPath(strSitePath);
-            url.setQuery(QString());
-            url.setFragment(QString());
-            return url;
+QUrl CWebHelp::SiteUrl(const QString& strSetting) {
+    // The setting names a host, with a port if need be; "http://" or "https://" before it and one
+    // "/" after it are taken too. Anything more (a user, another scheme, a path) is not a host name,
+    // and a browser handed it could be sent anywhere.
+    QString strSite = strSetting.trimmed();
+    if (strSite.endsWith(QLatin1Char('/'))) {
+        strSite.chop(1);
+    }
+    QString strScheme = QStringLiteral("https");
+    for (const QString& strKnown : {QStringLiteral("http"), QStringLiteral("https")}) {
+        const QString strPrefix = strKnown + QStringLiteral("://");
+        if (strSite.startsWith(strPrefix, Qt::CaseInsensitive)) {
+            strScheme = strKnown;
+            strSite.remove(0, strPrefix.size());
         }
+    }
+    static const QRegularExpression HOST_AND_PORT(
+        QStringLiteral("^(?:[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?\\.)*"
+                       "[\\p{L}\\p{N}](?:[\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?(?::[0-9]{1,5})?$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    if (!HOST_AND_PORT.match(strSite).hasMatch()) {
+        return {};
+    }
+    QUrl url(strScheme + QStringLiteral("://") + strSite, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.port() == 0) {
+        return {};
+    }
+    return url;
+}
+
+QUrl CWebHelp::PageUrl(const QString& strSitePath) const {
+    QUrl url = SiteUrl(m_settings.value(QStringLiteral("Settings/WebSite")).toString());
+    if (url.isValid()) {
+        url.setPath(strSitePath);
+        return url;
     }
     const QString strFolder = LocalPageFolder();
     if (strFolder.isEmpty()) {

@@ -116,6 +116,14 @@ TEST_F(DesktopRegistration, ARelativeDataHomeMeansTheDefault) {
     EXPECT_EQ(CDesktopRegistration::UserDataFolder(), m_folder.path() + QStringLiteral("/.local/share"));
 }
 
+TEST_F(DesktopRegistration, AProgramPathWithANewlineGetsNoEntry) {
+    CDesktopRegistration::EnsureUserRegistration(QStringLiteral("/opt/k\nExec=echo PWNED %f\n/kurvex"));
+    EXPECT_FALSE(QFileInfo::exists(Data("applications/kurvex.desktop")));
+    // The type and the icon do not depend on the path.
+    EXPECT_TRUE(QFileInfo::exists(Data("mime/packages/kurvex.xml")));
+    EXPECT_TRUE(QFileInfo::exists(Data("icons/hicolor/scalable/apps/kurvex.svg")));
+}
+
 struct CExecCase {
     const char* pName;
     const char* pProgram;
@@ -130,6 +138,14 @@ const CExecCase EXECS[] = {
     {"Backslash", "/opt/k\\x/kurvex", "\"/opt/k\\\\\\\\x/kurvex\" %f"},
     {"Percent", "/opt/100%/kurvex", "/opt/100%%/kurvex %f"},
     {"Cyrillic", "/home/пользователь/kurvex", "/home/пользователь/kurvex %f"},
+    {"Reserved", "/opt/a;b(c)/k*?", "\"/opt/a;b(c)/k*?\" %f"},
+    {"Tilde", "/opt/~k/kurvex", "\"/opt/~k/kurvex\" %f"},
+    // No quoting holds a control character: no Exec line at all.
+    {"Newline", "/opt/k\nExec=echo PWNED %f\n/kurvex", ""},
+    {"CarriageReturn", "/opt/k\r/kurvex", ""},
+    {"Tab", "/opt/k\t/kurvex", ""},
+    {"Delete", "/opt/k\x7f/kurvex", ""},
+    {"Empty", "", ""},
 };
 
 class DesktopRegistrationExec : public ::testing::TestWithParam<CExecCase> {};

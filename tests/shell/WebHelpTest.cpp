@@ -88,10 +88,23 @@ const CSiteCase SITES[] = {
     {"BareHost", "www.example.org", "https://www.example.org/rus/kurvex/help.htm"},
     {"HostWithSpaces", "  kurvex.example.net ", "https://kurvex.example.net/rus/kurvex/help.htm"},
     {"HttpKept", "http://kurvex.example/", "http://kurvex.example/rus/kurvex/help.htm"},
-    {"PathQueryAndFragmentReplaced", "https://site.example:8443/old/page.htm?x=1#top",
-     "https://site.example:8443/rus/kurvex/help.htm"},
+    {"HostAndPort", "site.example:8443", "https://site.example:8443/rus/kurvex/help.htm"},
+    {"HttpsWithPort", "https://site.example:8443/", "https://site.example:8443/rus/kurvex/help.htm"},
     {"BlankMeansUnset", "   ", nullptr},
     {"NoHostMeansUnset", "https://", nullptr},
+    // Only a host name: a path, a user, another scheme or a stray character opens the local pages.
+    {"PathIsNoHost", "https://site.example:8443/old/page.htm?x=1#top", nullptr},
+    {"QueryIsNoHost", "site.example?x=1", nullptr},
+    {"OtherScheme", "smb://attacker.example", nullptr},
+    {"FileScheme", "file://localhost", nullptr},
+    {"ScriptScheme", "javascript://", nullptr},
+    {"UserAndPassword", "http://user:pass@host:99", nullptr},
+    {"UserOnly", "user@host.example", nullptr},
+    {"BlankInside", "exa mple.org", nullptr},
+    {"PortZero", "host.example:0", nullptr},
+    {"PortTooLarge", "host.example:65536", nullptr},
+    {"EmptyLabel", "host..example", nullptr},
+    {"Backslash", "host.example\\@evil.example", nullptr},
 };
 
 class WebHelpSite : public WebHelp, public ::testing::WithParamInterface<CSiteCase> {};
