@@ -102,18 +102,28 @@ QPoint CKurvexView::DevicePoint(QPointF ptLogical) const {
 }
 
 void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
-    QPainter painter(this);
-    // The erase of the window's background, as the export's picture starts white: where the sheet's
-    // rectangle, rounded to logical units, falls a device pixel short of the edge, both show white.
-    painter.fillRect(rect(), Qt::white);
+    // The sheet is drawn as the export draws it, on a picture of the export's format that starts
+    // white (the erase of the window's background), and then copied to the window unblended: the
+    // window system's back buffer, whatever its format, never rounds a blended pixel otherwise.
     // The drawing speaks device pixels: at a ratio of 2 it draws twice as many, at twice the
     // resolution, so a graph unit keeps its size in logical inches and every pixel is used.
-    const double ratio = devicePixelRatioF();
-    if (ratio != 1.0) {
-        painter.scale(1.0 / ratio, 1.0 / ratio);
+    const QSize deviceSize(DeviceWidth(), DeviceHeight());
+    if (m_sheet.size() != deviceSize) {
+        m_sheet = QImage(deviceSize, QImage::Format_RGB32);
     }
-    CSheetPainter::Paint(painter, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(), DevicePixelsPerInchY(),
+    if (m_sheet.isNull()) {
+        return;
+    }
+    m_sheet.setDevicePixelRatio(1.0);  // drawn in device pixels, shown at the window's ratio
+    m_sheet.fill(Qt::white);
+    CSheetPainter::Paint(m_sheet, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(), DevicePixelsPerInchY(),
                          m_drawing, m_doc, m_bSmooth);
+    m_sheet.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(QPointF(0, 0), m_sheet);
+    painter.end();
     std::vector<std::string> messages = m_drawing.TakeMessages();
     if (messages.empty()) {
         return;

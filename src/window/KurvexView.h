@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
@@ -88,6 +89,7 @@ private:
     CMessageSink& m_messages;
     CDialogCommands& m_dialogs;
     CSheetDrawing m_drawing;
+    QImage m_sheet;  // the picture the last paint drew, device pixels
     bool m_bMove = true;
     bool m_bSmooth = false;
     bool m_bDragging = false;
