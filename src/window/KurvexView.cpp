@@ -188,17 +188,10 @@ void CKurvexView::OnRButtonDown(QPoint ptClient) {
     const QPoint ptScreen = mapToGlobal(ptClient);
     QMenu menu(this);
     menu.setTitle(QStringLiteral("&График"));
-    for (const ECommandId nId : CONTEXT_MENU) {
-        menu.addAction(m_commands.CreateDetachedAction(nId, &menu));
-    }
-    // Its own rule, made when it opens: the sums need one graph shown and a current graph.
-    const bool bNoSums = m_doc.m_bShowAll || m_doc.m_nCurrent >= m_doc.m_graphs.GetSize();
-    for (QAction* pAction : menu.actions()) {
-        const int nId = pAction->data().toInt();
-        if (nId == ID_INTEGRAL || nId == ID_AREA) {
-            pAction->setEnabled(!bNoSums);
-        }
-    }
+    // The window's own actions, in the state their update handlers give now: the sums follow the
+    // one rule of the menu and the toolbar.
+    m_commands.UpdateAll();
+    m_commands.AddToMenu(menu, CONTEXT_MENU);
     QPointer<CKurvexView> self(this);
     m_pContextMenu = &menu;
     menu.exec(ptScreen);

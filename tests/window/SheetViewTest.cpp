@@ -260,16 +260,30 @@ TEST_F(SheetContextMenu, WithOneGraphShownAndACurrentGraphTheSumsAreOffered) {
     EXPECT_EQ(RightPress().aEnabled, (std::vector<bool>{true, false, false, true}));
 }
 
-TEST_F(SheetContextMenu, ItsOwnRuleLeavesTheMainMenuAlone) {
+// One rule for the sums: the popup holds the main menu's own actions, in their state at the moment
+// it opens.
+TEST_F(SheetContextMenu, ItHoldsTheMainMenusActionsInTheirStateOfNow) {
     ASSERT_TRUE(Start(WriteDocument("menu.kvx", 2)));
     Trigger(ID_VIEW_ONE);
-    // The main menu's state is taken from the update handlers; the popup's items are its own.
     EXPECT_TRUE(Action(ID_INTEGRAL).isEnabled());
     Doc().m_nCurrent = 5;
-    RightPress();
-    EXPECT_TRUE(Action(ID_INTEGRAL).isEnabled());
-    Frame().UpdateCommands();
+    EXPECT_EQ(RightPress().aEnabled, (std::vector<bool>{true, false, false, true}));
     EXPECT_FALSE(Action(ID_INTEGRAL).isEnabled());
+    EXPECT_FALSE(Action(ID_AREA).isEnabled());
+    std::vector<const QAction*> shown;
+    CKurvexView& view = Frame().View();
+    QTimer::singleShot(0, &view, [&shown, &view] {
+        if (QMenu* pMenu = view.ContextMenu()) {
+            for (const QAction* pAction : pMenu->actions()) {
+                shown.push_back(pAction);
+            }
+            pMenu->close();
+        }
+    });
+    QTest::mousePress(&view, Qt::RightButton, {}, QPoint(120, 90));
+    QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(120, 90));
+    EXPECT_EQ(shown, (std::vector<const QAction*>{&Action(ID_FUNCTIONS), &Action(ID_INTEGRAL), &Action(ID_AREA),
+                                                  &Action(ID_PARAMETERS)}));
 }
 
 TEST_F(SheetContextMenu, TheSheetHasItsAccessibleNameAndDescription) {
