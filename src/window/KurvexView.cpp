@@ -37,8 +37,16 @@ std::int32_t MovedOffset(std::int32_t nOffset, int nStep) {
 }  // namespace
 
 CKurvexView::CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& commands,
-                         CMessageSink& messages, CDialogCommands& dialogs, QWidget* pParent)
-    : QWidget(pParent), m_doc(doc), m_panes(panes), m_commands(commands), m_messages(messages), m_dialogs(dialogs) {
+                         CMessageSink& messages, CDialogCommands& dialogs, CAppSettings& settings,
+                         QWidget* pParent)
+    : QWidget(pParent),
+      m_doc(doc),
+      m_panes(panes),
+      m_commands(commands),
+      m_messages(messages),
+      m_dialogs(dialogs),
+      m_settings(settings),
+      m_bMove(settings.MoveMode()) {
     setObjectName(QStringLiteral("sheet"));
     // The drawing fills every pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -48,13 +56,11 @@ CKurvexView::CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& co
         "Лист с графиками. Перетаскивание левой кнопкой мыши в режиме «Передвигать график» сдвигает "
         "графики, правая кнопка открывает меню «График»."));
     setWhatsThis(accessibleDescription());
-    const auto settings = CAppSettings::Open();
-    m_bMove = CAppSettings::ReadFlag(*settings, MoveSection(), MoveEntry(), true);
 }
 
-CKurvexView::~CKurvexView() {
-    const auto settings = CAppSettings::Open();
-    CAppSettings::WriteFlag(*settings, MoveSection(), MoveEntry(), m_bMove);
+void CKurvexView::OnMoveGraph() {
+    m_bMove = !m_bMove;
+    m_settings.SetMoveMode(m_bMove);
 }
 
 QString CKurvexView::ScaleText(const CKurvexDoc& doc) {

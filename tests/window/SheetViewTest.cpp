@@ -152,6 +152,15 @@ TEST_F(MoveModeSetting, IsOnAtFirstStartAndSurvivesARestart) {
     EXPECT_EQ(Setting(QStringLiteral("Settings/bMove")).toInt(), 1);
 }
 
+// Written when it changes, not when the window goes: a program that ends abruptly keeps it too.
+TEST_F(MoveModeSetting, IsWrittenWhenItChanges) {
+    ASSERT_TRUE(Start());
+    Trigger(ID_MOVE_GRAPH);
+    EXPECT_EQ(Setting(QStringLiteral("Settings/bMove")).toInt(), 0);
+    Trigger(ID_MOVE_GRAPH);
+    EXPECT_EQ(Setting(QStringLiteral("Settings/bMove")).toInt(), 1);
+}
+
 struct CStoredFlag {
     const char* pszName;
     QVariant value;
