@@ -11,6 +11,7 @@
 #include "engine/Operators.h"
 #include "platform/AsciiText.h"
 #include "platform/CollectingMessageSink.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -93,6 +94,9 @@ public:
     // and a "-", "/" or "^" operand of its own kind on either side, so that the grouping of those
     // chains does not matter (a chain of "+" or "*" has the same value either way).
     void Print(std::uint32_t term, const std::string& variable, std::string& out) const {
+        if (out.size() > MAX_DERIVATIVE_LENGTH) {
+            return;  // the caller refuses it; the rest need not be written
+        }
         const CTerm& t = m_aTerms[term];
         if (t.m_nKind == LEAF_VARIABLE) {
             out += variable;
@@ -332,6 +336,12 @@ CDerivativeResult DeriveExpression(const std::string& text, const std::string& v
     CDifferentiator differentiator(tree, pool);
     const std::uint32_t derivative = differentiator.Derive(0);
     pool.Print(derivative, lowered, result.m_strText);
+    if (result.m_strText.size() > MAX_DERIVATIVE_LENGTH) {
+        result.m_strText.clear();
+        result.m_strMessage = "Ошибка.\nПроизводная длиннее " +
+                              FormatInt(static_cast<long long>(MAX_DERIVATIVE_LENGTH)) + " символов.";
+        return result;
+    }
     result.m_bOk = true;
     return result;
 }
