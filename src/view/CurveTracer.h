@@ -44,6 +44,12 @@ public:
     // onto that sheet.
     static void Draw(const CTracedSamples& samples, const CSheetMapping& mapping, CTraceSink& sink);
 
+    // The largest square of a chord whose rounded square root is not longer than breakThreshold:
+    // sqrt(s) > breakThreshold exactly when s > this (the rounded square root grows with s), for
+    // every s and every threshold, NaN and infinities included. So the pen lifts without a square
+    // root per sample.
+    static double LongestChordSquare(double breakThreshold);
+
     // About how many samples a trace of graph with at most maxSamples takes (a little more, never
     // less, unless the range is so wide that it does not matter).
     static std::uint64_t EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples);
@@ -57,6 +63,7 @@ private:
     double m_dEnd;
     double m_dStep;
     double m_dBreak;
+    double m_dBreakSquare;  // LongestChordSquare(m_dBreak)
     const CCompiledExpression& m_first;
     const CCompiledExpression& m_second;
 };
