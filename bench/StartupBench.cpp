@@ -14,10 +14,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/KurvexView.h"
-#include "app/MainFrame.h"
 #include "app/WindowApp.h"
 #include "platform/qt/QtPrompter.h"
+#include "window/KurvexView.h"
+#include "window/MainFrame.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/Checker.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Evaluator.h"
+#include "engine/SampleRange.h"
 #include "platform/CollectingMessageSink.h"
 #include "platform/DeviceContext.h"
 #include "platform/LogicalUnits.h"
@@ -47,7 +48,7 @@ CGraph Graph(const Formula& formula) {
 
 std::uint64_t SampleCount(const CGraph& graph) {
     std::uint64_t count = 0;
-    for (double t = graph.m_dStart; t <= graph.m_dEnd; t += graph.m_dStep) {
+    for (double t = graph.m_dStart; t <= graph.m_dEnd; t = NextSample(t, graph.m_dStep, graph.m_dEnd)) {
         ++count;
     }
     return count;
@@ -95,13 +96,19 @@ void TextEvaluatorTrace(benchmark::State& state, const Formula& formula, TextEva
         double area = 0.0;
         bool broken = false;
         bool penUp = true;
+        bool began = false;
         double y = 0.0;
-        for (double t = graph.m_dStart; t <= graph.m_dEnd; t += graph.m_dStep) {
+        for (double t = graph.m_dStart; t <= graph.m_dEnd; t = NextSample(t, graph.m_dStep, graph.m_dEnd)) {
             const double previous = y;
             if (!evaluate(t, std::string(text), y, std::string(variable))) {
                 penUp = true;
+                if (began) {
+                    integral = area = 0.0;
+                    broken = true;
+                }
                 continue;
             }
+            began = true;
             const double rise = std::fabs(y - previous);
             if (std::sqrt(rise * rise + graph.m_dStep * graph.m_dStep) > graph.m_dBreak) {
                 penUp = true;
@@ -169,7 +176,7 @@ void CompiledBlocks(benchmark::State& state, const Formula& formula) {
             std::size_t count = 0;
             for (; count < BLOCK && t <= graph.m_dEnd; ++count) {
                 ts[count] = t;
-                t += graph.m_dStep;
+                t = NextSample(t, graph.m_dStep, graph.m_dEnd);
             }
             compiled.EvaluateBlock(ts.data(), count, ys.data(), ok.data());
             for (std::size_t i = 0; i < count; ++i) {

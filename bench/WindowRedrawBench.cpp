@@ -16,11 +16,11 @@
 #include <QWheelEvent>
 
 #include "BenchDocument.h"
-#include "app/KurvexView.h"
-#include "app/MainFrame.h"
 #include "app/WindowApp.h"
-#include "app/WindowTools.h"
 #include "platform/qt/QtPrompter.h"
+#include "window/KurvexView.h"
+#include "window/MainFrame.h"
+#include "window/WindowTools.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ public:
             QApplication::processEvents();
         }
         doc.SetModifiedFlag();
-        doc.UpdateAllViews();
+        doc.UpdateAllViews({CDocumentChange::EDITED});
     }
     ~CWindow() { m_app.Document().SetModifiedFlag(false); }
 

@@ -12,15 +12,15 @@
 #include <QSettings>
 #include <QTranslator>
 
-#include "app/AppSettings.h"
-#include "app/DesktopRegistration.h"
-#include "app/KurvexView.h"
-#include "app/MainFrame.h"
-#include "app/SheetPrinter.h"
-#include "app/SingleInstance.h"
-#include "app/WebHelp.h"
-#include "app/WindowTools.h"
 #include "platform/StderrMessageSink.h"
+#include "shell/AppSettings.h"
+#include "shell/DesktopRegistration.h"
+#include "shell/SheetPrinter.h"
+#include "shell/SingleInstance.h"
+#include "shell/WebHelp.h"
+#include "window/KurvexView.h"
+#include "window/MainFrame.h"
+#include "window/WindowTools.h"
 
 CWindowApp::CWindowApp(CPrompter& prompter, const QString& strServerName)
     : m_prompter(prompter),

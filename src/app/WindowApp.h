@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "app/RecentFileList.h"
 #include "document/KurvexDoc.h"
+#include "window/RecentFileList.h"
 
 class CMainFrame;
 class CPrompter;

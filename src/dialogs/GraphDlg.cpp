@@ -68,10 +68,14 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     m_strVarT = graph.m_strVarT;
     m_strVarA = graph.m_strVarA;
     m_nThickness = graph.m_nWidth / 2;
-    m_strStart = FormatFixed(graph.m_dStart, 6);  // "%5f"
-    m_strEnd = FormatFixed(graph.m_dEnd, 6);
-    m_strBreak = FormatFixed(graph.m_dBreak, 6);
-    m_strStep = FormatFixed(graph.m_dStep, 6);
+    m_shownStart = ShowNumber(graph.m_dStart);
+    m_shownEnd = ShowNumber(graph.m_dEnd);
+    m_shownBreak = ShowNumber(graph.m_dBreak);
+    m_shownStep = ShowNumber(graph.m_dStep);
+    m_strStart = m_shownStart.m_strText;
+    m_strEnd = m_shownEnd.m_strText;
+    m_strBreak = m_shownBreak.m_strText;
+    m_strStep = m_shownStep.m_strText;
 
     setObjectName(QStringLiteral("139"));
     setWindowTitle(QStringLiteral("Добавление графика"));
@@ -377,7 +381,16 @@ void CGraphDlg::OnDeltaposSpin(int nDelta) {
     UpdateData(false);
 }
 
-bool CGraphDlg::ReadNumber(std::string& strText, QLineEdit* pBox, double& dValue) {
+CGraphDlg::CShownNumber CGraphDlg::ShowNumber(double dValue) {
+    // "%5f" would show 1/3 as 0.333333 and 2.5e-7 as 0.000000, and OK would read back those.
+    return {dValue, FormatFixedOrExact(dValue, 6)};
+}
+
+bool CGraphDlg::ReadNumber(std::string& strText, QLineEdit* pBox, const CShownNumber& shown, double& dValue) {
+    if (strText == shown.m_strText && std::isfinite(shown.m_dValue)) {
+        dValue = shown.m_dValue;
+        return true;
+    }
     CPromptMessageSink messages(m_prompter, this, ApplicationTitle());
     double dResult = 0.0;
     // A number that is not finite cannot be a range or a step to draw: refused as silently as 1/0.
@@ -407,13 +420,24 @@ void CGraphDlg::accept() {
         return;
     }
     SaveSlotsOf(m_nKind);  // the texts as typed; the normalised copies are dropped
-    if (!ReadNumber(m_strStart, m_wndStart, m_dStart) || !ReadNumber(m_strEnd, m_wndEnd, m_dEnd) ||
-        !ReadNumber(m_strBreak, m_wndBreak, m_dBreak) || !ReadNumber(m_strStep, m_wndStep, m_dStep)) {
+    if (!ReadNumber(m_strStart, m_wndStart, m_shownStart, m_dStart) ||
+        !ReadNumber(m_strEnd, m_wndEnd, m_shownEnd, m_dEnd) ||
+        !ReadNumber(m_strBreak, m_wndBreak, m_shownBreak, m_dBreak) ||
+        !ReadNumber(m_strStep, m_wndStep, m_shownStep, m_dStep)) {
         return;
     }
     if (!(m_dStep > 0)) {
         m_prompter.MessageBox(this, ApplicationTitle(),
                               QStringLiteral("Ошибка. Шаг должен быть положительным."),
+                              CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
+        m_wndStep->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // An explicit graph lifts the pen where the chord between samples, never shorter than the step,
+    // is longer than the threshold: with a larger step no two samples would ever be joined.
+    if (m_nKind == GK_EXPLICIT && m_dStep > m_dBreak) {
+        m_prompter.MessageBox(this, ApplicationTitle(),
+                              QStringLiteral("Ошибка. Шаг больше, чем «Точки разрыва»."),
                               CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
         m_wndStep->setFocus(Qt::OtherFocusReason);
         return;

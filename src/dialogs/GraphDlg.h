@@ -81,9 +81,17 @@ private:
     // The boxes into the slots of a kind.
     void SaveSlotsOf(int nKind);
     void ApplyControlColors();
+    // A number of the graph and the text its box was loaded with: six decimals where they read back
+    // as the same double, else the shortest exact text.
+    struct CShownNumber {
+        double m_dValue = 0.0;
+        std::string m_strText;
+    };
+    static CShownNumber ShowNumber(double dValue);
     // Checks a number box's text with the variable "zero" and computes it; false (focus on the box)
-    // when it is malformed or cannot be computed.
-    bool ReadNumber(std::string& strText, QLineEdit* pBox, double& dValue);
+    // when it is malformed or cannot be computed. A box still showing the graph's text gives back
+    // the graph's own value, bit for bit (-0 too, which "0-0" would not give).
+    bool ReadNumber(std::string& strText, QLineEdit* pBox, const CShownNumber& shown, double& dValue);
 
     QLabel* m_wndFirstLabel;
     QLabel* m_wndSecondLabel;
@@ -91,4 +99,8 @@ private:
     QPushButton* m_wndColor;
     QPushButton* m_wndOk;
     QPushButton* m_wndCancel;
+    CShownNumber m_shownStart;
+    CShownNumber m_shownEnd;
+    CShownNumber m_shownBreak;
+    CShownNumber m_shownStep;
 };

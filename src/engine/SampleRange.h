@@ -16,3 +16,13 @@ inline bool StepCanAdvance(double start, double end, double step) {
     const double widest = std::fabs(start) > std::fabs(end) ? start : end;
     return widest + step != widest;
 }
+
+// The sample after t on the way to end: t + step by repeated addition, except that a sum passing end
+// by less than a thousandth of the step is a rounding, not a step, and is taken at end itself. So a
+// range whose additions round past its end (-3 to 3 by 0.1 reaches 3.0000000000000027) still ends
+// at its end value; a sample past end is not drawn. Every range is stepped by this one rule: the
+// tracer, the replay of kept samples and kurvex-cli.
+inline double NextSample(double t, double step, double end) {
+    const double next = t + step;
+    return next > end && next - end < step / 1000.0 ? end : next;
+}

@@ -155,3 +155,35 @@ bool ParseDouble(std::string_view text, double& value) {
     value = ReadLeadingNumber(text);
     return true;
 }
+
+std::string FormatFixedOrExact(double value, int decimals) {
+    std::string text = FormatFixed(value, decimals);
+    double back = 0.0;
+    if (!std::isfinite(value) || (ParseDouble(text, back) && back == value)) {
+        return text;
+    }
+    // The longest shortest text: a subnormal's 324 decimals, or the 309 digits of the largest double.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+std::string FormatFixedOrSignificant(double value, int decimals) {
+    std::string text = FormatFixed(value, decimals);
+    if (value == 0.0 || !std::isfinite(value) || text.find_first_of("123456789") != std::string::npos) {
+        return text;
+    }
+    // Rounded to three digits first, so that 0.000999999 counts as 1.00e-03.
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
+    const std::string_view scientific(buffer, result.ptr);
+    int exponent = 0;
+    const std::size_t mark = scientific.find('e');
+    const char* first = scientific.data() + mark + 1;
+    std::from_chars(first + (*first == '+' ? 1 : 0), scientific.data() + scientific.size(), exponent);
+    if (exponent >= -4) {
+        return FormatFixed(value, 2 - exponent);
+    }
+    return std::string(scientific);
+}

@@ -11,11 +11,11 @@ class CTraceSink;
 struct CTracedSamples;
 
 // Computes the points of one graph: samples the variable from the start by repeated addition of the
-// step while it does not exceed the end, evaluates the compiled expressions over blocks of samples,
-// and joins the good samples into runs. The pen is lifted where a sample has no finite value and,
-// for an explicit graph, where the chord to the previous sample is longer than the break threshold.
-// Accumulates the rectangle sums of the integral and the area over the unbroken run. Paints nothing
-// itself.
+// step up to the end value (NextSample: a sum that rounds past the end is the end), evaluates the
+// compiled expressions over blocks of samples, and joins the good samples into runs. The pen is
+// lifted where a sample has no finite value and, for an explicit graph, where the chord to the
+// previous sample is longer than the break threshold. Accumulates the rectangle sums of the integral
+// and the area over the unbroken run. Paints nothing itself.
 //
 // The runs and the sums do not depend on the sheet as long as the zoom is finite: a finite sample
 // then always maps to a point (possibly an infinite one), so the same samples give the same pen
@@ -49,6 +49,10 @@ public:
     // every s and every threshold, NaN and infinities included. So the pen lifts without a square
     // root per sample.
     static double LongestChordSquare(double breakThreshold);
+
+    // Whether graph is an explicit graph whose step alone is a chord longer than its break threshold,
+    // so that no two of its samples can be joined.
+    static bool StepExceedsBreak(const CGraph& graph);
 
     // About how many samples a trace of graph with at most maxSamples takes (a little more, never
     // less, unless the range is so wide that it does not matter).

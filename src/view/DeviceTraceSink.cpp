@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SampleRange.h"
 #include "platform/DeviceContext.h"
 
 CDeviceTraceSink::CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box)
@@ -77,12 +78,12 @@ double HighSum(std::int32_t high) {
 // Maps the points from begin on while they land inside the box and returns how many did; stops
 // before end. Those that move the pen (at pen, updated) are appended to out, which holds held points
 // and has room up to end - begin more. added is the x an explicit graph's repeated addition has
-// reached, and moves on with the points taken. A loop without calls, so that everything it needs
-// stays in registers.
+// reached, and moves on with the points taken (NextSample up to endValue). A loop without calls, so
+// that everything it needs stays in registers.
 template <bool PAIRS>
 std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, double& added, double step,
-                      const CPair& origin, double zoom, const CSumBox& box, CPoint& pen, CPoint* out,
-                      std::size_t& held) {
+                      double endValue, const CPair& origin, double zoom, const CSumBox& box, CPoint& pen,
+                      CPoint* out, std::size_t& held) {
     const CPair lo = box.m_aLow;
     const CPair hi = box.m_aHigh;
     const CPair o = origin;
@@ -101,7 +102,7 @@ std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, 
         }
         // Inside the box the sums fit 32 bits, and the conversion truncates toward zero.
         const CIntPair whole = __builtin_convertvector(sum, CIntPair);
-        x0 += step;
+        x0 = NextSample(x0, step, endValue);
         const CPoint to{whole[0], whole[1]};
         // A segment that ends where the pen is paints nothing on any device.
         if (to == last) {
@@ -208,7 +209,8 @@ void CDeviceTraceSink::MapExactly(const CGraphPoints& points, const CSampleCell&
                      .m_nCount = end - cell.m_nFirst,
                      .m_bPairs = PAIRS,
                      .m_dFirstX = cell.m_dX,
-                     .m_dStep = points.m_dStep},
+                     .m_dStep = points.m_dStep,
+                     .m_dEnd = points.m_dEnd},
                     mapping);
 }
 
@@ -227,8 +229,9 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
         if (bAtPen) {
             CPoint pen{static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
             std::size_t held = 0;
-            const std::size_t taken = MapInside<PAIRS>(values, i, std::min(count, i + CHUNK), added, step, origin,
-                                                       mapping.Zoom(), box, pen, inside, held);
+            const std::size_t taken =
+                MapInside<PAIRS>(values, i, std::min(count, i + CHUNK), added, step, points.m_dEnd, origin,
+                                 mapping.Zoom(), box, pen, inside, held);
             if (taken > 0) {
                 if (held > 0) {
                     m_dc.PolylineTo(inside, held);
@@ -242,7 +245,7 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
         const double x = mapping.MapX(PAIRS ? values[2 * i] : added);
         const double y = mapping.MapY(PAIRS ? values[2 * i + 1] : values[i]);
         ++i;
-        added += step;
+        added = NextSample(added, step, points.m_dEnd);
         StepTo(x, y, bAtPen);
     }
 }

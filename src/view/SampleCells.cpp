@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/SampleRange.h"
 #include "view/TracedSamples.h"
 
 namespace {
@@ -89,6 +90,7 @@ bool CSampleCells::Make(const CTracedSamples& samples, double zoom) {
     const bool bPairs = samples.m_bPairs;
     const std::size_t stride = bPairs ? 2 : 1;
     const double step = samples.m_dStep;
+    const double endValue = samples.m_dEnd;
     m_aCells.clear();
     m_aRunFirstCell.clear();
     m_aRunFirstCell.reserve(runs);
@@ -98,7 +100,7 @@ bool CSampleCells::Make(const CTracedSamples& samples, double zoom) {
         const std::size_t start = samples.m_aRunStarts[run] + 1;
         const std::size_t end = run + 1 < runs ? samples.m_aRunStarts[run + 1] : count;
         const double* values = samples.m_aValues.data() + stride * start;
-        double x = bPairs ? 0.0 : samples.m_aRunStartX[run] + step;
+        double x = bPairs ? 0.0 : NextSample(samples.m_aRunStartX[run], step, endValue);
         // The cell being gathered, in registers: nothing yet at the start of a run.
         bool bOpen = false;
         // Where p of x and y may lie to belong to the open cell without a closer look: strictly
@@ -114,7 +116,7 @@ bool CSampleCells::Make(const CTracedSamples& samples, double zoom) {
             const double px = (bPairs ? values[2 * i] : x) * zoom;
             const double py = (bPairs ? values[2 * i + 1] : values[i]) * zoom;
             const double cellX = x;
-            x += step;
+            x = NextSample(x, step, endValue);
             if (px > insideLowX && px < insideHighX && py > insideLowY && py < insideHighY) {
                 continue;
             }

@@ -2,17 +2,19 @@
 
 #include <cstddef>
 
+#include "engine/SampleRange.h"
 #include "view/SampleCells.h"
 #include "view/SheetMapping.h"
 
 // Points of a graph in graph units: x, y pairs, or y values whose x begins at m_dFirstX and grows by
-// repeated addition of m_dStep (an explicit graph's samples in a row).
+// repeated addition of m_dStep up to m_dEnd (an explicit graph's samples in a row, NextSample).
 struct CGraphPoints {
     const double* m_pValues;
     std::size_t m_nCount;
     bool m_bPairs;
     double m_dFirstX;
     double m_dStep;
+    double m_dEnd;
     // The cells of these points at the mapping's zoom, when they were made; a sink may use them
     // instead of mapping every point, for the same result.
     const CSampleCell* m_pCells = nullptr;
@@ -37,7 +39,7 @@ public:
         double x = points.m_dFirstX;
         for (std::size_t i = 0; i < points.m_nCount; ++i) {
             LineTo(mapping.MapX(points.X(i, x)), mapping.MapY(points.Y(i)));
-            x += points.m_dStep;
+            x = NextSample(x, points.m_dStep, points.m_dEnd);
         }
     }
 };

@@ -14,10 +14,11 @@
 //
 // An explicit graph keeps only y: within a run its samples follow one another, so x is the run's
 // first value of the variable with the step added once per point, the same repeated addition that
-// made them. The other kinds keep x, y pairs.
+// made them (NextSample, which takes the last one at the end value). The other kinds keep x, y pairs.
 struct CTracedSamples {
     bool m_bPairs = true;                     // x, y pairs; otherwise y values of an explicit graph
     double m_dStep = 0.0;                     // the step, for an explicit graph
+    double m_dEnd = 0.0;                      // the end value, for an explicit graph
     std::vector<double> m_aValues;            // x, y of every drawn sample (or y alone), in order
     std::vector<std::uint32_t> m_aRunStarts;  // the point index of every pen move, ascending, from 0
     std::vector<double> m_aRunStartX;         // an explicit graph's x at every pen move

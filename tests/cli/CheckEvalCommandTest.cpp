@@ -66,7 +66,12 @@ const CCliCase CASES[] = {
     {"CheckTextOutsideTheCodePage", {"check", "x+中"}, "", 2, "", "U+4E2D", true},
 
     {"EvalDefaultsToZero", {"eval", "x+1"}, "", 0, "0\t1\n", ""},
-    {"EvalRightGrouping", {"eval", "--at", "5", "x-1-1"}, "", 0, "5\t5\n", ""},
+    {"EvalSubtractionsGroupLeft", {"eval", "--at", "5", "x-1-1"}, "", 0, "5\t3\n", ""},
+    {"EvalCheckedQuadratic", {"eval", "--checked", "--at", "3", "x^2-2*x-3"}, "", 0, "3\t0\n", ""},
+    {"EvalCheckedDoubledSign", {"eval", "--checked", "--at", "3", "x--1"}, "", 0, "3\t4\n", ""},
+    {"CheckDoubledSign", {"check", "--", "--x"}, "", 0, "0-(0-x)\n", ""},
+    {"CheckFunctionKeepsBracketsBeforeH", {"check", "--var", "h", "cos(h)"}, "", 0, "cos(h)\n", ""},
+    {"CheckNumberWithTwoPoints", {"check", "3.14.15"}, "", 1, "", HEAD + "3.14.15\"\n"},
     {"EvalSeveralPoints", {"eval", "--at", "1", "--at=-2", "x^2"}, "", 0, "1\t1\n-2\t4\n", ""},
     {"EvalUndefined", {"eval", "1/x"}, "", 0, "0\tundefined\n", ""},
     {"EvalNaN", {"eval", "(0-8)^(1/3)"}, "", 0, "0\tnan\n", ""},
@@ -84,6 +89,14 @@ const CCliCase CASES[] = {
      "-1\t-1\n-0.69999999999999996\t-1.4285714285714286\n-0.39999999999999997\t-2.5\n"
      "-0.099999999999999978\t-10.000000000000002\n0.20000000000000001\t5\n0.5\t2\n0.80000000000000004\t1."
      "25\n",
+     ""},
+    // 0.2 + 0.1 gives 0.30000000000000004, a rounding past the end: the last value is the end itself.
+    {"EvalRangeReachesItsEnd",
+     {"eval", "--range", "0", "0.3", "0.1", "x"},
+     "",
+     0,
+     "0\t0\n0.10000000000000001\t0.10000000000000001\n0.20000000000000001\t0.20000000000000001\n"
+     "0.29999999999999999\t0.29999999999999999\n",
      ""},
     {"EvalRangeStartAboveEnd", {"eval", "--range", "1", "0", "0.1", "x"}, "", 0, "", ""},
     {"EvalPointsThenRange",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 
 #include "CountingView.h"
@@ -234,6 +235,24 @@ TEST_F(FunctionsDlgTest, AnOddStoredWidthComesBackEven) {
             Click(dlg, "1");
         }});
     EXPECT_EQ(m_doc.m_graphs.GetAt(0).m_nWidth, 2);
+}
+
+// Numbers that six decimals cannot hold survive "Изменить..." and two OKs: the file keeps its bytes.
+TEST_F(FunctionsDlgTest, ChangeWithOkUntouchedKeepsTheNumbersByteForByte) {
+    CGraph& graph = m_doc.m_graphs.ElementAt(0);
+    graph.m_dStart = 1.0 / 3;
+    graph.m_dEnd = 2 * std::numbers::pi;
+    graph.m_dStep = 2.5e-7;
+    m_doc.m_nCurrent = 0;
+    const std::string strBefore = Bytes();
+    RunFunctions(
+        [](QDialog& dlg) {
+            Click(dlg, "1031");
+            Click(dlg, "1");
+        },
+        {[](QDialog& dlg) { Click(dlg, "1"); }});
+    EXPECT_EQ(Bytes(), strBefore);
+    EXPECT_TRUE(m_prompter.m_aShown.empty()) << m_prompter.m_aShown.front().m_strText.toStdString();
 }
 
 TEST_F(FunctionsDlgTest, EmptyDocumentGivesAnEmptyList) {

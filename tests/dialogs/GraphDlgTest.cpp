@@ -8,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "DialogDriver.h"
 #include "LocaleGuard.h"
 #include "dialogs/ColorSwatch.h"
@@ -363,6 +367,8 @@ TEST_P(GraphDlgOkTest, ChecksInOrder) {
 }
 
 const char* const STEP_MESSAGE = "Ошибка. Шаг должен быть положительным.";
+// An explicit graph joins no two samples when the step exceeds the break threshold.
+const char* const THRESHOLD_MESSAGE = "Ошибка. Шаг больше, чем «Точки разрыва».";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GraphDlgOkTest,
@@ -386,6 +392,14 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{"ThicknessAbove", {{"1051", "101"}}, "Введите целое число от 0 до 100.", "1051"},
         OkCase{"ThicknessBelow", {{"1051", "-1"}}, "Введите целое число от 0 до 100.", "1051"},
         OkCase{"ThicknessBeforeExpression", {{"1051", "x"}, {"1000", ""}}, "Введите целое число.", "1051"},
+        OkCase{"StepAboveThreshold", {{"1050", "10.5"}}, THRESHOLD_MESSAGE, "1050"},
+        OkCase{"ThresholdBelowStep", {{"1049", "0.05"}}, THRESHOLD_MESSAGE, "1050"},
+        OkCase{"NegativeThreshold", {{"1049", "-1"}}, THRESHOLD_MESSAGE, "1050"},
+        OkCase{"StepNegativeBeforeThreshold", {{"1049", "-1"}, {"1050", "-2"}}, STEP_MESSAGE, "1050"},
+        OkCase{"StepEqualToThresholdAccepted", {{"1049", "0.5"}, {"1050", "0.5"}}, nullptr, nullptr},
+        OkCase{"StepAboveThresholdParametricAccepted", {{"1050", "20"}}, nullptr, nullptr, GK_PARAMETRIC},
+        OkCase{
+            "StepAboveThresholdPolarAccepted", {{"1000", "1"}, {"1050", "20"}}, nullptr, nullptr, GK_POLAR},
         OkCase{"TinyStepAccepted", {{"1050", "0.000001"}}, nullptr, nullptr},
         OkCase{"ImplicitProductAccepted", {{"1000", "2x"}}, nullptr, nullptr},
         OkCase{"UpperCaseLetterAccepted", {{"1054", "X"}, {"1000", "X^2"}}, nullptr, nullptr}),
@@ -582,4 +596,105 @@ TEST(GraphDlg, ARefusedThicknessKeepsTheOtherTypedBoxes) {
     EXPECT_DOUBLE_EQ(editor.m_dEnd, 7.0);
     EXPECT_DOUBLE_EQ(editor.m_dStep, 0.5);
     EXPECT_EQ(editor.m_nThickness, 2);
+}
+
+// --- the number boxes: what they show and what OK gives back ---
+
+struct ShownNumbersCase {
+    const char* name;
+    double aValues[4];         // start, end, break threshold, step
+    const char* apszShown[4];  // the boxes 1004, 1045, 1049, 1050
+};
+
+void PrintTo(const ShownNumbersCase& c, std::ostream* pOut) {
+    *pOut << c.name;
+}
+
+class GraphDlgShownNumbersTest : public ::testing::TestWithParam<ShownNumbersCase> {};
+
+// Six decimals where they give the same double back, else the exact text; OK without a touch gives
+// back the graph's own numbers, bit for bit.
+TEST_P(GraphDlgShownNumbersTest, OkUntouchedGivesBackTheStoredNumbers) {
+    const ShownNumbersCase& c = GetParam();
+    CScriptedPrompter prompter;
+    CGraph graph = Drawable();
+    graph.m_dStart = c.aValues[0];
+    graph.m_dEnd = c.aValues[1];
+    graph.m_dBreak = c.aValues[2];
+    graph.m_dStep = c.aValues[3];
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [&c](QDialog& dlg) {
+        const char* const apszBoxes[] = {"1004", "1045", "1049", "1050"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(TextOf(dlg, apszBoxes[i]), Q(c.apszShown[i])) << apszBoxes[i];
+        }
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted) << Utf8FromQString(LastMessage(prompter));
+    const double aBack[] = {editor.m_dStart, editor.m_dEnd, editor.m_dBreak, editor.m_dStep};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(c.apszShown[i]);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(aBack[i]), std::bit_cast<std::uint64_t>(c.aValues[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GraphDlgShownNumbersTest,
+    ::testing::Values(
+        ShownNumbersCase{"ThirdTwoPiTinyStep",
+                         {1.0 / 3, 2 * std::numbers::pi, 0.1 + 0.2, 2.5e-7},
+                         {"0.3333333333333333", "6.283185307179586", "0.30000000000000004", "0.00000025"}},
+        ShownNumbersCase{
+            "DefaultGraph", {-3.0, 3.0, 10.0, 0.1}, {"-3.000000", "3.000000", "10.000000", "0.100000"}},
+        ShownNumbersCase{"NegativesAndLarge",
+                         {-0.0, -1.0 / 3, 1e20, 1e-7},
+                         {"-0.000000", "-0.3333333333333333", "100000000000000000000.000000", "0.0000001"}}),
+    CCaseName{});
+
+// A box the user changed is read from its new text, even where that is the old value's six decimals.
+TEST(GraphDlg, AChangedNumberBoxReadsItsNewText) {
+    CScriptedPrompter prompter;
+    CGraph graph = Drawable();
+    graph.m_dStart = 1.0 / 3;
+    graph.m_dEnd = 2 * std::numbers::pi;
+    graph.m_dStep = 2.5e-7;
+    CGraphDlg editor(prompter, graph);
+    const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
+        TypeInto(dlg, "1004", Q("0.333333"));
+        TypeInto(dlg, "1045", Q("2*3.14159"));
+        TypeInto(dlg, "1050", Q("0.0000003"));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted) << Utf8FromQString(LastMessage(prompter));
+    EXPECT_EQ(editor.m_dStart, 0.333333);
+    EXPECT_EQ(editor.m_dEnd, 2 * 3.14159);
+    EXPECT_EQ(editor.m_dStep, 0.0000003);
+    EXPECT_EQ(editor.m_dBreak, 10.0);
+}
+
+// The step above the threshold: the editor's own message in the form of the step's, the focus on
+// the step, the dialog open with what was typed; a smaller step then closes it.
+TEST(GraphDlg, AStepAboveTheThresholdIsRefused) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, Drawable());
+    const int nResult = RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
+        TypeInto(dlg, "1050", Q("20"));
+        Click(dlg, "1");
+        ASSERT_EQ(prompter.m_aShown.size(), 1u);
+        const CScriptedPrompter::CShownMessage& shown = prompter.m_aShown.back();
+        EXPECT_EQ(shown.m_strText, Q(THRESHOLD_MESSAGE));
+        EXPECT_EQ(shown.m_strCaption, Q("Kurvex"));
+        EXPECT_EQ(shown.m_nIcon, CPrompter::EIcon::NONE);
+        EXPECT_EQ(shown.m_nButtons, CPrompter::EButtons::OK);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(FocusId(dlg), Q("1050"));
+        EXPECT_EQ(TextOf(dlg, "1050"), Q("20"));
+        EXPECT_EQ(TextOf(dlg, "1049"), Q("10.000000"));
+        TypeInto(dlg, "1049", Q("50"));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_EQ(prompter.m_aShown.size(), 1u);
+    EXPECT_EQ(editor.m_dStep, 20.0);
+    EXPECT_EQ(editor.m_dBreak, 50.0);
 }

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "GraphRecords.h"
 #include "CaseName.h"
+#include "GraphRecords.h"
+#include "LiteralSamples.h"
 #include "TraceRecorder.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Evaluator.h"
@@ -78,10 +79,12 @@ TEST_P(CurveTracerTest, TracesAndSums) {
     }
 }
 
-// The sum of f(t_k) * step over the samples after the first, t by repeated addition.
+// The sum of f(t_k) * step over the samples after the first.
 double RightSum(const std::string& expr, double start, double end, double step, bool absolute) {
     double sum = 0.0;
-    for (double t = start + step; t <= end; t += step) {
+    const std::vector<double> samples = LiteralSamples(start, end, step);
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        const double t = samples[k];
         double y = 0.0;
         EXPECT_TRUE(EvaluateExpression(t, expr, y, "x"));
         sum += absolute ? std::fabs(y * step) : y * step;
@@ -92,12 +95,13 @@ double RightSum(const std::string& expr, double start, double end, double step, 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CurveTracerTest,
     ::testing::Values(
-        TraceCase{"DefaultRangeHasSixtySamples", Explicit("x", -3.0, 3.0, 0.1), false,
-                  RightSum("x", -3.0, 3.0, 0.1, false), RightSum("x", -3.0, 3.0, 0.1, true), 1, 60, {},
+        TraceCase{"DefaultRangeHasSixtyOneSamples", Explicit("x", -3.0, 3.0, 0.1), false,
+                  RightSum("x", -3.0, 3.0, 0.1, false), RightSum("x", -3.0, 3.0, 0.1, true), 1, 61, {},
                   [](const Polylines& p) {
                       EXPECT_EQ(p.front().front(), CTraceRecorder::Point(100, -600));
-                      // 2.900000000000003 is the last sample: trunc(690.0000000000003), trunc(-9.9999999999997)
-                      EXPECT_EQ(p.front().back(), CTraceRecorder::Point(690, -9));
+                      // 2.900000000000003 + 0.1 rounds past 3: the last sample is 3 itself
+                      EXPECT_EQ(p.front()[59], CTraceRecorder::Point(690, -9));
+                      EXPECT_EQ(p.front().back(), CTraceRecorder::Point(700, 0));
                   }},
         TraceCase{"YEqualsX", Explicit("x", 0.0, 1.0, 0.5), false, 0.75, 0.75, 1, 3,
                   {{{400, -300}, {450, -250}, {500, -200}}}},
@@ -114,11 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"ChordEqualToThresholdIsJoined", Explicit("4*x/3", 0.0, 0.75, 0.375, 0.625), false,
                   0.5 * 0.375 + 1.0 * 0.375, 0.5 * 0.375 + 1.0 * 0.375, 1, 3},
         TraceCase{"ChordAboveThresholdLifts", Explicit("4*x/3", 0.0, 0.75, 0.375, 0.624), true, 0.0, 0.0, 3, 3},
-        TraceCase{"StartAboveEndDrawsNothing", Explicit("x", 1.0, 0.0, 0.1), false, 0.0, 0.0, 0, 0},
+        // A backwards range has no sums: neither 0 nor anything else would be true.
+        TraceCase{"StartAboveEndDrawsNothingAndBreaksTheSums", Explicit("x", 1.0, 0.0, 0.1), true, 0.0, 0.0, 0, 0},
+        TraceCase{"PolarStartAboveEndBreaksTheSums", Polar("1", 1.0, 0.0, 0.1), true, 0.0, 0.0, 0, 0},
         TraceCase{"FailedFirstSampleBreaks", Explicit("sqrt(x)", -0.5, 1.0, 0.5), true, 0.0, 0.0, 1, 3},
-        TraceCase{"FailuresAtTheEndOnlyShorten", Explicit("sqrt(1-x)", 0.0, 2.0, 0.5), false,
-                  std::sqrt(0.5) * 0.5, std::sqrt(0.5) * 0.5, 1, 3},
-        TraceCase{"NotANumberIsNoPoint", Explicit("exp(x)-exp(x)", 700.0, 720.0, 5.0), false, 0.0, 0.0, 1, 2},
+        // Failures at the end of the range shorten the curve and break the sums: the integrand has
+        // no value on part of the range.
+        TraceCase{"FailuresAtTheEndBreakTheSums", Explicit("sqrt(1-x)", 0.0, 2.0, 0.5), true, 0.0, 0.0, 1, 3},
+        TraceCase{"SquareRootOfOneMinusXToThree", Explicit("sqrt(1-x)", 0.0, 3.0, 0.25), true, 0.0, 0.0, 1, 5},
+        TraceCase{"PolarFailuresAtTheEndBreakTheSums", Polar("sqrt(1-a)", 0.0, 2.0, 0.5), true, 0.0, 0.0, 1, 3},
+        TraceCase{"ParametricFailuresAtTheEndBreak", Parametric("t", "sqrt(1-t)", 0.0, 2.0, 0.5), true, 0.0, 0.0, 1,
+                  3},
+        // exp(710) - exp(710) is inf - inf: the last samples have no point, so the sums break too.
+        TraceCase{"NotANumberIsNoPoint", Explicit("exp(x)-exp(x)", 700.0, 720.0, 5.0), true, 0.0, 0.0, 1, 2},
         TraceCase{"InfinityIsNoPoint", Explicit("exp(x*x)", -30.0, 0.0, 10.0, HUGE_VAL), true, 0.0, 0.0, 1, 3,
                   {},
                   [](const Polylines& p) {
@@ -204,13 +216,37 @@ TEST(CurveTracer, CompiledTraceMatchesTheTextEvaluator) {
         for (const auto& polyline : recorder.Polylines()) {
             actual.insert(actual.end(), polyline.begin(), polyline.end());
         }
-        for (double t = -2.0; t <= 2.0; t += 0.01) {
+        for (const double t : LiteralSamples(-2.0, 2.0, 0.01)) {
             double y = 0.0;
             if (EvaluateExpression(t, expr, y, "x") && std::isfinite(y)) {
                 expected.emplace_back(SHEET.MapX(t), SHEET.MapY(y));
             }
         }
         EXPECT_EQ(actual, expected);
+    }
+}
+
+TEST(CurveTracer, ChainOfSubtractionsCrossesTheAxisAtItsRoots) {
+    // y = x^2-2x-3 = (x+1)(x-3), subtractions grouped from the left: the trace meets y = 0 at
+    // x = -1 and x = 3 and runs below the axis between them.
+    CSheetDrawing drawing;
+    CTraceRecorder recorder;
+    drawing.DrawGraph(Explicit("x^2-2x-3", -2.0, 4.0, 0.5, 1e300), recorder, SHEET);
+    ASSERT_EQ(recorder.Polylines().size(), 1u);
+    const auto& points = recorder.Polylines().front();
+    ASSERT_EQ(points.size(), 13u);
+    const double axis = SHEET.MapY(0.0);
+    EXPECT_EQ(points[2], CTraceRecorder::Point(SHEET.MapX(-1.0), axis));
+    EXPECT_EQ(points[10], CTraceRecorder::Point(SHEET.MapX(3.0), axis));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double x = -2.0 + 0.5 * static_cast<double>(i);
+        EXPECT_EQ(points[i], CTraceRecorder::Point(SHEET.MapX(x), SHEET.MapY((x + 1) * (x - 3))));
+        if (i > 2 && i < 10) {
+            EXPECT_LT(points[i].second, axis);
+        } else if (i != 2 && i != 10) {
+            EXPECT_GT(points[i].second, axis);
+        }
     }
 }
 

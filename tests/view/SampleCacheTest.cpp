@@ -29,9 +29,12 @@
 namespace {
 
 // Graphs with what changes a trace: gaps where the evaluator fails, breaks of the chord test, runs
-// far off the sheet and beyond 32 bits, all three kinds, a refused text, a step that cannot advance.
+// far off the sheet and beyond 32 bits, all three kinds, a refused text, a step that cannot advance,
+// ranges whose additions round past the end value (the last sample is taken at it).
 std::vector<CGraph> Graphs() {
     return {Explicit("1/x", -1, 1, 0.3),
+            Explicit("x", -3, 3, 0.1),
+            Explicit("x*x", -3, -1, 0.1),
             Explicit("ln(x)", -2, 2, 0.01),
             Explicit("tg(x)", -5, 5, 0.001),
             Explicit("sin(x)*cos(x)+x^2", -3, 3, 0.0001),
@@ -222,10 +225,10 @@ TEST(TracedSamples, AnExplicitGraphKeepsEightBytesASample) {
     const CGraph graph = Explicit("x^2", -3, 3, 0.0001);
     const CCompiledExpression y("x^2", "x");
     CTracedSamples samples;
-    EXPECT_EQ(CCurveTracer(graph, y, y).Trace(samples).m_nSamples, 60000u);
+    EXPECT_EQ(CCurveTracer(graph, y, y).Trace(samples).m_nSamples, 60001u);
     EXPECT_FALSE(samples.m_bPairs);
-    EXPECT_EQ(samples.PointCount(), 60000u);
-    EXPECT_LE(samples.Bytes(), 60000u * sizeof(double) + 1024u);
+    EXPECT_EQ(samples.PointCount(), 60001u);
+    EXPECT_LE(samples.Bytes(), 60001u * sizeof(double) + 1024u);
 }
 
 CTracedSamples SamplesOfBytes(std::size_t values) {

@@ -113,6 +113,7 @@ TEST_P(SampleCellsTest, EveryOriginDrawsWhatMappingEverySampleDraws) {
     CTracedSamples samples;
     samples.m_bPairs = c.pairs;
     samples.m_dStep = 0.25 / c.zoom;
+    samples.m_dEnd = HUGE_VAL;  // no end value among the samples: x is the plain repeated addition
     const std::size_t points = 6000;
     const std::vector<double> xs = Coordinates(random, points);
     const std::vector<double> ys = Coordinates(random, points);

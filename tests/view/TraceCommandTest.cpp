@@ -60,6 +60,16 @@ TEST_F(TraceCommandTest, DefaultSheetIs800By600At96Dpi) {
     EXPECT_EQ(graph["polylines"], nlohmann::json::parse("[[[416, -312], [466, -262], [516, -212]]]"));
 }
 
+TEST_F(TraceCommandTest, TheDefaultGraphReachesItsEndValue) {
+    // -3 to 3 by 0.1: 61 samples, the last at 3 itself, (416 + 300, -312 + 300).
+    const std::string path = Document(R"j({"graphs": [{"expr": "x"}]})j");
+    const nlohmann::json polylines = Trace({path})["graphs"][0]["polylines"];
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(polylines[0].size(), 61u);
+    EXPECT_EQ(polylines[0].front(), nlohmann::json::parse("[116, -612]"));
+    EXPECT_EQ(polylines[0].back(), nlohmann::json::parse("[716, -12]"));
+}
+
 TEST_F(TraceCommandTest, SizeResolutionAndOneGraph) {
     const std::string path = Document(R"j({"showAll": false, "current": 1, "inches": false, "graphs": [
         {"expr": "x", "start": 0, "end": 1, "step": 0.5},

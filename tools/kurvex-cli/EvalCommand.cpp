@@ -28,7 +28,9 @@ constexpr const char* HELP =
     "  --checked                  сначала проверить ТЕКСТ и вычислять его нормальную форму;\n"
     "                             неверный ТЕКСТ - сообщение и код 1, как у check\n"
     "  --at X                     значение переменной; можно повторять (по умолчанию 0)\n"
-    "  --range НАЧАЛО КОНЕЦ ШАГ   значения от НАЧАЛА, пока не больше КОНЦА, прибавляя ШАГ\n"
+    "  --range НАЧАЛО КОНЕЦ ШАГ   значения от НАЧАЛА до КОНЦА, прибавляя ШАГ, как их берёт\n"
+    "                             график: сумма, превысившая КОНЕЦ меньше чем на тысячную\n"
+    "                             ШАГА, берётся равной КОНЦУ\n"
     "  --help                     эта справка\n";
 
 // The longest TEXT evaluated: sixty-four times what the checker takes, so that texts the checker
@@ -126,7 +128,7 @@ int RunEval(int argc, char** argv) {
         print(x);
     }
     if (haveRange) {
-        for (double t = range[0]; t <= range[1]; t += range[2]) {
+        for (double t = range[0]; t <= range[1]; t = NextSample(t, range[2], range[1])) {
             print(t);
         }
     }

@@ -1,0 +1,143 @@
+#include "shell/SheetPrinter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+
+#include "document/KurvexDoc.h"
+#include "platform/CollectingMessageSink.h"
+#include "platform/qt/PromptMessageSink.h"
+#include "platform/qt/Prompter.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "platform/qt/QtText.h"
+#include "view/SheetDrawing.h"
+
+namespace {
+
+// The resolution drag offsets are taken at when no screen is known.
+constexpr double DEFAULT_SCREEN_DPI = 96.0;
+
+std::int32_t ClampToInt32(double d) {
+    constexpr double LOW = std::numeric_limits<std::int32_t>::min();
+    constexpr double HIGH = std::numeric_limits<std::int32_t>::max();
+    if (!(d >= LOW)) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(std::min(std::round(d), HIGH));
+}
+
+std::string CannotPrint(const QPrinter& printer) {
+    const QString strText =
+        printer.outputFileName().isEmpty()
+            ? QStringLiteral("Не удалось начать печать на принтере «%1».").arg(printer.printerName())
+            : QStringLiteral("Не удалось напечатать в файл «%1».").arg(printer.outputFileName());
+    return Utf8FromQString(strText);
+}
+
+}  // namespace
+
+double CSheetPrinter::ScreenDpi() {
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    // The window draws and drags in device pixels: at a pixel ratio of 2 an inch has twice the
+    // logical dots.
+    const double dpi = pScreen != nullptr ? pScreen->logicalDotsPerInch() * pScreen->devicePixelRatio() : 0.0;
+    return dpi > 0.0 ? dpi : DEFAULT_SCREEN_DPI;
+}
+
+QPointF CSheetPrinter::OriginOnPage(const QPrinter& printer, int nOffsetX, int nOffsetY, double screenDpi) {
+    // The painter's origin is the printable area's top-left (the paper's with full-page printing).
+    const QRectF rcPaper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF rcPage = printer.pageRect(QPrinter::DevicePixel);
+    const QPointF ptCentre = rcPaper.center() - rcPage.topLeft();
+    return {ptCentre.x() + nOffsetX * (printer.logicalDpiX() / screenDpi),
+            ptCentre.y() + nOffsetY * (printer.logicalDpiY() / screenDpi)};
+}
+
+bool CSheetPrinter::Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink& messages) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        messages.ShowMessage(CannotPrint(printer));
+        return false;
+    }
+    const QRect rcPage = printer.pageRect(QPrinter::DevicePixel).toAlignedRect();
+    const std::int32_t nWidth = rcPage.width();
+    const std::int32_t nHeight = rcPage.height();
+
+    // The drawing puts the origin at the sheet's centre moved by the offset in device pixels; on
+    // paper the offset is the printer's pixels of the window's physical drag, plus the step from
+    // the printable area's centre to the paper's.
+    CKurvexDoc page = doc;
+    const QPointF ptOrigin = OriginOnPage(printer, doc.m_nOffsetX, doc.m_nOffsetY, ScreenDpi());
+    page.m_nOffsetX = ClampToInt32(ptOrigin.x() - nWidth / 2);
+    page.m_nOffsetY = ClampToInt32(ptOrigin.y() - nHeight / 2);
+
+    CSheetDrawing drawing;
+    {
+        CQtDeviceContext::COptions options;
+        options.m_bAntialiasing = m_bSmooth;
+        CQtDeviceContext dc(painter, printer.logicalDpiX(), printer.logicalDpiY(), options);
+        drawing.OnDraw(dc, page, nWidth, nHeight);
+        dc.End();
+    }
+    for (const std::string& strMessage : drawing.TakeMessages()) {
+        messages.ShowMessage(strMessage);
+    }
+    if (!painter.end()) {
+        messages.ShowMessage(CannotPrint(printer));
+        return false;
+    }
+    return true;
+}
+
+void CSheetPrinter::Preview(const CKurvexDoc& doc, CPrompter& prompter, QWidget* pParent) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (m_pageLayout) {
+        printer.setPageLayout(*m_pageLayout);
+    }
+    QPrintPreviewDialog dialog(&printer, pParent);
+    dialog.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+
+    // The preview redraws its page whenever it is laid out anew; what the drawing had to say is
+    // shown once, after the preview closes.
+    CCollectingMessageSink collected;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter* pPrinter) { Print(doc, *pPrinter, collected); });
+
+    if (auto* pToolBar = dialog.findChild<QToolBar*>()) {
+        pToolBar->addSeparator();
+        QAction* pClose = pToolBar->addAction(QStringLiteral("&Close"));
+        pClose->setObjectName(QStringLiteral("61445"));
+        pClose->setToolTip(QStringLiteral("Cancel Preview"));
+        pClose->setStatusTip(QStringLiteral("Close print preview mode"));
+        QObject::connect(pClose, &QAction::triggered, &dialog, &QDialog::reject);
+    }
+    prompter.ExecDialog(dialog);
+
+    std::vector<std::string> aShown;
+    CPromptMessageSink boxes(prompter, pParent, QStringLiteral("Kurvex"));
+    for (const std::string& strMessage : collected.Messages()) {
+        if (std::find(aShown.begin(), aShown.end(), strMessage) == aShown.end()) {
+            aShown.push_back(strMessage);
+            boxes.ShowMessage(strMessage);
+        }
+    }
+}
+
+void CSheetPrinter::PageSetup(QPrinter& printer, CPrompter& prompter, QWidget* pParent) {
+    QPageSetupDialog dialog(&printer, pParent);
+    if (prompter.ExecDialog(dialog) == QDialog::Accepted) {
+        m_pageLayout = printer.pageLayout();
+    }
+}

@@ -1,0 +1,198 @@
+#include "window/KurvexView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include "dialogs/DialogCommands.h"
+#include "document/KurvexDoc.h"
+#include "platform/MessageSink.h"
+#include "platform/NumberText.h"
+#include "platform/qt/QtText.h"
+#include "shell/AppSettings.h"
+#include "view/qt/SheetPainter.h"
+#include "window/CommandIds.h"
+#include "window/CommandTable.h"
+#include "window/StatusPanes.h"
+
+namespace {
+
+// Menu 130, the popup "&График".
+constexpr ECommandId CONTEXT_MENU[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
+
+// An offset moved by a drag step. Offsets are the file's 32-bit whole numbers, and one read from a
+// file may lie near their ends: the drag stops there instead of wrapping round.
+std::int32_t MovedOffset(std::int32_t nOffset, int nStep) {
+    const std::int64_t nMoved = std::int64_t{nOffset} + nStep;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(nMoved, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+CKurvexView::CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& commands,
+                         CMessageSink& messages, CDialogCommands& dialogs, QWidget* pParent)
+    : QWidget(pParent), m_doc(doc), m_panes(panes), m_commands(commands), m_messages(messages), m_dialogs(dialogs) {
+    setObjectName(QStringLiteral("sheet"));
+    // The drawing fills every pixel itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Лист"));
+    setAccessibleDescription(QStringLiteral(
+        "Лист с графиками. Перетаскивание левой кнопкой мыши в режиме «Передвигать график» сдвигает "
+        "графики, правая кнопка открывает меню «График»."));
+    setWhatsThis(accessibleDescription());
+    const auto settings = CAppSettings::Open();
+    m_bMove = CAppSettings::ReadFlag(*settings, MoveSection(), MoveEntry(), true);
+}
+
+CKurvexView::~CKurvexView() {
+    const auto settings = CAppSettings::Open();
+    CAppSettings::WriteFlag(*settings, MoveSection(), MoveEntry(), m_bMove);
+}
+
+QString CKurvexView::ScaleText(const CKurvexDoc& doc) {
+    return QStringLiteral(" М 1:") + QStringFromUtf8(FormatFixed(doc.m_dZoom / 100.0, 2));
+}
+
+QString CKurvexView::UnitText(const CKurvexDoc& doc) {
+    return doc.m_bInches ? QStringLiteral("Дюймы") : QStringLiteral("Сантиметры");
+}
+
+void CKurvexView::OnUpdate(const CDocumentChange& /*change*/) {
+    m_panes.SetPaneText(1, ScaleText(m_doc));
+    m_panes.SetPaneText(2, UnitText(m_doc));
+    repaint();
+}
+
+void CKurvexView::OnIntegral() {
+    m_dialogs.OnIntegral(m_doc, m_drawing);
+}
+
+void CKurvexView::OnArea() {
+    m_dialogs.OnArea(m_doc, m_drawing);
+}
+
+std::int32_t CKurvexView::DeviceWidth() const {
+    return static_cast<std::int32_t>(std::lround(width() * devicePixelRatioF()));
+}
+
+std::int32_t CKurvexView::DeviceHeight() const {
+    return static_cast<std::int32_t>(std::lround(height() * devicePixelRatioF()));
+}
+
+double CKurvexView::DevicePixelsPerInchX() const {
+    return logicalDpiX() * devicePixelRatioF();
+}
+
+double CKurvexView::DevicePixelsPerInchY() const {
+    return logicalDpiY() * devicePixelRatioF();
+}
+
+QPoint CKurvexView::DevicePoint(QPointF ptLogical) const {
+    const double ratio = devicePixelRatioF();
+    return {static_cast<int>(std::lround(ptLogical.x() * ratio)),
+            static_cast<int>(std::lround(ptLogical.y() * ratio))};
+}
+
+void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
+    QPainter painter(this);
+    // The erase of the window's background, as the export's picture starts white: where the sheet's
+    // rectangle, rounded to logical units, falls a device pixel short of the edge, both show white.
+    painter.fillRect(rect(), Qt::white);
+    // The drawing speaks device pixels: at a ratio of 2 it draws twice as many, at twice the
+    // resolution, so a graph unit keeps its size in logical inches and every pixel is used.
+    const double ratio = devicePixelRatioF();
+    if (ratio != 1.0) {
+        painter.scale(1.0 / ratio, 1.0 / ratio);
+    }
+    CSheetPainter::Paint(painter, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(), DevicePixelsPerInchY(),
+                         m_drawing, m_doc, m_bSmooth);
+    std::vector<std::string> messages = m_drawing.TakeMessages();
+    if (messages.empty()) {
+        return;
+    }
+    // A box shown inside the paint would paint the sheet again from within; after it, it is safe.
+    const bool bWasQueued = !m_aPendingMessages.empty();
+    m_aPendingMessages.insert(m_aPendingMessages.end(), messages.begin(), messages.end());
+    if (!bWasQueued) {
+        QMetaObject::invokeMethod(this, &CKurvexView::ShowPendingMessages, Qt::QueuedConnection);
+    }
+}
+
+void CKurvexView::ShowPendingMessages() {
+    while (!m_aPendingMessages.empty()) {
+        const std::string message = m_aPendingMessages.front();
+        m_aPendingMessages.erase(m_aPendingMessages.begin());
+        m_messages.ShowMessage(message);
+    }
+}
+
+void CKurvexView::mousePressEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton) {
+        // Qt keeps sending the moves and the release here while the button is held, wherever the
+        // pointer goes: a drag cannot be left behind.
+        m_ptLast = DevicePoint(pEvent->position());
+        m_bDragging = true;
+    } else if (pEvent->button() == Qt::RightButton) {
+        OnRButtonDown(pEvent->position().toPoint());
+    }
+    QWidget::mousePressEvent(pEvent);
+}
+
+void CKurvexView::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton) {
+        m_bDragging = false;
+    }
+    QWidget::mouseReleaseEvent(pEvent);
+}
+
+void CKurvexView::mouseMoveEvent(QMouseEvent* pEvent) {
+    if (m_bDragging && !pEvent->buttons().testFlag(Qt::LeftButton)) {
+        // The release went elsewhere (to the context menu opened in the middle of the drag): the
+        // drag ends here, through a release of its own, so that all who wait for it hear of it.
+        QMouseEvent release(QEvent::MouseButtonRelease, pEvent->position(), pEvent->globalPosition(),
+                            Qt::LeftButton, pEvent->buttons(), pEvent->modifiers());
+        QCoreApplication::sendEvent(this, &release);
+    }
+    if (m_bDragging && m_bMove) {
+        const QPoint pt = DevicePoint(pEvent->position());
+        m_doc.m_nOffsetX = MovedOffset(m_doc.m_nOffsetX, pt.x() - m_ptLast.x());
+        m_doc.m_nOffsetY = MovedOffset(m_doc.m_nOffsetY, pt.y() - m_ptLast.y());
+        m_ptLast = pt;
+        m_doc.SetModifiedFlag();
+        // Panes, the sheet (redrawn before this returns), the title's modified mark; the undo step
+        // waits for the button to come up.
+        m_doc.UpdateAllViews({CDocumentChange::EDITED});
+    }
+    QWidget::mouseMoveEvent(pEvent);
+}
+
+void CKurvexView::OnRButtonDown(QPoint ptClient) {
+    const QPoint ptScreen = mapToGlobal(ptClient);
+    QMenu menu(this);
+    menu.setTitle(QStringLiteral("&График"));
+    for (const ECommandId nId : CONTEXT_MENU) {
+        menu.addAction(m_commands.CreateDetachedAction(nId, &menu));
+    }
+    // Its own rule, made when it opens: the sums need one graph shown and a current graph.
+    const bool bNoSums = m_doc.m_bShowAll || m_doc.m_nCurrent >= m_doc.m_graphs.GetSize();
+    for (QAction* pAction : menu.actions()) {
+        const int nId = pAction->data().toInt();
+        if (nId == ID_INTEGRAL || nId == ID_AREA) {
+            pAction->setEnabled(!bNoSums);
+        }
+    }
+    QPointer<CKurvexView> self(this);
+    m_pContextMenu = &menu;
+    menu.exec(ptScreen);
+    if (self) {
+        m_pContextMenu = nullptr;
+    }
+}

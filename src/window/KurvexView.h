@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPoint>
+#include <QWidget>
+
+#include "document/CommandState.h"
+#include "document/DocumentView.h"
+#include "view/SheetDrawing.h"
+
+class CCommandTable;
+class CDialogCommands;
+class CKurvexDoc;
+class CMessageSink;
+class CStatusPanes;
+class QMenu;
+
+// The sheet in the window. It paints only through CSheetDrawing::OnDraw on a device context on
+// the widget, at the device's full resolution, so that it shows what `kurvex --export` writes for
+// the same size and resolution. In move mode a drag with the left button moves the graph, one
+// complete redraw per move; the right button opens the "&График" menu at once.
+class CKurvexView : public QWidget, public CDocumentView {
+    Q_OBJECT
+
+public:
+    // The settings section and entry of the move mode.
+    static QString MoveSection() { return QStringLiteral("Settings"); }
+    static QString MoveEntry() { return QStringLiteral("bMove"); }
+
+    // Reads the move mode from the settings store; panes and commands are the frame's.
+    CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& commands, CMessageSink& messages,
+                CDialogCommands& dialogs, QWidget* pParent);
+    // Writes the move mode back.
+    ~CKurvexView() override;
+
+    // The document changed (any kind): the scale and the unit into panes 1 and 2, then a redraw at
+    // once.
+    void OnUpdate(const CDocumentChange& change) override;
+
+    // "Пере&двигать график" and its check mark.
+    void OnMoveGraph() { m_bMove = !m_bMove; }
+    CCommandState OnUpdateMoveGraph() const { return {true, m_bMove}; }
+
+    // "&Интеграл" and "П&лощадь": the sums of the last drawing, in their dialog or message.
+    void OnIntegral();
+    void OnArea();
+
+    // The texts of panes 1 and 2 for a document.
+    static QString ScaleText(const CKurvexDoc& doc);
+    static QString UnitText(const CKurvexDoc& doc);
+
+    // The client area in device pixels and the resolution the sheet is drawn at.
+    std::int32_t DeviceWidth() const;
+    std::int32_t DeviceHeight() const;
+    double DevicePixelsPerInchX() const;
+    double DevicePixelsPerInchY() const;
+
+    // Antialiased curves and axes ("С&глаживание"); the next paint follows.
+    void SetSmooth(bool bSmooth) { m_bSmooth = bSmooth; }
+    bool IsSmooth() const { return m_bSmooth; }
+
+    const CSheetDrawing& Drawing() const { return m_drawing; }
+    CSheetDrawing& Drawing() { return m_drawing; }
+    bool IsMoveMode() const { return m_bMove; }
+    bool IsDragging() const { return m_bDragging; }
+
+    // The context menu while it is open (for tests and accessibility tools), else null.
+    QMenu* ContextMenu() const { return m_pContextMenu; }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+
+private:
+    void OnRButtonDown(QPoint ptClient);
+    void ShowPendingMessages();
+    QPoint DevicePoint(QPointF ptLogical) const;
+
+    CKurvexDoc& m_doc;
+    CStatusPanes& m_panes;
+    CCommandTable& m_commands;
+    CMessageSink& m_messages;
+    CDialogCommands& m_dialogs;
+    CSheetDrawing m_drawing;
+    bool m_bMove = true;
+    bool m_bSmooth = false;
+    bool m_bDragging = false;
+    QPoint m_ptLast;  // device pixels
+    QMenu* m_pContextMenu = nullptr;
+    std::vector<std::string> m_aPendingMessages;
+};
