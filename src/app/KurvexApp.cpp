@@ -300,7 +300,7 @@ int CKurvexApp::RunExport(const CCommandLine& line) {
         }
         return EXIT_FAILED;
     }
-    CSheetDrawing drawing;
+    CSheetDrawing drawing(CSheetDrawing::ONE_DRAWING);  // drawn once: nothing kept
     // Smooth like the window by default, the exact aliased picture on request.
     CSheetExporter exporter(line.m_nWidth, line.m_nHeight, line.m_nDpi);
     exporter.SetSmooth(!line.m_bAliased);

@@ -83,7 +83,7 @@ bool CSheetPrinter::Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink
     page.m_nOffsetX = ClampToInt32(ptOrigin.x() - nWidth / 2);
     page.m_nOffsetY = ClampToInt32(ptOrigin.y() - nHeight / 2);
 
-    CSheetDrawing drawing;
+    CSheetDrawing drawing(CSheetDrawing::ONE_DRAWING);  // one page: nothing kept
     {
         CQtDeviceContext::COptions options;
         options.m_bAntialiasing = m_bSmooth;
