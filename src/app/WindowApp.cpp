@@ -46,13 +46,23 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
     m_pFrame = std::make_unique<CMainFrame>(m_doc, m_prompter, m_recent, *m_pHelp);
     // A file opened from the desktop goes to the instance that runs already; otherwise this one
     // takes the files of later starts.
-    if (!strDocument.isEmpty() && m_pInstance->HandOver({QFileInfo(strDocument).absoluteFilePath()})) {
-        m_bHandedOver = true;
-        return false;
+    if (!strDocument.isEmpty()) {
+        const CSingleInstance::EHandOver handOver =
+            m_pInstance->HandOver({QFileInfo(strDocument).absoluteFilePath()});
+        if (handOver != CSingleInstance::EHandOver::NOT_TAKEN) {
+            m_bHandedOver = true;
+            m_bHandOverOpened = handOver == CSingleInstance::EHandOver::OPENED;
+            return false;
+        }
     }
     m_pInstance->Listen();
     QObject::connect(m_pInstance.get(), &CSingleInstance::FilesReceived, m_pFrame.get(),
-                     [this](const QStringList& files) { m_pFrame->OpenFiles(files); });
+                     [this](const QStringList& files, quint64 nRequest) {
+                         CSingleInstance* pInstance = m_pInstance.get();
+                         m_pFrame->OpenFiles(files, [pInstance, nRequest](bool bOpened) {
+                             pInstance->Answer(nRequest, bOpened);
+                         });
+                     });
     // The desktop entry, the MIME type and the icon of this user, at every start.
     CDesktopRegistration::EnsureUserRegistration();
     // The command line: a new document, or the file named.

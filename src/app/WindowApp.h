@@ -30,9 +30,11 @@ public:
     // (no file: New; a file: Open) and shows the window. False when the document named on the
     // command line could not be opened: the message has been shown and the program ends.
     // A file is first offered to an instance that runs already; when it takes it, InitInstance is
-    // false too and HandedOver() true: the program ends at once, successfully.
+    // false too and HandedOver() true: the program ends with the running instance's answer,
+    // HandOverOpened().
     bool InitInstance(const QString& strDocument);
     bool HandedOver() const { return m_bHandedOver; }
+    bool HandOverOpened() const { return m_bHandOverOpened; }
 
     // The print switches: prints strDocument on the printer named (a name ending in ".pdf" is a PDF
     // file; empty: the default printer) without showing a window, reporting on standard error.
@@ -55,4 +57,5 @@ private:
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pFrame;
     bool m_bHandedOver = false;
+    bool m_bHandOverOpened = false;
 };

@@ -598,23 +598,28 @@ void CMainFrame::OpenPendingFiles() {
         return;  // the timer looks again
     }
     m_pendingTimer.stop();
-    OpenFiles(std::exchange(m_aPendingFiles, {}));
+    OpenFiles(std::exchange(m_aPendingFiles, {}), std::exchange(m_fnPendingDone, {}));
 }
 
-void CMainFrame::OpenFiles(const QStringList& files) {
+void CMainFrame::OpenFiles(const QStringList& files, std::function<void(bool)> fnDone) {
     // A dialog open under a command writes what it holds into the document it was opened on, and a
     // save prompt must not come up inside another box: the files wait until it has closed.
     if (!files.isEmpty() && IsBusy()) {
+        if (m_fnPendingDone) {
+            m_fnPendingDone(false);  // the files waiting before are replaced by these
+        }
         m_aPendingFiles = files;
+        m_fnPendingDone = std::move(fnDone);
         m_pendingTimer.start();
         return;
     }
     // One document: the first file is the one opened. No file: the window only comes forward.
-    if (!files.isEmpty()) {
-        m_framework.OpenDocumentFile(files.first());
-    }
+    const bool bOpened = files.isEmpty() || m_framework.OpenDocumentFile(files.first());
     activateWindow();
     raise();
+    if (fnDone) {
+        fnDone(bOpened);
+    }
 }
 
 QMenu* CMainFrame::createPopupMenu() {

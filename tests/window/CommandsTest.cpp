@@ -1,4 +1,6 @@
 // The menus, toolbars and accelerators of the main window, with their texts and states.
+#include <chrono>
+#include <future>
 #include <span>
 #include <string>
 #include <vector>
@@ -428,7 +430,7 @@ TEST_F(MainMenu, PreviewAndPageSetupAreRunThroughThePrompter) {
 TEST_F(MainMenu, FilesHandedOverByALaterStartAreOpened) {
     ASSERT_TRUE(Start());
     const QString path = WriteDocument("handed.kvx", 2);
-    emit m_pApp->SingleInstance().FilesReceived({path});
+    emit m_pApp->SingleInstance().FilesReceived({path}, 0);
     EXPECT_EQ(Doc().m_graphs.GetSize(), 2);
     EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), path);
 }
@@ -439,7 +441,7 @@ TEST_F(MainMenu, AFileHandedOverWhileADialogIsOpenWaitsUntilItCloses) {
     ASSERT_TRUE(Start());
     const QString path = WriteDocument("handed.kvx", 3);
     m_prompter.AnswerDialog([this, &path](QDialog& dlg) {
-        emit m_pApp->SingleInstance().FilesReceived({path});
+        emit m_pApp->SingleInstance().FilesReceived({path}, 0);
         EXPECT_TRUE(Doc().GetPathName().empty());
         EXPECT_EQ(Doc().m_graphs.GetSize(), 0);
         Click(dlg, "1029");  // "Добавить..."
@@ -459,6 +461,27 @@ TEST_F(MainMenu, AFileHandedOverWhileADialogIsOpenWaitsUntilItCloses) {
     EXPECT_FALSE(Doc().IsModified());
     ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
     EXPECT_EQ(m_prompter.m_aShown[0].m_nButtons, CPrompter::EButtons::YES_NO_CANCEL);
+}
+
+// A later start hands its file to the running window and ends with the window's answer: the
+// missing file is reported by the window, and the later start learns it was not opened.
+TEST_F(MainMenu, ALaterStartEndsWithTheRunningWindowsAnswer) {
+    ASSERT_TRUE(Start());
+    const QString strPresent = WriteDocument("present.kvx", 1);
+    const auto HandOver = [this](const QString& strPath) {
+        std::future<CSingleInstance::EHandOver> handed = std::async(std::launch::async, [this, strPath] {
+            return CSingleInstance(Path("instance")).HandOver({strPath});
+        });
+        while (handed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return handed.get();
+    };
+    m_prompter.AnswerMessage(CPrompter::EAnswer::OK);
+    EXPECT_EQ(HandOver(Path("missing.kvx")), CSingleInstance::EHandOver::NOT_OPENED);
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_EQ(HandOver(strPresent), CSingleInstance::EHandOver::OPENED);
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), strPresent);
 }
 
 using StatusPanes = WindowTest;
