@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "document/KurvexDoc.h"
+#include "platform/FileIo.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 #include "shell/AppSettings.h"
@@ -57,6 +58,13 @@ bool CPictureExporter::ExportTo(const QString& strPath) {
 }
 
 bool CPictureExporter::Export(const QString& strPath, QString& strMessage) {
+    // A picture written over the document's own file (by its name or through a link) would replace
+    // the document behind the window's back, as kurvex --export refuses too.
+    if (!m_doc.GetPathName().empty() && IsSameFile(m_doc.GetPathName(), QFile::encodeName(strPath).toStdString())) {
+        strMessage =
+            QStringLiteral("Рисунок не записан: «%1» - это файл самого документа, он остался прежним.").arg(strPath);
+        return false;
+    }
     CSheetExporter::Format format{};
     if (!CSheetExporter::FormatOfPath(strPath, format)) {
         strMessage = QStringLiteral("Рисунок «%1» не записан: известны только PNG, SVG и PDF.").arg(strPath);
