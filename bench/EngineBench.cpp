@@ -185,9 +185,15 @@ void RegisterAll() {
     static const std::string sum = "x" + Repeat("+x", 1 << 19);
     static const std::string nested = Repeat("(", 1 << 18) + "x" + Repeat("+1)", 1 << 18);
     static const std::string products = Repeat("x", 65536);
+    static const std::string differences = "x" + Repeat("-x", 1 << 19);
+    static const std::string signs = Repeat("-", (1 << 20) - 1) + "x";
     benchmark::RegisterBenchmark("LongText/evaluate 1 MiB x+x+...", LongText, sum, false)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LongText/evaluate 1 MiB ((x+1)+1)...", LongText, nested, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongText/evaluate 1 MiB x-x-...", LongText, differences, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongText/evaluate 1 MiB ---...x", LongText, signs, false)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LongText/check 1 MiB x+x+...", LongText, sum, true)
         ->Unit(benchmark::kMillisecond);

@@ -96,13 +96,19 @@ void TextEvaluatorTrace(benchmark::State& state, const Formula& formula, TextEva
         double area = 0.0;
         bool broken = false;
         bool penUp = true;
+        bool began = false;
         double y = 0.0;
         for (double t = graph.m_dStart; t <= graph.m_dEnd; t = NextSample(t, graph.m_dStep, graph.m_dEnd)) {
             const double previous = y;
             if (!evaluate(t, std::string(text), y, std::string(variable))) {
                 penUp = true;
+                if (began) {
+                    integral = area = 0.0;
+                    broken = true;
+                }
                 continue;
             }
+            began = true;
             const double rise = std::fabs(y - previous);
             if (std::sqrt(rise * rise + graph.m_dStep * graph.m_dStep) > graph.m_dBreak) {
                 penUp = true;

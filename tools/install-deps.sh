@@ -3,6 +3,7 @@
 # apt-get update runs only when something must be installed. Safe to run again and again.
 #   tools/install-deps.sh           build, run and test
 #   tools/install-deps.sh --bench   also what the benchmarks compare against
+#   tools/install-deps.sh --package also lintian, which tools/package.sh runs on the package
 set -euo pipefail
 
 packages=(
@@ -14,10 +15,15 @@ packages=(
   fonts-dejavu-core locales
   poppler-utils
   qt6-translations-l10n
+  dpkg-dev desktop-file-utils appstream  # package_tests: cpack's dependency list, the validators
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(gnuplot-nox hyperfine)
-fi
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=(gnuplot-nox hyperfine) ;;
+    --package) packages+=(lintian) ;;
+    *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -77,22 +77,22 @@ void CDialogCommands::OnIntegral(const CKurvexDoc& doc, const CSheetDrawing& dra
         return;
     }
     const CGraph graph = doc.m_graphs.GetAt(doc.m_nCurrent);
-    const std::string strIntegral = FormatFixed(drawing.m_dIntegral, 3);
+    const std::string strIntegral = FormatFixedOrSignificant(drawing.m_dIntegral, 3);
     if (graph.m_nKind == GK_POLAR) {
         CPolarIntegralDlg dlg(m_prompter, m_pParent);
         dlg.m_strRUpper = OrZero(graph.m_strExprR);
         dlg.m_strRLower = "0";
         dlg.m_strResult = "rdr=" + strIntegral;
         dlg.m_strDiff = "d" + graph.m_strVarA;
-        dlg.m_strLower = FormatFixed(graph.m_dStart, 3);
-        dlg.m_strUpper = FormatFixed(graph.m_dEnd, 3);
+        dlg.m_strLower = FormatFixedOrSignificant(graph.m_dStart, 3);
+        dlg.m_strUpper = FormatFixedOrSignificant(graph.m_dEnd, 3);
         m_prompter.ExecDialog(dlg);
         return;
     }
     CIntegralDlg dlg(m_prompter, m_pParent);
     dlg.m_strIntegrand = OrZero(graph.m_strExpr) + "d" + graph.m_strVar + "=" + strIntegral;
-    dlg.m_strLower = FormatFixed(graph.m_dStart, 3);
-    dlg.m_strUpper = FormatFixed(graph.m_dEnd, 3);
+    dlg.m_strLower = FormatFixedOrSignificant(graph.m_dStart, 3);
+    dlg.m_strUpper = FormatFixedOrSignificant(graph.m_dEnd, 3);
     m_prompter.ExecDialog(dlg);
 }
 
@@ -102,5 +102,5 @@ void CDialogCommands::OnArea(const CKurvexDoc& doc, const CSheetDrawing& drawing
         ShowResult(QStringLiteral("Невозможно вычислить площадь."));
         return;
     }
-    ShowResult(QStringLiteral("S=") + QStringFromUtf8(FormatFixed(drawing.m_dArea, 3)));
+    ShowResult(QStringLiteral("S=") + QStringFromUtf8(FormatFixedOrSignificant(drawing.m_dArea, 3)));
 }

@@ -38,9 +38,39 @@ bool IsVariable(std::string_view s, const std::string& variable) {
     return s == variable;
 }
 
+// number: digits with at most one point among them, and at least one digit ("1." and ".5" are
+// numbers, "3.14.15" and "." are not)
+bool IsNumber(std::string_view s) {
+    bool digit = false;
+    bool point = false;
+    for (const char c : s) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;  // stops at the first byte that cannot belong, as a leaf is often long
+        }
+    }
+    return digit;
+}
+
 bool IsNumberOrVariable(std::string_view s, const std::string& variable) {
-    return IsVariable(s, variable) ||
-           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    return IsVariable(s, variable) || IsNumber(s);
+}
+
+// Written without brackets, a function's name and its argument would make another name of the
+// table that begins inside the function's name and ends inside the argument ("cos" and "h" make
+// the "sh" of "cosh"). joined is the name followed by the argument's normal form.
+bool NameStraddles(std::string_view joined, std::size_t nameLength) {
+    for (const std::string_view other : g_aOperators) {
+        for (std::size_t at = 0; at < nameLength; ++at) {
+            if (at + other.size() > nameLength && joined.compare(at, other.size(), other) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string Quoted(std::string_view shown) {
@@ -126,8 +156,11 @@ public:
         : m_strVariable(variable), m_messages(messages) {}
 
     // Appends the normal form of text[begin, end) to out; false once a message has been shown. Out
-    // grows in text order, so no level copies what the levels below it wrote.
-    bool Part(const CSource& source, std::size_t begin, std::size_t end, std::string& out, int depth) {
+    // grows in text order, so no level copies what the levels below it wrote. With bracketSum (the
+    // right part of a "-") a part that splits at "+" or "-" keeps a pair of brackets, so that
+    // evaluating the normal form again subtracts the whole part.
+    bool Part(const CSource& source, std::size_t begin, std::size_t end, std::string& out, int depth,
+              bool bracketSum = false) {
         if (depth > MAX_CHECKED_DEPTH) {
             return TooDeep();
         }
@@ -150,6 +183,7 @@ public:
         std::size_t position = 0;
         int index = 0;
         if (FindSplit(source, begin, end, position, index)) {
+            bracketed |= bracketSum && (index == OP_ADD || index == OP_SUBTRACT);
             return Split(source, begin, position, end, index, bracketed, out, depth);
         }
         return Leaf(source, begin, end, bracketed, out, depth);
@@ -221,9 +255,16 @@ private:
                 out += '*';
             }
         }
+        const std::size_t nameStart = out.size();
         out += name;
-        if (!Part(source, rightBegin, end, out, depth + 1)) {
+        const std::size_t rightStart = out.size();
+        if (!Part(source, rightBegin, end, out, depth + 1, index == OP_SUBTRACT)) {
             return false;
+        }
+        if (function && NameStraddles(std::string_view(out).substr(nameStart), name.size())) {
+            // a name straddles the function's name and its argument: the argument keeps its brackets
+            out.insert(rightStart, 1, '(');
+            out += ')';
         }
         out += bracketed ? ")" : "";
         return true;

@@ -72,9 +72,18 @@ static_assert(std::none_of(g_aOperators.begin(), g_aOperators.end(),
                            [](std::string_view name) { return name.empty(); }),
               "every operator row has a name");
 
-// Where text splits: the position of the first name, in table order, of which an occurrence has as
-// many "(" as ")" from the start of the text up to its first character; index receives that name's
-// row. -1 when no name stands outside brackets (index is then left as it was).
+// Before a "-" that subtracts stands an operand: the text before it in its part, blanks left out,
+// is not empty and does not end in one of these. Any other "-" is a sign.
+constexpr bool EndsAnOperator(char c) {
+    return c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
+}
+
+// Where text splits: the first name, in table order, of which an occurrence stands outside
+// brackets (as many "(" as ")" from the start of the text up to its first character); index
+// receives that name's row. Which occurrence: for "/" the rightmost, for "-" the rightmost one
+// that subtracts, or the leftmost where none does, for every other name the leftmost, so that
+// chains of "-" and "/" group to the left and chains of "^" to the right. -1 when no name stands
+// outside brackets (index is then left as it was).
 int FindTopLevelOperator(const std::string& text, int& index);
 // The same search on a view, for callers that split without copying.
 std::ptrdiff_t FindTopLevelOperatorIn(std::string_view text, int& index);

@@ -167,3 +167,23 @@ std::string FormatFixedOrExact(double value, int decimals) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
+
+std::string FormatFixedOrSignificant(double value, int decimals) {
+    std::string text = FormatFixed(value, decimals);
+    if (value == 0.0 || !std::isfinite(value) || text.find_first_of("123456789") != std::string::npos) {
+        return text;
+    }
+    // Rounded to three digits first, so that 0.000999999 counts as 1.00e-03.
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
+    const std::string_view scientific(buffer, result.ptr);
+    int exponent = 0;
+    const std::size_t mark = scientific.find('e');
+    const char* first = scientific.data() + mark + 1;
+    std::from_chars(first + (*first == '+' ? 1 : 0), scientific.data() + scientific.size(), exponent);
+    if (exponent >= -4) {
+        return FormatFixed(value, 2 - exponent);
+    }
+    return std::string(scientific);
+}

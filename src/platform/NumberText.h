@@ -34,3 +34,8 @@ bool ParseDouble(std::string_view text, double& value);
 // in positional notation (no exponent) that does: 0.1 with six decimals is "0.100000", 1/3 is
 // "0.3333333333333333", 2.5e-7 is "0.00000025". Non-finite values as "nan", "inf", "-inf".
 std::string FormatFixedOrExact(double value, int decimals);
+// "%.<decimals>f", except where that shows a value other than zero as zero (no digit but 0): such a
+// value is shown with three significant digits, as "%#.3g" writes them: positional down to 0.0001
+// ("0.00400", "-0.000340"), with an exponent below it ("3.40e-07"). Everything "%.<decimals>f"
+// shows as not zero is its text exactly.
+std::string FormatFixedOrSignificant(double value, int decimals);

@@ -64,21 +64,40 @@ private:
     double m_dY = 0.0;
 };
 
+// The chord test of an explicit graph: the pen lifts where the chord to the sample before, of rise
+// and step, is longer than the break threshold.
+bool ChordBreaks(double rise, double step, double breakThreshold) {
+    return std::sqrt(rise * rise + step * step) > breakThreshold;
+}
+
 // The pen of one trace, shared by the three kinds.
 template <class Output>
 struct CPenState {
     Output& m_output;
     double m_dStart;
     bool m_bPenUp = true;
+    bool m_bBegun = false;  // a sample was drawn
     CTraceResult m_result{};
+
+    // A sample without a point lifts the pen. Once the curve has begun, the sums no longer cover the
+    // range, whether a good sample follows or the failures run to the end.
+    void Fail() {
+        m_bPenUp = true;
+        if (m_bBegun) {
+            m_result.m_dIntegral = 0.0;
+            m_result.m_dArea = 0.0;
+            m_result.m_bBroken = true;
+        }
+    }
 
     // Sends the sample at t, at (x, y) in graph units, and tells whether it was joined to the one
     // before.
     bool Emit(double t, double x, double y) {
         if (!m_output.Accept(x, y)) {
-            m_bPenUp = true;
+            Fail();
             return false;
         }
+        m_bBegun = true;
         if (m_bPenUp) {
             m_result.m_dIntegral = 0.0;
             m_result.m_dArea = 0.0;
@@ -160,6 +179,10 @@ void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapp
     }
 }
 
+bool CCurveTracer::StepExceedsBreak(const CGraph& graph) {
+    return graph.m_nKind == GK_EXPLICIT && ChordBreaks(0.0, graph.m_dStep, graph.m_dBreak);
+}
+
 std::uint64_t CCurveTracer::EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples) {
     if (!StepCanAdvance(graph.m_dStart, graph.m_dEnd, graph.m_dStep) || !(graph.m_dStart <= graph.m_dEnd)) {
         return 0;
@@ -183,6 +206,11 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
     if (!StepCanAdvance(m_dStart, m_dEnd, m_dStep)) {
         state.m_result.m_bBroken = true;
         state.m_result.m_nOutcome = TraceOutcome::StepCannotAdvance;
+        return state.m_result;
+    }
+    if (!(m_dStart <= m_dEnd)) {
+        // A range that runs backwards draws nothing, and sums over it would be a false 0.
+        state.m_result.m_bBroken = true;
         return state.m_result;
     }
 
@@ -211,14 +239,14 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         for (std::size_t i = 0; i < count; ++i) {
             const double value = firstValues[i];
             if (firstOk[i] == 0 || !std::isfinite(value)) {
-                state.m_bPenUp = true;
+                state.Fail();
                 continue;
             }
             if (m_nKind == GK_EXPLICIT) {
                 const double previous = y;
                 y = value;
                 const double rise = std::fabs(y - previous);
-                if (std::sqrt(rise * rise + step * step) > m_dBreak) {
+                if (ChordBreaks(rise, step, m_dBreak)) {
                     state.m_bPenUp = true;
                 }
                 if (state.Emit(ts[i], ts[i], y)) {
@@ -235,7 +263,7 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
                 }
             } else {
                 if (secondOk[i] == 0 || !std::isfinite(secondValues[i])) {
-                    state.m_bPenUp = true;
+                    state.Fail();
                     continue;
                 }
                 state.Emit(ts[i], value, secondValues[i]);

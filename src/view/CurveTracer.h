@@ -44,6 +44,10 @@ public:
     // onto that sheet.
     static void Draw(const CTracedSamples& samples, const CSheetMapping& mapping, CTraceSink& sink);
 
+    // Whether graph is an explicit graph whose step alone is a chord longer than its break threshold,
+    // so that no two of its samples can be joined.
+    static bool StepExceedsBreak(const CGraph& graph);
+
     // About how many samples a trace of graph with at most maxSamples takes (a little more, never
     // less, unless the range is so wide that it does not matter).
     static std::uint64_t EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples);

@@ -82,6 +82,11 @@ std::string RangeKey(const CGraph& graph) {
     return key;
 }
 
+// Identifies what the notice of a step larger than the break threshold depends on.
+std::string BreakKey(const CGraph& graph) {
+    return "break " + RangeKey(graph) + " " + FormatRoundTrip(graph.m_dBreak);
+}
+
 // The graph as the user knows it, for a notice: its expressions as typed, shortened.
 std::string Describe(const CGraph& graph) {
     constexpr std::size_t SHOWN = 60;
@@ -136,9 +141,10 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
     const double u = mapping.MarkUnit();
     const auto [w, h, halfWidth, halfHeight, ox, oy, cx, cy] = mapping.InDoubles();
 
-    // The scale text as the program has always shown it, English "1 unit =" before a Russian unit.
-    const std::string scale =
-        "1 unit = " + FormatFixed(doc.m_dZoom / 100.0, 2) + " " + (doc.m_bInches ? "дюймов" : "сантиметров");
+    // The scale text as the program has always shown it, English "1 unit =" before a Russian unit; a
+    // scale below half a hundredth gets three significant digits rather than a false 0.00.
+    const std::string scale = "1 unit = " + FormatFixedOrSignificant(doc.m_dZoom / 100.0, 2) + " " +
+                              (doc.m_bInches ? "дюймов" : "сантиметров");
     if (doc.m_bScale) {
         canvas.Text(std::trunc(w - 200.0 * u), std::trunc(-20.0 * u), scale);
     }
@@ -270,6 +276,12 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
                    "График не нарисован: неизвестный способ задания " + FormatInt(graph.m_nKind) + ".");
             break;
     }
+    if (result.m_nSamples > 1 && CCurveTracer::StepExceedsBreak(graph)) {
+        Report(BreakKey(graph), "График " + Describe(graph) + " не нарисован: шаг " + Number(graph.m_dStep) +
+                                    " больше, чем «Точки разрыва» (" + Number(graph.m_dBreak) +
+                                    "), и никакие две соседние точки не соединяются.\nУменьшите шаг или "
+                                    "увеличьте «Точки разрыва».");
+    }
     return result;
 }
 
@@ -300,6 +312,7 @@ void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
         }
         live.insert(RangeKey(graph));
         live.insert("skipped " + RangeKey(graph));
+        live.insert(BreakKey(graph));
     }
     m_expressions.KeepOnly(expressions);
     std::erase_if(m_aReportedKeys, [&](const std::string& key) { return !live.contains(key); });

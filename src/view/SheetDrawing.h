@@ -68,7 +68,8 @@ public:
     CExpressionCache& Expressions() { return m_expressions; }
 
     // The sums of the graph traced last. m_bBroken is true until something was traced, and after a
-    // trace whose pen was lifted after the first sample, or that could not cover its range.
+    // trace whose pen was lifted after the first sample, that had a failed sample after its curve
+    // began, whose range runs backwards, or that could not cover its range.
     bool m_bBroken = true;
     double m_dIntegral = 0.0;
     double m_dArea = 0.0;

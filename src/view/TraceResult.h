@@ -14,7 +14,9 @@ enum class TraceOutcome {
 struct CTraceResult {
     double m_dIntegral = 0.0;
     double m_dArea = 0.0;
-    bool m_bBroken = false;  // the pen was lifted after the first sample, or the range was not covered
+    // The sums do not cover the range: the pen was lifted after the first sample, a sample failed
+    // after the curve began, the range runs backwards or was not covered.
+    bool m_bBroken = false;
     std::uint64_t m_nSamples = 0;
     TraceOutcome m_nOutcome = TraceOutcome::Complete;
 

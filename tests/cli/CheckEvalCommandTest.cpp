@@ -66,7 +66,12 @@ const CCliCase CASES[] = {
     {"CheckTextOutsideTheCodePage", {"check", "x+中"}, "", 2, "", "U+4E2D", true},
 
     {"EvalDefaultsToZero", {"eval", "x+1"}, "", 0, "0\t1\n", ""},
-    {"EvalRightGrouping", {"eval", "--at", "5", "x-1-1"}, "", 0, "5\t5\n", ""},
+    {"EvalSubtractionsGroupLeft", {"eval", "--at", "5", "x-1-1"}, "", 0, "5\t3\n", ""},
+    {"EvalCheckedQuadratic", {"eval", "--checked", "--at", "3", "x^2-2*x-3"}, "", 0, "3\t0\n", ""},
+    {"EvalCheckedDoubledSign", {"eval", "--checked", "--at", "3", "x--1"}, "", 0, "3\t4\n", ""},
+    {"CheckDoubledSign", {"check", "--", "--x"}, "", 0, "0-(0-x)\n", ""},
+    {"CheckFunctionKeepsBracketsBeforeH", {"check", "--var", "h", "cos(h)"}, "", 0, "cos(h)\n", ""},
+    {"CheckNumberWithTwoPoints", {"check", "3.14.15"}, "", 1, "", HEAD + "3.14.15\"\n"},
     {"EvalSeveralPoints", {"eval", "--at", "1", "--at=-2", "x^2"}, "", 0, "1\t1\n-2\t4\n", ""},
     {"EvalUndefined", {"eval", "1/x"}, "", 0, "0\tundefined\n", ""},
     {"EvalNaN", {"eval", "(0-8)^(1/3)"}, "", 0, "0\tnan\n", ""},

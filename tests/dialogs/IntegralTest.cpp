@@ -199,10 +199,45 @@ TEST_F(IntegralTest, NothingDrawnYetRefuses) {
     EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
 }
 
-TEST_F(IntegralTest, StartAboveEndGivesZero) {
-    Draw(Explicit("x", 1, 0, 0.5));
-    EXPECT_EQ(IntegralTexts({"1000"}), std::vector<QString>{Q("xdx=0.000")});
-    EXPECT_EQ(AreaText(), Q("S=0.000"));
+// The integral of x^2 from 0 to 0.01 is about 3.3e-7: "%.3f" would show x^2dx=0.000 and S=0.000, a
+// false zero, so small values get three significant digits; so does a limit below half a thousandth.
+TEST_F(IntegralTest, SmallValuesAreNotShownAsZero) {
+    Draw(Explicit("x^2", 0, 0.01, 0.001));
+    ASSERT_FALSE(m_drawing.m_bBroken);
+    EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
+              (std::vector<QString>{Q("x^2dx=3.85e-07"), Q("0.000"), Q("0.010")}));
+    EXPECT_EQ(AreaText(), Q("S=3.85e-07"));
+    Draw(Explicit("-1", -0.0002, 0.0002, 0.0001));
+    EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
+              (std::vector<QString>{Q("-1dx=-0.000400"), Q("-0.000200"), Q("0.000200")}));
+    EXPECT_EQ(AreaText(), Q("S=0.000400"));
+    CGraph polar = PolarCircle();
+    polar.m_dEnd = 0.0004;
+    polar.m_dStep = 0.0001;
+    Draw(polar);
+    EXPECT_EQ(IntegralTexts({"1011", "1012", "1061"}),
+              (std::vector<QString>{Q("0.000"), Q("0.000400"), Q("rdr=0.000200")}));
+}
+
+// A backwards range draws nothing: x^2dx=0.000 and S=0.000 would be false.
+TEST_F(IntegralTest, StartAboveEndRefusesBoth) {
+    CGraph polar = PolarCircle();
+    std::swap(polar.m_dStart, polar.m_dEnd);
+    for (const CGraph& graph : {Explicit("x^2", 3, -3, 0.1), polar}) {
+        SCOPED_TRACE(graph.m_nKind);
+        Draw(graph);
+        m_commands.OnIntegral(m_doc, m_drawing);
+        EXPECT_EQ(LastMessage(m_prompter), Q("Невозможно вычислить интеграл."));
+        EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
+    }
+}
+
+// sqrt(1-x) has no value on (1, 3]: the sums of [0, 1] are not its integral over [0, 3].
+TEST_F(IntegralTest, AGapAtTheEndRefusesBoth) {
+    Draw(Explicit("sqrt(1-x)", 0, 3, 0.1));
+    m_commands.OnIntegral(m_doc, m_drawing);
+    EXPECT_EQ(LastMessage(m_prompter), Q("Невозможно вычислить интеграл."));
+    EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
 }
 
 // The drawing sums nothing for a parametric graph, so neither an integral nor an area of 0 would

@@ -1,9 +1,11 @@
 #include "EngineFuzzCheck.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
+#include "ReferenceEngine.h"
 #include "engine/Checker.h"
 #include "engine/CompiledExpression.h"
 #include "engine/Evaluator.h"
@@ -34,6 +36,32 @@ bool SameEverywhere(const std::string& text, const std::string& variable, double
     return true;
 }
 
+// The text evaluator and the checker against the engine as its rules read.
+bool SameAsTheRules(const std::string& typed, const std::string& variable, double x, std::string& reason) {
+    double expected = 0.0;
+    const bool expectedOk = ReferenceEvaluate(x, typed, expected, variable);
+    double actual = 0.0;
+    const bool actualOk = EvaluateExpression(x, typed, actual, variable);
+    const bool bothNaN = std::isnan(expected) && std::isnan(actual);
+    if (actualOk != expectedOk ||
+        (expectedOk && !bothNaN && std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected))) {
+        reason = "the text evaluator and the evaluator as its rules read disagree on \"" + typed + "\"";
+        return false;
+    }
+    std::string literal = typed;
+    std::string literalMessage;
+    const bool literalOk = ReferenceCheck(literal, variable, literalMessage);
+    std::string text = typed;
+    CCollectingMessageSink messages;
+    const bool ok = CheckExpression(text, variable, messages);
+    if (ok != literalOk || (ok && text != literal) ||
+        (!ok && (messages.Messages().empty() || messages.Messages().front() != literalMessage))) {
+        reason = "the checker and the checker as its rules read disagree on \"" + typed + "\"";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CheckEngineInput(const std::uint8_t* data, std::size_t size, std::string& reason) {
@@ -47,6 +75,9 @@ bool CheckEngineInput(const std::uint8_t* data, std::size_t size, std::string& r
     const std::string typed(reinterpret_cast<const char*>(data + 9), size - 9);
 
     if (!SameEverywhere(typed, variable, x, reason)) {
+        return false;
+    }
+    if (typed.size() <= LITERAL_LENGTH && !SameAsTheRules(typed, variable, x, reason)) {
         return false;
     }
 

@@ -7,6 +7,7 @@
 
 #include "CaseName.h"
 #include "EvaluationCheck.h"
+#include "ReferenceEngine.h"
 #include "engine/Operators.h"
 
 namespace {
@@ -35,6 +36,8 @@ TEST_P(EvaluatorTable, GivesTheValueOrFails) {
     const CEvaluationCase& c = GetParam();
     const CEvaluation e = EvaluateEveryWay(c.text, c.variable, c.x);
     ASSERT_EQ(e.m_bOk, c.ok);
+    double literal = 0.0;
+    ASSERT_EQ(ReferenceEvaluate(c.x, c.text, literal, c.variable), c.ok) << "the evaluator as its rules read";
     if (!c.ok) {
         return;
     }
@@ -44,20 +47,30 @@ TEST_P(EvaluatorTable, GivesTheValueOrFails) {
         EXPECT_EQ(e.m_dValue, c.expected);
     } else {
         EXPECT_DOUBLE_EQ(e.m_dValue, c.expected);
+        EXPECT_EQ(literal, e.m_dValue) << "the evaluator as its rules read";
     }
 }
 
 const CEvaluationCase CASES[] = {
-    // chains group to the right; "+" splits before "-" although it stands further right
-    {"SubtractionChainGroupsRight", "x-1-1", 5, true, 5},
-    {"DivisionChainGroupsRight", "8/x/2", 2, true, 8},
+    // chains of "-" and "/" group to the left, of "^" to the right; "+" splits before "-" although
+    // it stands further right
+    {"SubtractionChainGroupsLeft", "x-1-1", 5, true, 3},
+    {"DivisionChainGroupsLeft", "8/x/2", 2, true, 2},
     {"PowerChainGroupsRight", "2^3^2", 0, true, 512},
     {"PlusSplitsBeforeMinus", "x-2+1", 10, true, 9},
     {"MultiplyThenDivide", "6*x/3", 2, true, 4},
     {"DivideThenMultiply", "6/x*3", 2, true, 9},
-    {"ZeroMinusChain", "0-x-1", 2, true, -1},
+    {"ZeroMinusChain", "0-x-1", 2, true, -3},
     {"ZeroMinusPower", "0-x^2", 3, true, -9},
-    {"DoubledUnaryMinus", "0-0-x", 4, true, 4},
+    {"ZeroMinusZeroMinusX", "0-0-x", 4, true, -4},
+    {"BracketedDoubledUnaryMinus", "0-(0-x)", 4, true, 4},
+    // a "-" after nothing or after an operator is a sign: the leftmost of them splits
+    {"DoubledSign", "--x", 4, true, 4},
+    {"SignAfterMinus", "x--1", 4, true, 5},
+    {"TripledSign", "---x", 4, true, -4},
+    {"SignThenSubtraction", "-x-1", 3, true, -4},
+    {"SignAfterTimes", "x*-1", 4, true, -1},
+    {"SignAfterBlankAndMinus", "x - -1", 4, true, 1},
     // functions: the left text multiplies, an empty left is 1
     {"ImplicitMultiplier", "2sinx", 1, true, 2 * std::sin(1.0)},
     {"ExplicitMultiplier", "2*sinx", 1, true, 2 * std::sin(1.0)},
@@ -147,6 +160,7 @@ TEST(ApplyOperator, LeavesTheResultAloneOnFailure) {
 }
 
 TEST(FindTopLevelOperator, FindsTheLoosestNameOutsideBrackets) {
+    // the leftmost occurrence, but the rightmost "/" and the rightmost "-" that subtracts
     struct CCase {
         const char* text;
         int position;
@@ -156,6 +170,9 @@ TEST(FindTopLevelOperator, FindsTheLoosestNameOutsideBrackets) {
         {"arcsin(x)", 0, OP_ARCSIN}, {"cosh", 2, OP_SH},          {")(+", 2, OP_ADD},
         {"(x)+(y)", 3, OP_ADD},      {"sin(x+1)", 0, OP_SIN},     {"", -1, -7},
         {"2^3^2", 1, OP_POWER},
+        {"a/b/c", 3, OP_DIVIDE},     {"a-b-c", 3, OP_SUBTRACT},   {"--x", 0, OP_SUBTRACT},
+        {"x--1", 1, OP_SUBTRACT},    {"x*-1", 2, OP_SUBTRACT},    {"x - -1", 2, OP_SUBTRACT},
+        {"(a-b)-c/d/e", 5, OP_SUBTRACT}, {"a/(b/c)", 1, OP_DIVIDE},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -31,11 +31,21 @@ TEST(LongTexts, EvaluatorAnswersAMebibyteSumOfTerms) {
 }
 
 TEST(LongTexts, EvaluatorAnswersAMebibyteChainOfSubtractions) {
-    // x-x-x-... groups to the right: x-(x-(x-...)), which alternates
+    // x-x-x-... groups to the left: ((x-x)-x)-..., x less x for every "-"
     const std::string text = "x" + Repeat("-x", MIB / 2);
     const CEvaluation e = EvaluateEveryWay(text, "x", 3.0);
     ASSERT_TRUE(e.m_bOk);
-    EXPECT_EQ(e.m_dValue, (MIB / 2) % 2 == 0 ? 3.0 : 0.0);
+    EXPECT_EQ(e.m_dValue, 3.0 - 3.0 * static_cast<double>(MIB / 2));
+}
+
+TEST(LongTexts, EvaluatorAnswersAMebibyteChainOfSignsAndDivisions) {
+    // a run of signs nests to the right, a chain of "/" to the left
+    const CEvaluation signs = EvaluateEveryWay(Repeat("-", MIB - 1) + "x", "x", 3.0);
+    ASSERT_TRUE(signs.m_bOk);
+    EXPECT_EQ(signs.m_dValue, -3.0);
+    const CEvaluation quotients = EvaluateEveryWay("x" + Repeat("/1", MIB / 2), "x", 3.0);
+    ASSERT_TRUE(quotients.m_bOk);
+    EXPECT_EQ(quotients.m_dValue, 3.0);
 }
 
 TEST(LongTexts, EvaluatorAnswersDeepBrackets) {
@@ -113,6 +123,11 @@ const CLimitCase LIMIT_CASES[] = {
     {"OneByteOverTheLength", Repeat("1", MAX_CHECKED_LENGTH + 1), false, TOO_LONG},
     {"SumJustWithinTheDepth", "x" + Repeat("+x", MAX_CHECKED_DEPTH - 1), true, ""},
     {"SumBeyondTheDepth", "x" + Repeat("+x", MAX_CHECKED_DEPTH + 1), false, TOO_DEEP},
+    {"DifferenceJustWithinTheDepth", "x" + Repeat("-x", MAX_CHECKED_DEPTH - 1), true, ""},
+    {"DifferenceBeyondTheDepth", "x" + Repeat("-x", MAX_CHECKED_DEPTH + 1), false, TOO_DEEP},
+    {"QuotientBeyondTheDepth", "x" + Repeat("/x", MAX_CHECKED_DEPTH + 1), false, TOO_DEEP},
+    {"SignsJustWithinTheDepth", Repeat("-", MAX_CHECKED_DEPTH) + "x", true, ""},
+    {"SignsBeyondTheDepth", Repeat("-", MAX_CHECKED_DEPTH + 1) + "x", false, TOO_DEEP},
     {"DeepBracketsAroundSums", Repeat("(", 15000) + "x" + Repeat("+1)", 15000), false, TOO_DEEP},
     {"ManyImplicitProducts", Repeat("x", 30000), false, TOO_DEEP},
     {"LongProductChain", Repeat("(1+x)*", 9000) + "x", false, TOO_DEEP},

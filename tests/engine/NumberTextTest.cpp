@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "CaseName.h"
@@ -167,5 +168,82 @@ const CFixedOrExactCase FIXED_OR_EXACT_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, FixedOrExactTable, testing::ValuesIn(FIXED_OR_EXACT_CASES), CCaseName{});
+
+}  // namespace
+
+namespace {
+
+// The sheet's scale text and the integral and area values: fixed decimals, but never a value other
+// than zero shown as zero; that gets three significant digits.
+struct CFixedOrSignificantCase {
+    const char* name;
+    double value;
+    int decimals;
+    std::string text;
+};
+
+class FixedOrSignificantTable : public testing::TestWithParam<CFixedOrSignificantCase> {};
+
+TEST_P(FixedOrSignificantTable, ShowsFixedDecimalsUnlessTheyShowZero) {
+    const CFixedOrSignificantCase& c = GetParam();
+    EXPECT_EQ(FormatFixedOrSignificant(c.value, c.decimals), c.text);
+}
+
+const CFixedOrSignificantCase FIXED_OR_SIGNIFICANT_CASES[] = {
+    {"ScaleOfZoom100", 1.0, 2, "1.00"},
+    {"ScaleOfZoomPointFour", 0.4 / 100.0, 2, "0.00400"},
+    {"ScaleJustBelowAHundredth", 0.0049, 2, "0.00490"},
+    {"ScaleThatRoundsToAHundredth", 0.0051, 2, "0.01"},
+    {"ScaleOfTheSmallestZoom", 1e-300 / 100.0, 2, "1.00e-302"},
+    {"IntegralOfYEqualsX", 0.75, 3, "0.750"},
+    {"IntegralOfXSquaredToAHundredth", 3.4e-7, 3, "3.40e-07"},
+    {"NegativeSmallIntegral", -3.4e-7, 3, "-3.40e-07"},
+    {"AThird", 1e-6 / 3.0, 3, "3.33e-07"},
+    {"TenThousandthIsPositional", 0.0001, 3, "0.000100"},
+    {"BelowATenThousandthHasAnExponent", 0.0000999, 3, "9.99e-05"},
+    {"RoundsUpToATenThousandth", 0.00009999, 3, "0.000100"},
+    {"RoundsUpToAThousandth", 0.0004999, 3, "0.000500"},
+    {"NegativeBelowHalfAThousandth", -0.00034, 3, "-0.000340"},
+    {"HalfAThousandthShowsAsFixed", 0.0005, 3, "0.001"},
+    {"Subnormal", 5e-324, 3, "4.94e-324"},
+    {"Zero", 0.0, 3, "0.000"},
+    {"NegativeZeroIsZero", -0.0, 3, "-0.000"},
+    {"Large", 12345.6789, 3, "12345.679"},
+    {"Infinity", -HUGE_VAL, 3, "-inf"},
+    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 3, "nan"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, FixedOrSignificantTable, testing::ValuesIn(FIXED_OR_SIGNIFICANT_CASES),
+                         CCaseName{});
+
+// Over every scale of magnitude: a value the fixed text shows as not zero keeps that text byte for
+// byte; one it shows as zero gets three significant digits that read back within half a unit of
+// the third.
+TEST(FixedOrSignificant, KeepsEveryFixedTextThatIsNotZero) {
+    std::mt19937_64 random(20261225);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 12);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = (i % 2 == 0 ? 1 : -1) * mantissa(random) * std::pow(10.0, exponent(random));
+        const int decimals = 2 + i % 2;
+        SCOPED_TRACE(FormatRoundTrip(value) + " with " + std::to_string(decimals) + " decimals");
+        const std::string fixed = FormatFixed(value, decimals);
+        const std::string text = FormatFixedOrSignificant(value, decimals);
+        if (fixed.find_first_of("123456789") != std::string::npos || value == 0.0) {
+            EXPECT_EQ(text, fixed);
+            continue;
+        }
+        std::size_t digits = 0;
+        bool leading = true;
+        for (const char ch : text.substr(0, text.find('e'))) {
+            leading = leading && (ch == '0' || ch == '.' || ch == '-');
+            digits += !leading && ch >= '0' && ch <= '9' ? 1 : 0;
+        }
+        EXPECT_EQ(digits, 3u) << text;
+        double back = 0.0;
+        ASSERT_TRUE(ParseDouble(text, back)) << text;
+        EXPECT_LE(std::fabs(back - value), std::fabs(value) * 0.005 + 1e-323) << text;
+    }
+}
 
 }  // namespace

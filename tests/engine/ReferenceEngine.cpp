@@ -1,7 +1,9 @@
 #include "ReferenceEngine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "engine/Checker.h"
 #include "engine/Operators.h"
@@ -49,18 +51,65 @@ double LeadingNumber(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+bool Blank(char c) {
+    return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
+}
+
+// For each position: as many "(" as ")" in the text from its start up to and including it.
+std::vector<bool> OutsideBrackets(const std::string& text) {
+    std::vector<bool> outside(text.size());
+    int opens = 0;
+    int closes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        opens += text[i] == '(';
+        closes += text[i] == ')';
+        outside[i] = opens == closes;
+    }
+    return outside;
+}
+
+// The text before pos, blanks left out, is not empty and does not end in + - * / ^.
+bool Subtracts(const std::string& text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end > 0 && Blank(text[end - 1])) {
+        --end;
+    }
+    return end > 0 && std::string_view("+-*/^").find(text[end - 1]) == std::string_view::npos;
+}
+
+// Every occurrence of name in text, from left to right, overlapping ones included.
+std::vector<std::size_t> Occurrences(const std::string& text, const std::string& name) {
+    std::vector<std::size_t> found;
+    for (std::size_t pos = text.find(name); pos != std::string::npos; pos = text.find(name, pos + 1)) {
+        found.push_back(pos);
+    }
+    return found;
+}
+
+}  // namespace
+
 int LiteralFindTopLevelOperator(const std::string& text, int& index) {
+    const std::vector<bool> outside = OutsideBrackets(text);
     for (int i = 0; i < OPERATOR_COUNT; ++i) {
         const std::string name(g_aOperators[static_cast<std::size_t>(i)]);
-        int opens = 0;
-        int closes = 0;
-        std::size_t counted = 0;  // the counts cover text[0, counted)
-        for (std::size_t pos = text.find(name); pos != std::string::npos; pos = text.find(name, pos + 1)) {
-            for (; counted <= pos; ++counted) {
-                opens += text[counted] == '(';
-                closes += text[counted] == ')';
+        std::vector<std::size_t> tried = Occurrences(text, name);
+        if (i == OP_DIVIDE) {
+            // "/": from the right
+            std::reverse(tried.begin(), tried.end());
+        } else if (i == OP_SUBTRACT) {
+            // "-": the ones that subtract from the right, then all of them from the left
+            std::vector<std::size_t> subtracting;
+            for (auto it = tried.rbegin(); it != tried.rend(); ++it) {
+                if (Subtracts(text, *it)) {
+                    subtracting.push_back(*it);
+                }
             }
-            if (opens == closes) {
+            tried.insert(tried.begin(), subtracting.begin(), subtracting.end());
+        }
+        for (const std::size_t pos : tried) {
+            if (outside[pos]) {
                 index = i;
                 return static_cast<int>(pos);
             }
@@ -110,10 +159,6 @@ bool ReferenceEvaluate(double x, std::string text, double& result, const std::st
 namespace {
 
 const std::string MESSAGE_HEAD = "Ошибка вы выражении.\n\"";
-
-bool Blank(char c) {
-    return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
-}
 
 void TrimBoth(std::string& s) {
     while (!s.empty() && Blank(s.front())) {
@@ -207,6 +252,22 @@ bool Level(std::string& text, const std::string& variable, std::string& message,
         if (i >= FIRST_FUNCTION && !left.empty()) {
             left += "*";
         }
+        int rightIndex = -1;
+        if (i == OP_SUBTRACT && LiteralFindTopLevelOperator(right, rightIndex) >= 0 &&
+            (rightIndex == OP_ADD || rightIndex == OP_SUBTRACT)) {
+            right = "(" + right + ")";
+        }
+        if (i >= FIRST_FUNCTION) {
+            // a name of the table that begins in the function's name and ends in its argument
+            const std::string joined = name + right;
+            for (const std::string_view other : g_aOperators) {
+                for (std::size_t at = 0; at < name.size(); ++at) {
+                    if (at + other.size() > name.size() && joined.compare(at, other.size(), other) == 0) {
+                        right = "(" + joined.substr(name.size()) + ")";
+                    }
+                }
+            }
+        }
         text = left + name + right;
         if (bracketed) {
             text = "(" + text + ")";
@@ -214,9 +275,14 @@ bool Level(std::string& text, const std::string& variable, std::string& message,
         return true;
     }
     bool number = true;
+    int digits = 0;
+    int points = 0;
     for (const char c : s) {
         number = number && ((c >= '0' && c <= '9') || c == '.');
+        digits += c >= '0' && c <= '9';
+        points += c == '.';
     }
+    number = number && digits >= 1 && points <= 1;
     if (s == variable || number) {
         text = s;
         return true;

@@ -116,11 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"ChordEqualToThresholdIsJoined", Explicit("4*x/3", 0.0, 0.75, 0.375, 0.625), false,
                   0.5 * 0.375 + 1.0 * 0.375, 0.5 * 0.375 + 1.0 * 0.375, 1, 3},
         TraceCase{"ChordAboveThresholdLifts", Explicit("4*x/3", 0.0, 0.75, 0.375, 0.624), true, 0.0, 0.0, 3, 3},
-        TraceCase{"StartAboveEndDrawsNothing", Explicit("x", 1.0, 0.0, 0.1), false, 0.0, 0.0, 0, 0},
+        // A backwards range has no sums: neither 0 nor anything else would be true.
+        TraceCase{"StartAboveEndDrawsNothingAndBreaksTheSums", Explicit("x", 1.0, 0.0, 0.1), true, 0.0, 0.0, 0, 0},
+        TraceCase{"PolarStartAboveEndBreaksTheSums", Polar("1", 1.0, 0.0, 0.1), true, 0.0, 0.0, 0, 0},
         TraceCase{"FailedFirstSampleBreaks", Explicit("sqrt(x)", -0.5, 1.0, 0.5), true, 0.0, 0.0, 1, 3},
-        TraceCase{"FailuresAtTheEndOnlyShorten", Explicit("sqrt(1-x)", 0.0, 2.0, 0.5), false,
-                  std::sqrt(0.5) * 0.5, std::sqrt(0.5) * 0.5, 1, 3},
-        TraceCase{"NotANumberIsNoPoint", Explicit("exp(x)-exp(x)", 700.0, 720.0, 5.0), false, 0.0, 0.0, 1, 2},
+        // Failures at the end of the range shorten the curve and break the sums: the integrand has
+        // no value on part of the range.
+        TraceCase{"FailuresAtTheEndBreakTheSums", Explicit("sqrt(1-x)", 0.0, 2.0, 0.5), true, 0.0, 0.0, 1, 3},
+        TraceCase{"SquareRootOfOneMinusXToThree", Explicit("sqrt(1-x)", 0.0, 3.0, 0.25), true, 0.0, 0.0, 1, 5},
+        TraceCase{"PolarFailuresAtTheEndBreakTheSums", Polar("sqrt(1-a)", 0.0, 2.0, 0.5), true, 0.0, 0.0, 1, 3},
+        TraceCase{"ParametricFailuresAtTheEndBreak", Parametric("t", "sqrt(1-t)", 0.0, 2.0, 0.5), true, 0.0, 0.0, 1,
+                  3},
+        // exp(710) - exp(710) is inf - inf: the last samples have no point, so the sums break too.
+        TraceCase{"NotANumberIsNoPoint", Explicit("exp(x)-exp(x)", 700.0, 720.0, 5.0), true, 0.0, 0.0, 1, 2},
         TraceCase{"InfinityIsNoPoint", Explicit("exp(x*x)", -30.0, 0.0, 10.0, HUGE_VAL), true, 0.0, 0.0, 1, 3,
                   {},
                   [](const Polylines& p) {

@@ -166,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                       d.m_dZoom = 250.0;
                   },
                   100, 800, 600, {0, 0, 800, -600}, {{600, -20, "1 unit = 2.50 дюймов"}}, {}, false, {}, {}},
+        // 0.4 / 100 in "%.2f" would read 0.00: a scale that is not zero gets three significant digits.
+        SheetCase{"ScaleTextOfAZoomOfPointFour", [](CKurvexDoc& d) {
+                      d.m_bScale = true;
+                      d.m_bAxes = false;
+                      d.m_dZoom = 0.4;
+                  },
+                  100, 800, 600, {0, 0, 800, -600}, {{600, -20, "1 unit = 0.00400 дюймов"}}, {}, false, {}, {}},
         SheetCase{"AxesOffHidesTheRuler", [](CKurvexDoc& d) {
                       d.m_bAxes = false;
                       d.m_bRuler = true;
@@ -355,6 +362,36 @@ TEST_F(SheetMessagesTest, RangeNoticesOnce) {
     EXPECT_TRUE(Draw().empty());
     m_doc.m_graphs.ElementAt(0).m_dStep = -1.0;
     EXPECT_EQ(Draw().size(), 1u);
+}
+
+// y = 50 from 0 to 140 by 20 under the default threshold 10: every chord is at least 20 long, so no
+// two samples are joined and nothing shows. The drawing says why, once.
+TEST_F(SheetMessagesTest, StepAboveTheBreakThresholdNoticesOnce) {
+    Add(m_doc, Explicit("50", 0, 140, 20));
+    const auto messages = Draw();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "График «50» не нарисован: шаг 20 больше, чем «Точки разрыва» (10), и никакие две соседние "
+              "точки не соединяются.\nУменьшите шаг или увеличьте «Точки разрыва».");
+    EXPECT_TRUE(m_drawing.m_bBroken);
+    EXPECT_TRUE(Draw().empty());
+    // Another threshold still above the step is another notice; one the step fits under is none.
+    m_doc.m_graphs.ElementAt(0).m_dBreak = 19.5;
+    EXPECT_EQ(Draw().size(), 1u);
+    m_doc.m_graphs.ElementAt(0).m_dBreak = 20.0;  // a chord equal to the threshold is joined
+    EXPECT_TRUE(Draw().empty());
+    EXPECT_FALSE(m_drawing.m_bBroken);
+}
+
+// The chord test is made for explicit graphs only: the other kinds join their samples whatever
+// the threshold, and a range of one sample has nothing to join.
+TEST_F(SheetMessagesTest, StepAboveTheBreakThresholdIsNoNoticeWhereNothingIsCut) {
+    CGraph polar = Explicit("", 0, 140, 20);
+    polar.m_nKind = GK_POLAR;
+    polar.m_strExprR = "50";
+    Add(m_doc, polar);
+    Add(m_doc, Explicit("50", 3, 3, 20));
+    EXPECT_TRUE(Draw().empty());
 }
 
 TEST(SheetDrawing, CurveBeyond32BitsKeepsItsVisiblePart) {
