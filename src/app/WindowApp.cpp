@@ -20,6 +20,7 @@
 #include "shell/WebHelp.h"
 #include "window/KurvexView.h"
 #include "window/MainFrame.h"
+#include "window/RecoveryKeeper.h"
 #include "window/WindowTools.h"
 
 CWindowApp::CWindowApp(CPrompter& prompter, const QString& strServerName)
@@ -65,8 +66,12 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
                      });
     // The desktop entry, the MIME type and the icon of this user, at every start.
     CDesktopRegistration::EnsureUserRegistration();
+    // Before anything else the copies of unsaved changes that a crash left; the file named on the
+    // command line comes after the question (and asks about a recovered document first).
+    m_pRecovery = std::make_unique<CRecoveryKeeper>(m_doc, m_prompter, m_pFrame.get());
+    const bool bRecovered = m_pRecovery->OfferCopies();
     // The command line: a new document, or the file named.
-    const bool bReady = strDocument.isEmpty() ? m_pFrame->Framework().NewDocument()
+    const bool bReady = strDocument.isEmpty() ? bRecovered || m_pFrame->Framework().NewDocument()
                                               : m_pFrame->Framework().OpenDocumentFile(strDocument);
     if (!bReady) {
         return false;

@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CPrompter;
+class CRecoveryKeeper;
 class CSingleInstance;
 class CWebHelp;
 class QSettings;
@@ -46,6 +47,8 @@ public:
     CKurvexDoc& Document() { return m_doc; }
     CMainFrame& MainFrame() const { return *m_pFrame; }
     CRecentFileList& RecentFiles() { return m_recent; }
+    // The recovery copies of the document; null until InitInstance has got that far.
+    CRecoveryKeeper* Recovery() const { return m_pRecovery.get(); }
 
 private:
     CPrompter& m_prompter;
@@ -56,6 +59,7 @@ private:
     CKurvexDoc m_doc;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<CRecoveryKeeper> m_pRecovery;  // after the frame: it goes first, at the normal end
     bool m_bHandedOver = false;
     bool m_bHandOverOpened = false;
 };
