@@ -46,7 +46,7 @@ public:
             QApplication::processEvents();
         }
         doc.SetModifiedFlag();
-        doc.UpdateAllViews();
+        doc.UpdateAllViews({CDocumentChange::EDITED});
     }
     ~CWindow() { m_app.Document().SetModifiedFlag(false); }
 

@@ -26,14 +26,15 @@ namespace {
 const char USAGE[] =
     "Использование: kurvex [ФАЙЛ.kvx]\n"
     "       kurvex --print ФАЙЛ.kvx | --print-to ПРИНТЕР|ЛИСТ.pdf ФАЙЛ.kvx\n"
-    "       kurvex --export ВЫХОД.png|ВЫХОД.svg|ВЫХОД.pdf [--width PX] [--height PX] [--dpi N] [--aliased] "
+    "       kurvex --export ВЫХОД.png|.jpg|.bmp|.svg|.pdf... [--width PX] [--height PX] [--dpi N] [--aliased] "
     "ФАЙЛ.kvx\n"
     "\n"
     "Без параметров открывает окно с новым документом, с файлом - окно с этим документом.\n"
     "--print печатает документ на принтере по умолчанию, --print-to - на заданном принтере или в файл PDF.\n"
     "\n"
     "--export рисует лист документа ФАЙЛ.kvx так, как его показывает окно с рабочей областью\n"
-    "заданного размера, и записывает рисунок в файл PNG, SVG или PDF (формат - по расширению).\n"
+    "заданного размера, и записывает рисунок в файл PNG, JPEG, BMP, SVG, PDF или другого формата,\n"
+    "который умеет записывать Qt (формат - по расширению).\n"
     "ФАЙЛ.kvx \"-\" читается из стандартного ввода. Рисунок записывается целиком или никак; прежний\n"
     "файл при ошибке остаётся.\n"
     "\n"
@@ -93,7 +94,7 @@ QString TypedOption(const QStringList& arguments, const QString& name) {
 }
 
 bool HasPictureSuffix(const QString& path) {
-    CSheetExporter::Format format{};
+    CSheetExporter::CFormat format;
     return CSheetExporter::FormatOfPath(path, format);
 }
 
@@ -235,12 +236,13 @@ bool CKurvexApp::ParseCommandLine(const QStringList& arguments, CCommandLine& li
     if (line.m_strExport == QStringLiteral("-")) {
         exitCode =
             UsageError(QStringLiteral("рисунок не выводится в стандартный вывод: после --export нужно "
-                                      "имя файла .png, .svg или .pdf"));
+                                      "имя файла рисунка (%1)")
+                           .arg(CSheetExporter::ExtensionList()));
         return false;
     }
     if (!HasPictureSuffix(line.m_strExport)) {
-        exitCode = UsageError(QStringLiteral("формат рисунка задаётся расширением .png, .svg или .pdf: «%1»")
-                                  .arg(line.m_strExport));
+        exitCode = UsageError(QStringLiteral("формат рисунка задаётся расширением (%1): «%2»")
+                                  .arg(CSheetExporter::ExtensionList(), line.m_strExport));
         return false;
     }
     if (line.m_strDocument.isEmpty()) {
@@ -302,7 +304,7 @@ int CKurvexApp::RunExport(const CCommandLine& line) {
     // Smooth like the window by default, the exact aliased picture on request.
     CSheetExporter exporter(line.m_nWidth, line.m_nHeight, line.m_nDpi);
     exporter.SetSmooth(!line.m_bAliased);
-    CSheetExporter::Format format{};
+    CSheetExporter::CFormat format;
     CSheetExporter::FormatOfPath(line.m_strExport, format);
     QString failure;
     const bool bWritten = exporter.Export(

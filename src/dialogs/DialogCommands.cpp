@@ -33,8 +33,11 @@ void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
     if (m_prompter.ExecDialog(dlg) == QDialog::Accepted) {
         doc.m_nCurrent = dlg.m_nSel >= 0 ? dlg.m_nSel : 0;
         doc.SetModifiedFlag();
+        doc.UpdateAllViews({CDocumentChange::EDITED});
+        return;
     }
-    doc.UpdateAllViews();
+    // Cancel changes nothing, and the views are updated all the same.
+    doc.UpdateAllViews({CDocumentChange::DISPLAY});
 }
 
 void CDialogCommands::OnParameters(CKurvexDoc& doc) {
@@ -60,8 +63,10 @@ void CDialogCommands::OnParameters(CKurvexDoc& doc) {
         doc.m_bInches = units.m_nUnits == 0;
         doc.m_crBack = others.m_crBack;
         doc.SetModifiedFlag();
+        doc.UpdateAllViews({CDocumentChange::EDITED});
+        return;
     }
-    doc.UpdateAllViews();
+    doc.UpdateAllViews({CDocumentChange::DISPLAY});
 }
 
 void CDialogCommands::ShowResult(const QString& strText) {

@@ -35,7 +35,9 @@ QLabel* CFormulaDlg::NewText(const char* pszId, const QString& strName, const QS
                              Qt::Alignment alignment) {
     auto* pLabel = new CFormulaText(strText, this);
     pLabel->setObjectName(QString::fromLatin1(pszId));
-    pLabel->setAccessibleName(strName);
+    // No accessible name: a screen reader hears the value or limit itself, as it is shown, and
+    // what it is as the description.
+    pLabel->setAccessibleDescription(strName);
     pLabel->setAlignment(alignment);
     return pLabel;
 }

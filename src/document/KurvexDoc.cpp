@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "document/ScaleBarState.h"
 #include "platform/FileIo.h"
 #include "platform/NumberText.h"
 #include "platform/RussianPlural.h"
@@ -39,18 +40,6 @@ void CKurvexDoc::TakeFields(CKurvexDoc&& other) {
     m_graphs = std::move(other.m_graphs);
 }
 
-void CKurvexDoc::ShowScaleBar(const CScaleBarState& state) {
-    if (m_pScaleBar != nullptr) {
-        m_pScaleBar->SetScaleBarState(state);
-    }
-}
-
-void CKurvexDoc::RedrawMainWindow() {
-    if (m_pMainWindow != nullptr) {
-        m_pMainWindow->RedrawNow();
-    }
-}
-
 // --- the views ---
 
 void CKurvexDoc::AddView(CDocumentView* pView) {
@@ -63,12 +52,12 @@ void CKurvexDoc::RemoveView(CDocumentView* pView) {
     std::erase(m_aViews, pView);
 }
 
-void CKurvexDoc::UpdateAllViews() {
+void CKurvexDoc::UpdateAllViews(const CDocumentChange& change) {
     // A view may detach itself (or another) while it is told; the copy keeps the walk valid.
     const std::vector<CDocumentView*> views = m_aViews;
     for (CDocumentView* pView : views) {
         if (std::find(m_aViews.begin(), m_aViews.end(), pView) != m_aViews.end()) {
-            pView->OnUpdate();
+            pView->OnUpdate(change);
         }
     }
 }
@@ -234,8 +223,6 @@ bool CKurvexDoc::OnNewDocument() {
     m_strPathName.clear();
     m_strTitle = UNTITLED;
     m_bModified = false;
-    ++m_nLoadCount;
-    ShowScaleBar(NewScaleBarState());
     return true;
 }
 
@@ -247,15 +234,12 @@ bool CKurvexDoc::OnOpenDocument(const std::string& path, CMessageSink& messages)
         return false;
     }
     if (!ReadFromBytes(bytes, message)) {
-        OnNewDocument();
         messages.ShowMessage("Документ «" + path + "» не открыт: " + message + ".");
         return false;
     }
     m_strPathName = path;
     m_strTitle = TitleOf(path);
     m_bModified = false;
-    ++m_nLoadCount;
-    ShowScaleBar(ScaleBarStateForZoom(m_dZoom));
     return true;
 }
 
@@ -269,7 +253,6 @@ bool CKurvexDoc::OnSaveDocument(const std::string& path, CMessageSink& messages)
     m_strPathName = path;
     m_strTitle = TitleOf(path);
     m_bModified = false;
-    ++m_nSaveCount;
     return true;
 }
 
@@ -280,8 +263,6 @@ bool CKurvexDoc::OnRecoverDocument(std::string_view bytes, const std::string& pa
     m_strPathName = path;
     m_strTitle = path.empty() ? std::string(UNTITLED) : TitleOf(path);
     m_bModified = true;
-    ++m_nLoadCount;
-    ShowScaleBar(ScaleBarStateForZoom(m_dZoom));
     return true;
 }
 
@@ -289,21 +270,21 @@ bool CKurvexDoc::OnRecoverDocument(std::string_view bytes, const std::string& pa
 
 void CKurvexDoc::OnToggleShowAll() {
     m_bShowAll = !m_bShowAll;
-    RedrawMainWindow();
+    UpdateAllViews({CDocumentChange::DISPLAY});
 }
 
 void CKurvexDoc::OnPrevGraph() {
     if (m_nCurrent > 0) {
         --m_nCurrent;
     }
-    RedrawMainWindow();
+    UpdateAllViews({CDocumentChange::DISPLAY});
 }
 
 void CKurvexDoc::OnNextGraph() {
     if (m_nCurrent < m_graphs.GetSize() - 1) {
         ++m_nCurrent;
     }
-    RedrawMainWindow();
+    UpdateAllViews({CDocumentChange::DISPLAY});
 }
 
 CCommandState CKurvexDoc::OnUpdateViewAll() const {

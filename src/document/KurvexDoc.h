@@ -9,18 +9,15 @@
 #include "document/CommandState.h"
 #include "document/DocumentView.h"
 #include "document/GraphArray.h"
-#include "document/ScaleBarLink.h"
 #include "platform/Archive.h"
 #include "platform/MessageSink.h"
-#include "platform/RedrawTarget.h"
 #include "platform/RgbColor.h"
 
 // The one document: the graphs and the settings of the sheet they are drawn on. The view, the
-// dialogs' callers and the scale bar read and write the fields directly. New and Open reinitialise
-// the same object; construction gives every field its New value.
-//
-// The shell attaches the scale bar and the main window it has; without them (kurvex-cli, tests) the
-// document simply has nobody to tell. Messages for the user go to the sink the caller passes.
+// dialogs' callers and the scale bar read and write the fields directly and then tell the views what
+// changed (UpdateAllViews). New and Open reinitialise the same object; construction gives every
+// field its New value. The document knows no window: without views (kurvex-cli, tests) it simply
+// has nobody to tell. Messages for the user go to the sink the caller passes.
 class CKurvexDoc {
 public:
     double m_dZoom = 100.0;       // logical units of the sheet per graph unit
@@ -38,30 +35,27 @@ public:
     // The title of a document that has no file yet.
     static constexpr std::string_view UNTITLED = "Безымянный";
 
-    // --- the shell's parts; either may be null ---
-    void SetScaleBar(CScaleBarLink* pScaleBar) { m_pScaleBar = pScaleBar; }
-    void SetMainWindow(CRedrawTarget* pMainWindow) { m_pMainWindow = pMainWindow; }
-
     // --- the views: each is told of every change, in the order they were added ---
     void AddView(CDocumentView* pView);
     void RemoveView(CDocumentView* pView);
-    void UpdateAllViews();
+    void UpdateAllViews(const CDocumentChange& change);
 
     // --- New, Open, Save ---
-    // Every field to its New value, no path, the untitled title, not modified; the scale bar to
-    // factor 2, position 50, label 2.000.
+    // Every field to its New value, no path, the untitled title, not modified. The caller tells the
+    // views (REPLACED).
     bool OnNewDocument();
-    // Reads the file at path. A file that cannot be read at all leaves the document as it was; a file
-    // that is read but refused leaves a New document. Both tell messages why. On success the path,
-    // the title and the scale bar follow the file and the document is not modified.
+    // Reads the file at path. A file that cannot be read or is refused leaves the document as it was
+    // (its graphs, path, title and modified flag: the user's work never goes because another file is
+    // bad) and messages says why. On success the path and the title follow the file and the document
+    // is not modified; the caller tells the views (REPLACED).
     bool OnOpenDocument(const std::string& path, CMessageSink& messages);
     // Save and Save As: writes the document to path without ever leaving a half-written file there.
     // On success the document takes path as its own and is no longer modified; on failure nothing
     // of the document changes (it stays modified) and messages says why.
     bool OnSaveDocument(const std::string& path, CMessageSink& messages);
     // Takes the document from a recovery copy's bytes as the unsaved state of the file at path (empty:
-    // untitled): that path and title, modified, the scale bar following the zoom. On failure the
-    // document is unchanged and message says why.
+    // untitled): that path and title, modified; the caller tells the views it was replaced. On
+    // failure the document is unchanged and message says why.
     bool OnRecoverDocument(std::string_view bytes, const std::string& path, std::string& message);
 
     // Writes the document to a storing archive, or reads it from a loading one. Reading takes only
@@ -83,12 +77,7 @@ public:
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     const std::string& GetPathName() const { return m_strPathName; }
     const std::string& GetTitle() const { return m_strTitle; }
-    // How often the document was replaced (New, Open, an Open that left a New document) and saved:
-    // a view told of a change can tell a replaced or saved document from an edit.
-    std::uint64_t LoadCount() const { return m_nLoadCount; }
-    std::uint64_t SaveCount() const { return m_nSaveCount; }
-
-    // --- display commands: they redraw the main window at once and leave the modified flag ---
+    // --- display commands: they tell the views of a DISPLAY change and leave the modified flag ---
     // "В&се" and "&Один" both toggle between all graphs and the current one.
     void OnToggleShowAll();
     // "П&редыдущий", "С&ледующий": move the current graph within the list, never past either end.
@@ -110,15 +99,9 @@ private:
     // Moves the stored fields of other into this document; the path, the flags and the shell's
     // parts stay.
     void TakeFields(CKurvexDoc&& other);
-    void ShowScaleBar(const CScaleBarState& state);
-    void RedrawMainWindow();
 
     std::string m_strPathName;
     std::string m_strTitle{UNTITLED};
     bool m_bModified = false;
-    std::uint64_t m_nLoadCount = 0;
-    std::uint64_t m_nSaveCount = 0;
-    CScaleBarLink* m_pScaleBar = nullptr;
-    CRedrawTarget* m_pMainWindow = nullptr;
     std::vector<CDocumentView*> m_aViews;
 };

@@ -1,8 +1,16 @@
 #include "document/UndoHistory.h"
 
+#include <algorithm>
+
 #include "document/KurvexDoc.h"
 
 namespace {
+
+// The file's header keeps the current graph in bytes 12 to 15 and the all-or-one flag in bytes 40
+// to 43: the display, which alone never makes two states different.
+constexpr std::size_t CURRENT_AT = 12;
+constexpr std::size_t SHOW_ALL_AT = 40;
+constexpr std::size_t DISPLAY_BYTES = 4;
 
 // The file bytes of doc; false only for a string that no length prefix can hold.
 bool Snapshot(const CKurvexDoc& doc, std::string& bytes) {
@@ -10,13 +18,32 @@ bool Snapshot(const CKurvexDoc& doc, std::string& bytes) {
     return doc.WriteToBytes(bytes, message);
 }
 
+bool SameOutside(const std::string& a, const std::string& b, std::size_t from, std::size_t to) {
+    return std::equal(a.begin() + static_cast<std::ptrdiff_t>(from), a.begin() + static_cast<std::ptrdiff_t>(to),
+                      b.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
 }  // namespace
+
+CUndoHistory::CDisplay CUndoHistory::DisplayOf(const CKurvexDoc& doc) {
+    return {doc.m_bShowAll, doc.m_nCurrent};
+}
+
+bool CUndoHistory::SameState(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.size() < SHOW_ALL_AT + DISPLAY_BYTES) {
+        return a == b;
+    }
+    return SameOutside(a, b, 0, CURRENT_AT) &&
+           SameOutside(a, b, CURRENT_AT + DISPLAY_BYTES, SHOW_ALL_AT) &&
+           SameOutside(a, b, SHOW_ALL_AT + DISPLAY_BYTES, a.size());
+}
 
 void CUndoHistory::Reset(const CKurvexDoc& doc) {
     m_aStates.clear();
     m_nCurrent = 0;
     m_strSaved.clear();
     m_nBytes = 0;
+    m_display = DisplayOf(doc);
     EndRun();
     std::string bytes;
     if (!Snapshot(doc, bytes)) {
@@ -24,7 +51,11 @@ void CUndoHistory::Reset(const CKurvexDoc& doc) {
     }
     m_strSaved = bytes;
     m_nBytes = 2 * bytes.size();
-    m_aStates.push_back(std::move(bytes));
+    m_aStates.push_back({std::move(bytes), m_display, false});
+}
+
+void CUndoHistory::NoteDisplay(const CKurvexDoc& doc) {
+    m_display = DisplayOf(doc);
 }
 
 bool CUndoHistory::Commit(const CKurvexDoc& doc, std::uint32_t nMergeKey, std::int64_t nTimeMs) {
@@ -32,45 +63,52 @@ bool CUndoHistory::Commit(const CKurvexDoc& doc, std::uint32_t nMergeKey, std::i
     if (!Snapshot(doc, bytes)) {
         return false;
     }
+    const CDisplay display = DisplayOf(doc);
     if (m_aStates.empty()) {
         // Reset could not take the state before: this one is the first the history knows.
         m_nBytes += bytes.size();
-        m_aStates.push_back(std::move(bytes));
+        m_aStates.push_back({std::move(bytes), display, false});
         m_nCurrent = 0;
+        m_display = display;
         EndRun();
         return false;
     }
     const std::int64_t pause = nTimeMs - m_nRunTimeMs;
     const bool merge = m_bRunOpen && nMergeKey != NO_MERGE && nMergeKey == m_nRunKey && pause >= 0 &&
                        pause <= MERGE_PAUSE_MS;
-    if (bytes == m_aStates[m_nCurrent]) {
+    if (SameState(bytes, m_aStates[m_nCurrent].m_strBytes)) {
         // Nothing stored changed; a run stays open so that its next change still joins it.
         if (merge) {
             m_nRunTimeMs = nTimeMs;
         }
+        m_display = display;
         return false;
     }
     while (CanRedo()) {
-        m_nBytes -= m_aStates.back().size();
+        m_nBytes -= m_aStates.back().m_strBytes.size();
         m_aStates.pop_back();
     }
     if (merge) {
-        m_nBytes -= m_aStates[m_nCurrent].size();
+        CState& state = m_aStates[m_nCurrent];
+        m_nBytes -= state.m_strBytes.size();
         m_nBytes += bytes.size();
-        m_aStates[m_nCurrent] = std::move(bytes);
-        if (m_aStates[m_nCurrent] == m_aStates[m_nCurrent - 1]) {
+        state.m_strBytes = std::move(bytes);
+        state.m_bDisplayChanged = display != state.m_displayBefore;
+        if (SameState(state.m_strBytes, m_aStates[m_nCurrent - 1].m_strBytes)) {
             // The run came back to where it started: no step is left.
-            m_nBytes -= m_aStates[m_nCurrent].size();
+            m_nBytes -= state.m_strBytes.size();
             m_aStates.pop_back();
             --m_nCurrent;
+            m_display = display;
             EndRun();
             return true;
         }
     } else {
         m_nBytes += bytes.size();
-        m_aStates.push_back(std::move(bytes));
+        m_aStates.push_back({std::move(bytes), m_display, display != m_display});
         ++m_nCurrent;
     }
+    m_display = display;
     m_bRunOpen = true;
     m_nRunKey = nMergeKey;
     m_nRunTimeMs = nTimeMs;
@@ -100,12 +138,24 @@ void CUndoHistory::MarkSaved(const CKurvexDoc& doc) {
 }
 
 bool CUndoHistory::MoveTo(std::size_t index, CKurvexDoc& doc) {
+    // The step crossed: from the current state back to index (undo) or on to it (redo).
+    const bool bUndo = index < m_nCurrent;
+    const CState& step = m_aStates[bUndo ? m_nCurrent : index];
+    const CDisplay live = DisplayOf(doc);
     std::string message;
-    if (!doc.ReadFromBytes(m_aStates[index], message)) {
+    if (!doc.ReadFromBytes(m_aStates[index].m_strBytes, message)) {
         return false;
     }
+    if (!step.m_bDisplayChanged) {
+        doc.m_bShowAll = live.m_bShowAll;
+        doc.m_nCurrent = live.m_nCurrent;
+    } else if (bUndo) {
+        doc.m_bShowAll = step.m_displayBefore.m_bShowAll;
+        doc.m_nCurrent = step.m_displayBefore.m_nCurrent;
+    }
     m_nCurrent = index;
-    doc.SetModifiedFlag(m_aStates[index] != m_strSaved);
+    m_display = DisplayOf(doc);
+    doc.SetModifiedFlag(!SameState(m_aStates[index].m_strBytes, m_strSaved));
     EndRun();
     return true;
 }
@@ -113,12 +163,12 @@ bool CUndoHistory::MoveTo(std::size_t index, CKurvexDoc& doc) {
 void CUndoHistory::DropOldest() {
     // The current state always stays; only steps that lead to it can go.
     while (m_nCurrent > 0 && (m_aStates.size() - 1 > MAX_STEPS || m_nBytes > MAX_BYTES)) {
-        m_nBytes -= m_aStates.front().size();
+        m_nBytes -= m_aStates.front().m_strBytes.size();
         m_aStates.pop_front();
         --m_nCurrent;
     }
     while (CanRedo() && m_nBytes > MAX_BYTES) {
-        m_nBytes -= m_aStates.back().size();
+        m_nBytes -= m_aStates.back().m_strBytes.size();
         m_aStates.pop_back();
     }
 }

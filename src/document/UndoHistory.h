@@ -14,6 +14,12 @@ class CKurvexDoc;
 // The history holds at most MAX_STEPS steps and MAX_BYTES of snapshots (the saved state's copy
 // included); the oldest steps go first. Undo and Redo set the modified flag to whether the state
 // reached differs from the one last saved or opened.
+//
+// The display (all graphs or one, the current graph) changes without a step of its own. An undo or
+// redo gives back only what its step changed: the display chosen since stays, unless the step
+// itself changed the display (a function list that chose another graph), and then the display
+// comes back as it was on that side of the step. Two states that differ only in the display are
+// the same state.
 class CUndoHistory {
 public:
     static constexpr std::size_t MAX_STEPS = 200;
@@ -27,6 +33,9 @@ public:
 
     // New or Open: an empty history whose only state is doc's, which is also the saved state.
     void Reset(const CKurvexDoc& doc);
+
+    // The display of doc changed (all or one, the current graph) without a step.
+    void NoteDisplay(const CKurvexDoc& doc);
 
     // After every change that marked doc modified. A change with the merge key of the previous commit
     // (not NO_MERGE), at most MERGE_PAUSE_MS after it and with no undo, redo or save in between,
@@ -51,15 +60,29 @@ public:
     std::size_t Bytes() const { return m_nBytes; }
 
 private:
+    struct CDisplay {
+        bool m_bShowAll = true;
+        std::int32_t m_nCurrent = 0;
+        friend bool operator==(const CDisplay&, const CDisplay&) = default;
+    };
+    struct CState {
+        std::string m_strBytes;     // the file bytes of the state
+        CDisplay m_displayBefore;   // the display just before the step that led here
+        bool m_bDisplayChanged = false;  // that step changed the display
+    };
+    static CDisplay DisplayOf(const CKurvexDoc& doc);
+    static bool SameState(const std::string& a, const std::string& b);
+
     bool MoveTo(std::size_t index, CKurvexDoc& doc);
     void DropOldest();
     void EndRun() { m_bRunOpen = false; }
 
-    std::deque<std::string> m_aStates;  // file bytes of each state, oldest first
+    std::deque<CState> m_aStates;  // each state, oldest first
     std::size_t m_nCurrent = 0;         // index of the document's state in m_aStates
     std::string m_strSaved;             // file bytes of the state last saved or opened
     std::size_t m_nBytes = 0;
     bool m_bRunOpen = false;  // the current state came from the last commit and may be extended
     std::uint32_t m_nRunKey = NO_MERGE;
     std::int64_t m_nRunTimeMs = 0;
+    CDisplay m_display;  // the document's display as last committed, restored or noted
 };

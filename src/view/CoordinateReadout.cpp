@@ -59,9 +59,15 @@ std::string CCoordinateReadout::PointText(const CSheetMapping& mapping, const CS
 
 std::string CCoordinateReadout::ValueText(const CCompiledExpression& expression, double x, double xPerPixel,
                                           double yPerPixel) {
-    const std::string argument = "f(" + FormatCoordinate(x, xPerPixel) + ")";
+    const std::string shown = FormatCoordinate(x, xPerPixel);
+    const std::string argument = "f(" + shown + ")";
+    // The value belongs to the argument as shown, not to the pointer's unrounded x.
+    double xShown = x;
+    if (!ParseDouble(shown, xShown)) {
+        xShown = x;
+    }
     double y = 0.0;
-    if (!expression.Evaluate(x, y) || !std::isfinite(y)) {
+    if (!expression.Evaluate(xShown, y) || !std::isfinite(y)) {
         return argument + " не определена";
     }
     return argument + "=" + FormatCoordinate(y, yPerPixel);

@@ -27,8 +27,9 @@ public:
 
     // "x=…  y=…" for the pixel (device pixels of the client area).
     static std::string PointText(const CSheetMapping& mapping, const CSheetPixels& pixels, CPoint pixel);
-    // "f(x)=y" or "f(x) не определена" for the value of expression at x; where the drawing leaves a
-    // gap (a failed or non-finite value), the value is not defined.
+    // "f(x)=y" or "f(x) не определена": x as the pane shows it (rounded to the pixel's decimals) and
+    // the value of expression at that shown x; where the drawing leaves a gap (a failed or
+    // non-finite value), the value is not defined.
     static std::string ValueText(const CCompiledExpression& expression, double x, double xPerPixel,
                                  double yPerPixel);
 

@@ -55,7 +55,7 @@ bool CDocumentFramework::SaveModified() {
 
 bool CDocumentFramework::NewDocument() {
     const bool bDone = m_doc.OnNewDocument();
-    m_doc.UpdateAllViews();
+    m_doc.UpdateAllViews({CDocumentChange::REPLACED});
     return bDone;
 }
 
@@ -87,8 +87,9 @@ bool CDocumentFramework::OpenDocumentFile(const QString& strPath) {
         m_recent.Remove(static_cast<int>(nIndex));
     }
     RememberSettings();
-    // Also after a refused file: the document is then a new one.
-    m_doc.UpdateAllViews();
+    if (bOpened) {
+        m_doc.UpdateAllViews({CDocumentChange::REPLACED});
+    }
     return bOpened;
 }
 
@@ -106,7 +107,6 @@ bool CDocumentFramework::OnOpenRecentFile(int nIndex) {
                               CPrompter::EIcon::EXCLAMATION, CPrompter::EButtons::OK);
         m_recent.Remove(nIndex);
         RememberSettings();
-        m_doc.UpdateAllViews();
         return false;
     }
     return OpenDocumentFile(path);
@@ -152,8 +152,8 @@ bool CDocumentFramework::SaveTo(const QString& strPath) {
     if (bSaved) {
         m_recent.Add(strPath);
         RememberSettings();
+        m_doc.UpdateAllViews({CDocumentChange::SAVED});
     }
-    m_doc.UpdateAllViews();
     return bSaved;
 }
 

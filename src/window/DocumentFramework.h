@@ -30,7 +30,8 @@ public:
     // The file chooser, then OpenDocumentFile.
     bool OnFileOpen();
     // Opens a file from the command line, the recent list, a drop or another instance, after the
-    // save prompt. A file that cannot be opened is reported and dropped from the recent list.
+    // save prompt. A file that cannot be opened is reported and dropped from the recent list, and the
+    // document stays as it was (its graphs, path, title, modified mark and undo history).
     bool OpenDocumentFile(const QString& strPath);
     // The recent file nIndex (0 to 3).
     bool OnOpenRecentFile(int nIndex);

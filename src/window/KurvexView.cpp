@@ -65,7 +65,7 @@ QString CKurvexView::UnitText(const CKurvexDoc& doc) {
     return doc.m_bInches ? QStringLiteral("Дюймы") : QStringLiteral("Сантиметры");
 }
 
-void CKurvexView::OnUpdate() {
+void CKurvexView::OnUpdate(const CDocumentChange& /*change*/) {
     m_panes.SetPaneText(1, ScaleText(m_doc));
     m_panes.SetPaneText(2, UnitText(m_doc));
     repaint();
@@ -167,8 +167,9 @@ void CKurvexView::mouseMoveEvent(QMouseEvent* pEvent) {
         m_doc.m_nOffsetY = MovedOffset(m_doc.m_nOffsetY, pt.y() - m_ptLast.y());
         m_ptLast = pt;
         m_doc.SetModifiedFlag();
-        // Panes, the sheet (redrawn before this returns), the title's modified mark.
-        m_doc.UpdateAllViews();
+        // Panes, the sheet (redrawn before this returns), the title's modified mark; the undo step
+        // waits for the button to come up.
+        m_doc.UpdateAllViews({CDocumentChange::EDITED});
     }
     QWidget::mouseMoveEvent(pEvent);
 }

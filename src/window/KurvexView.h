@@ -37,8 +37,9 @@ public:
     // Writes the move mode back.
     ~CKurvexView() override;
 
-    // The document changed: the scale and the unit into panes 1 and 2, then a redraw at once.
-    void OnUpdate() override;
+    // The document changed (any kind): the scale and the unit into panes 1 and 2, then a redraw at
+    // once.
+    void OnUpdate(const CDocumentChange& change) override;
 
     // "Пере&двигать график" and its check mark.
     void OnMoveGraph() { m_bMove = !m_bMove; }

@@ -1,5 +1,6 @@
 #include "window/MainFrame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -108,8 +110,7 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
     setCentralWidget(m_pView);
     m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(),
                                               [this] { UpdateCommands(); }, this);
-    m_wndScaleBar = new CScaleBar(m_pTools->ZoomTarget(), this);
-    m_pTools->SetScaleBar(m_wndScaleBar);
+    m_wndScaleBar = new CScaleBar(m_doc, m_pTools->ZoomTarget(), this);
     m_pTools->SetPrinter(&m_sheetPrinter);
     createActions();
     createMenus();
@@ -118,10 +119,9 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
     resize(800, 600);
     readSettings();
 
-    m_doc.SetScaleBar(m_wndScaleBar);
-    m_doc.SetMainWindow(this);
     // The sheet first: its panes are written before the title and the commands follow.
     m_doc.AddView(m_pView);
+    m_doc.AddView(m_wndScaleBar);
     m_pTools->Attach();
     m_doc.AddView(this);
     UpdateTitle();
@@ -131,9 +131,8 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
 CMainFrame::~CMainFrame() {
     m_doc.RemoveView(this);
     m_pTools->Detach();
+    m_doc.RemoveView(m_wndScaleBar);
     m_doc.RemoveView(m_pView);
-    m_doc.SetScaleBar(nullptr);
-    m_doc.SetMainWindow(nullptr);
 }
 
 void CMainFrame::createActions() {
@@ -430,7 +429,7 @@ QString CMainFrame::PaneText(int nPane) const {
     }
 }
 
-void CMainFrame::OnUpdate() {
+void CMainFrame::OnUpdate(const CDocumentChange& /*change*/) {
     UpdateTitle();
     UpdateCommands();
 }
@@ -460,11 +459,6 @@ void CMainFrame::UpdateRecentFiles() {
             pAction->setVisible(i == 0 && m_recent.GetSize() == 0);
         }
     }
-}
-
-void CMainFrame::RedrawNow() {
-    m_pView->repaint();
-    UpdateCommands();
 }
 
 void CMainFrame::OnFunctions() {
@@ -526,7 +520,10 @@ void CMainFrame::OnAppAbout() {
 }
 
 bool CMainFrame::event(QEvent* pEvent) {
-    if (pEvent->type() == QEvent::EnterWhatsThisMode) {
+    if (pEvent->type() == QEvent::Show) {
+        // Only now is the window system's frame known: the whole frame comes within the screen.
+        QMetaObject::invokeMethod(this, &CMainFrame::KeepWithinScreen, Qt::QueuedConnection);
+    } else if (pEvent->type() == QEvent::EnterWhatsThisMode) {
         m_wndPrompt->setText(ContextHelpText());
     } else if (pEvent->type() == QEvent::LeaveWhatsThisMode) {
         m_wndPrompt->setText(IdleText());
@@ -552,6 +549,30 @@ void CMainFrame::readSettings() {
     const QByteArray geometry = settings->value(WindowSection() + QStringLiteral("/Geometry")).toByteArray();
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+    }
+    KeepWithinScreen();
+}
+
+void CMainFrame::KeepWithinScreen() {
+    // A geometry saved at another scale or on a larger screen, or written by hand, would put the
+    // window (and its status bar) out of sight or make it enormous: it comes back within the screen.
+    const QScreen* pScreen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (pScreen == nullptr) {
+        return;
+    }
+    const QRect available = pScreen->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    const QSize bounded = size().boundedTo(available.size() - frameExtra).expandedTo(minimumSizeHint());
+    if (bounded != size()) {
+        resize(bounded.boundedTo(available.size()));
+    }
+    QRect frame = frameGeometry();
+    if (!available.contains(frame)) {
+        frame.moveLeft(std::clamp(frame.left(), available.left(),
+                                  std::max(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), available.top(),
+                                 std::max(available.top(), available.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
     }
 }
 
@@ -622,6 +643,9 @@ void CMainFrame::OpenFiles(const QStringList& files, std::function<void(bool)> f
     }
     // One document: the first file is the one opened. No file: the window only comes forward.
     const bool bOpened = files.isEmpty() || m_framework.OpenDocumentFile(files.first());
+    if (!files.isEmpty()) {
+        UpdateCommands();
+    }
     activateWindow();
     raise();
     if (fnDone) {

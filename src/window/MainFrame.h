@@ -10,7 +10,6 @@
 
 #include "dialogs/DialogCommands.h"
 #include "document/DocumentView.h"
-#include "platform/RedrawTarget.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "shell/SheetPrinter.h"
 #include "window/CommandTable.h"
@@ -34,7 +33,7 @@ class QToolBar;
 // middle and the status bar with its panes (the fourth, the pointer's readout, is CWindowTools'). It wires commands to the document, the sheet and
 // the shell's pieces; the decisions are theirs. Its title, modified mark and command states follow
 // the document's update of its views.
-class CMainFrame : public QMainWindow, public CDocumentView, public CRedrawTarget, public CStatusPanes {
+class CMainFrame : public QMainWindow, public CDocumentView, public CStatusPanes {
     Q_OBJECT
 
 public:
@@ -50,9 +49,7 @@ public:
     static QString UnitsTemplate() { return QStringLiteral("___________"); }
 
     // The document changed: title, modified mark, recent files, command states.
-    void OnUpdate() override;
-    // Redraws the whole window at once (the display commands of the document).
-    void RedrawNow() override;
+    void OnUpdate(const CDocumentChange& change) override;
     // Pane 1 or 2.
     void SetPaneText(int nPane, const QString& strText) override;
     // What pane 0, 1 or 2 shows now.
@@ -91,7 +88,7 @@ public:
     // has closed. fnDone, when given, learns whether the file was opened (no file: true).
     void OpenFiles(const QStringList& files, std::function<void(bool)> fnDone = {});
 
-    // Settings of the window itself: its geometry.
+    // Settings of the window itself: its geometry, restored within the available screen.
     void readSettings();
     void writeSettings() const;
 
@@ -108,6 +105,7 @@ private:
     void createToolBars();
     void createStatusBar();
     bool maybeSave();
+    void KeepWithinScreen();
     void UpdateRecentFiles();
     void UpdateTitle();
     static QStringList DocumentsOf(const QMimeData* pData);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
-#include <QTemporaryDir>
 
 #include "document/KurvexDoc.h"
 #include "platform/FileIo.h"
@@ -33,13 +32,16 @@ QString CPictureExporter::SuggestedPath() const {
     return QFileInfo(QFile::decodeName(m_doc.GetPathName().c_str())).dir().filePath(strName);
 }
 
+QString CPictureExporter::Filter() {
+    return QStringLiteral("Рисунки (%1)").arg(CSheetExporter::FilterPatterns());
+}
+
 void CPictureExporter::OnExportPicture() {
     QString strPath = m_prompter.GetSaveFileName(m_pParent, Caption(), SuggestedPath(), Filter());
     if (strPath.isEmpty()) {
         return;
     }
-    CSheetExporter::Format format{};
-    if (!CSheetExporter::FormatOfPath(strPath, format)) {
+    if (QFileInfo(strPath).suffix().isEmpty()) {
         strPath += QStringLiteral(".png");
         if (!CDocumentFramework::MayReplaceCompletedName(m_prompter, m_pParent, strPath)) {
             return;
@@ -57,6 +59,23 @@ bool CPictureExporter::ExportTo(const QString& strPath) {
     return true;
 }
 
+CSheetExporter CPictureExporter::Exporter() const {
+    const auto dpi = static_cast<std::int32_t>(std::lround(m_view.DevicePixelsPerInchX()));
+    CSheetExporter exporter(m_view.DeviceWidth(), m_view.DeviceHeight(), dpi);
+    exporter.SetSmooth(m_view.IsSmooth());
+    return exporter;
+}
+
+CSheetExporter::DrawFunction CPictureExporter::Drawing() const {
+    CSheetDrawing& drawing = m_view.Drawing();
+    const CKurvexDoc& doc = m_doc;
+    // The window's own drawing: its compiled expressions and traced samples are reused, and what it
+    // has to tell was told when the window drew the same document.
+    return [&drawing, &doc](CDeviceContext& dc, std::int32_t width, std::int32_t height) {
+        drawing.OnDraw(dc, doc, width, height);
+    };
+}
+
 bool CPictureExporter::Export(const QString& strPath, QString& strMessage) {
     // A picture written over the document's own file (by its name or through a link) would replace
     // the document behind the window's back, as kurvex --export refuses too.
@@ -65,24 +84,13 @@ bool CPictureExporter::Export(const QString& strPath, QString& strMessage) {
             QStringLiteral("Рисунок не записан: «%1» - это файл самого документа, он остался прежним.").arg(strPath);
         return false;
     }
-    CSheetExporter::Format format{};
+    CSheetExporter::CFormat format;
     if (!CSheetExporter::FormatOfPath(strPath, format)) {
-        strMessage = QStringLiteral("Рисунок «%1» не записан: известны только PNG, SVG и PDF.").arg(strPath);
+        strMessage = QStringLiteral("Рисунок «%1» не записан: формат задаётся расширением, известны %2.")
+                         .arg(QDir::toNativeSeparators(strPath), CSheetExporter::ExtensionList());
         return false;
     }
-    const auto dpi = static_cast<std::int32_t>(std::lround(m_view.DevicePixelsPerInchX()));
-    CSheetExporter exporter(m_view.DeviceWidth(), m_view.DeviceHeight(), dpi);
-    exporter.SetSmooth(m_view.IsSmooth());
-    CSheetDrawing& drawing = m_view.Drawing();
-    const CKurvexDoc& doc = m_doc;
-    // The window's own drawing: its compiled expressions and traced samples are reused, and what it
-    // has to tell was told when the window drew the same document.
-    return exporter.Export(
-        strPath, format,
-        [&drawing, &doc](CDeviceContext& dc, std::int32_t width, std::int32_t height) {
-            drawing.OnDraw(dc, doc, width, height);
-        },
-        strMessage);
+    return Exporter().Export(strPath, format, Drawing(), strMessage);
 }
 
 void CPictureExporter::OnCopyPicture() {
@@ -92,30 +100,23 @@ void CPictureExporter::OnCopyPicture() {
 }
 
 QMimeData* CPictureExporter::MakeMimeData() {
-    // The exporter writes files only: both pictures go through a private folder, so that the
-    // clipboard holds exactly what an export of the sheet would write.
-    const QTemporaryDir folder;
+    // Both pictures are made in memory by the exporter, so that the clipboard holds exactly what an
+    // export of the sheet would write.
+    const CSheetExporter exporter = Exporter();
+    QImage image;
+    QByteArray svg;
     QString strMessage;
-    if (!folder.isValid()) {
-        ShowFailure(
-            QStringLiteral("Рисунок не скопирован: нет временной папки (%1).").arg(folder.errorString()));
+    if (!exporter.Paint(Drawing(), image)) {
+        ShowFailure(QStringLiteral("Рисунок не скопирован: его не удалось построить."));
         return nullptr;
     }
-    const QString strPng = folder.filePath(QStringLiteral("sheet.png"));
-    const QString strSvg = folder.filePath(QStringLiteral("sheet.svg"));
-    if (!Export(strPng, strMessage) || !Export(strSvg, strMessage)) {
+    if (!exporter.Encode({CSheetExporter::CFormat::SVG, {}}, Drawing(), svg, strMessage)) {
         ShowFailure(strMessage);
-        return nullptr;
-    }
-    QImage image(strPng, "png");
-    QFile svg(strSvg);
-    if (image.isNull() || !svg.open(QIODevice::ReadOnly)) {
-        ShowFailure(QStringLiteral("Рисунок не скопирован: его не удалось прочитать из временной папки."));
         return nullptr;
     }
     auto pData = std::make_unique<QMimeData>();
     pData->setImageData(image);
-    pData->setData(QStringLiteral("image/svg+xml"), svg.readAll());
+    pData->setData(QStringLiteral("image/svg+xml"), svg);
     return pData.release();
 }
 

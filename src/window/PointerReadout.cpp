@@ -23,7 +23,8 @@ CPointerReadout::CPointerReadout(CKurvexDoc& doc, CKurvexView& view, QStatusBar&
     const QString strTemplate = QStringLiteral("x=-0000.000  y=-0000.000");
     m_wndPane->setMinimumWidth(m_wndPane->fontMetrics().horizontalAdvance(strTemplate) +
                                2 * m_wndPane->frameWidth() + 4);
-    m_wndPane->setAccessibleName(QStringLiteral("Координаты указателя"));
+    // No accessible name: a screen reader hears the coordinates themselves, as they are shown.
+    m_wndPane->setAccessibleDescription(QStringLiteral("Координаты указателя"));
     statusBar.addPermanentWidget(m_wndPane);
     // Moves without a button held come to the sheet too.
     m_view.setMouseTracking(true);
@@ -42,7 +43,7 @@ void CPointerReadout::Show() {
     m_wndPane->setText(m_bInside ? TextAt(m_ptPixel) : QString());
 }
 
-void CPointerReadout::OnUpdate() {
+void CPointerReadout::OnUpdate(const CDocumentChange& /*change*/) {
     Show();
 }
 

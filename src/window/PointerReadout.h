@@ -22,7 +22,7 @@ public:
     // Adds the pane to statusBar, after the panes already there.
     CPointerReadout(CKurvexDoc& doc, CKurvexView& view, QStatusBar& statusBar, QObject* pParent = nullptr);
 
-    void OnUpdate() override;
+    void OnUpdate(const CDocumentChange& change) override;
 
     // The pane's text for the device pixel ptPixel of the sheet as it is drawn now.
     QString TextAt(CPoint ptPixel) const;

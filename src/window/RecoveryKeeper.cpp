@@ -25,7 +25,8 @@ CRecoveryKeeper::~CRecoveryKeeper() {
     m_store.Remove();
 }
 
-void CRecoveryKeeper::OnUpdate() {
+void CRecoveryKeeper::OnUpdate(const CDocumentChange&) {
+    // Whatever the change, only whether something is unsaved matters here.
     if (!m_doc.IsModified()) {
         m_timer.stop();
         m_store.Remove();
@@ -94,7 +95,7 @@ bool CRecoveryKeeper::OfferCopies() {
         // This instance's own copy first, then the old one goes: nothing is lost in between.
         KeepNow();
         m_store.Discard(strFile);
-        m_doc.UpdateAllViews();
+        m_doc.UpdateAllViews({CDocumentChange::REPLACED});
     }
     return bRestored;
 }

@@ -27,7 +27,7 @@ public:
     CRecoveryKeeper(const CRecoveryKeeper&) = delete;
     CRecoveryKeeper& operator=(const CRecoveryKeeper&) = delete;
 
-    void OnUpdate() override;
+    void OnUpdate(const CDocumentChange& change) override;
 
     // The question for each copy left by an instance that no longer runs, newest first: "Да" takes
     // it as the document (its path, modified) and asks about no further copy, "Нет" removes it. A

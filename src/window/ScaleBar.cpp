@@ -6,7 +6,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "document/ScaleBarState.h"
+#include "document/KurvexDoc.h"
 #include "platform/NumberText.h"
 #include "platform/qt/QtText.h"
 #include "window/ZoomTarget.h"
@@ -18,7 +18,8 @@ constexpr std::int32_t LAST_POSITION = 100;
 
 }  // namespace
 
-CScaleBar::CScaleBar(CZoomTarget& zoom, QWidget* pParent) : QWidget(pParent), m_zoom(zoom) {
+CScaleBar::CScaleBar(const CKurvexDoc& doc, CZoomTarget& zoom, QWidget* pParent)
+    : QWidget(pParent), m_doc(doc), m_zoom(zoom) {
     // The bar's layout in dialog units (a quarter of the average character width across, an
     // eighth of the font height down): "0" 8 wide, the slider 165, the factor 23; 15 high.
     const QFontMetrics metrics(font());
@@ -48,7 +49,8 @@ CScaleBar::CScaleBar(CZoomTarget& zoom, QWidget* pParent) : QWidget(pParent), m_
     m_wndFactor->setObjectName(QStringLiteral("zoomFactor"));
     m_wndFactor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_wndFactor->setMinimumWidth(across(23));
-    m_wndFactor->setAccessibleName(QStringLiteral("Множитель масштаба"));
+    // No accessible name: a screen reader hears the factor itself, as it is shown.
+    m_wndFactor->setAccessibleDescription(QStringLiteral("Множитель масштаба"));
 
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -77,32 +79,41 @@ CScaleBar::CStep CScaleBar::Step(std::int32_t nPosition, double dFactor) {
 
 void CScaleBar::OnHScroll() {
     const std::int32_t nPosition = m_wndSlider->value();
-    if (nPosition == s_nLastPos) {
+    if (nPosition == m_nLastPos) {
         return;
     }
     const CStep step = Step(nPosition, m_dFactor);
     m_dFactor = step.m_dFactor;
     if (step.m_bFactorChanged) {
-        ShowFactor();
+        ShowFactor(QStringFromUtf8(FormatFixed(m_dFactor, 3)));
     }
     if (step.m_nPosition != nPosition) {
         const QSignalBlocker blocker(m_wndSlider);
         m_wndSlider->setValue(step.m_nPosition);
     }
+    // Processed before the document hears of it, so the bar knows the zoom as its own.
+    m_nLastPos = step.m_nPosition;
     m_zoom.SetZoomFromScaleBar(step.m_nPosition * m_dFactor);
-    s_nLastPos = step.m_nPosition;
+}
+
+void CScaleBar::OnUpdate(const CDocumentChange& change) {
+    const bool bOwnZoom = m_doc.m_dZoom == m_nLastPos * m_dFactor;
+    if (change.m_nKind == CDocumentChange::REPLACED ||
+        (change.m_nKind == CDocumentChange::EDITED && !bOwnZoom && IsUsableZoom(m_doc.m_dZoom))) {
+        SetScaleBarState(ScaleBarStateForZoom(m_doc.m_dZoom));
+    }
 }
 
 void CScaleBar::SetScaleBarState(const CScaleBarState& state) {
     m_dFactor = state.m_dFactor;
-    m_wndFactor->setText(QStringFromUtf8(state.m_strLabel));
+    ShowFactor(QStringFromUtf8(state.m_strLabel));
     {
         const QSignalBlocker blocker(m_wndSlider);
         m_wndSlider->setValue(state.m_nPosition);
     }
-    s_nLastPos = state.m_nPosition;
+    m_nLastPos = state.m_nPosition;
 }
 
-void CScaleBar::ShowFactor() {
-    m_wndFactor->setText(QStringFromUtf8(FormatFixed(m_dFactor, 3)));
+void CScaleBar::ShowFactor(const QString& strFactor) {
+    m_wndFactor->setText(strFactor);
 }

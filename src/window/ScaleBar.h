@@ -4,8 +4,10 @@
 
 #include <QWidget>
 
-#include "document/ScaleBarLink.h"
+#include "document/DocumentView.h"
+#include "document/ScaleBarState.h"
 
+class CKurvexDoc;
 class CZoomTarget;
 class QLabel;
 class QSlider;
@@ -15,7 +17,10 @@ class QSlider;
 // left, double at the right) and puts the thumb back into the middle of the range, so the zoom goes
 // on smoothly without a bound of its own. Every processed move hands the zoom to the window's zoom
 // routine, which writes it into the document, marks it modified and updates its views.
-class CScaleBar : public QWidget, public CScaleBarLink {
+//
+// A view of the document: after New and Open, and after an edit whose zoom is not the one its thumb
+// and factor give (the wheel, the keys, an undo), it shows the zoom by the rule of Open.
+class CScaleBar : public QWidget, public CDocumentView {
     Q_OBJECT
 
 public:
@@ -28,10 +33,7 @@ public:
         friend bool operator==(const CStep&, const CStep&) = default;
     };
 
-    // The slider position that was processed last, shared by the whole program.
-    static inline std::int32_t s_nLastPos = 0;
-
-    CScaleBar(CZoomTarget& zoom, QWidget* pParent);
+    CScaleBar(const CKurvexDoc& doc, CZoomTarget& zoom, QWidget* pParent);
 
     // The end rules for a position p reached with factor f. At 1 the factor is quartered and the
     // thumb goes to 4; at 100 it is doubled and the thumb goes to 50; between, nothing changes.
@@ -40,9 +42,14 @@ public:
     // would leave it (possible only for a factor read from a file) is moved back until it fits.
     static CStep Step(std::int32_t nPosition, double dFactor);
 
-    // What the document hands over after New and Open: factor, label and thumb; the position set is
-    // then the one processed last, so the thumb and the zoom cannot disagree.
-    void SetScaleBarState(const CScaleBarState& state) override;
+    void OnUpdate(const CDocumentChange& change) override;
+
+    // Factor, label and thumb; the position set is then the one processed last, so the thumb and
+    // the zoom cannot disagree.
+    void SetScaleBarState(const CScaleBarState& state);
+
+    // The slider position that was processed last.
+    std::int32_t LastPosition() const { return m_nLastPos; }
 
     double Factor() const { return m_dFactor; }
     QSlider& Slider() const { return *m_wndSlider; }
@@ -53,10 +60,12 @@ public slots:
     void OnHScroll();
 
 private:
-    void ShowFactor();
+    void ShowFactor(const QString& strFactor);
 
     QLabel* m_wndFactor = nullptr;
     QSlider* m_wndSlider = nullptr;
     double m_dFactor = 2.0;
+    std::int32_t m_nLastPos = 0;
+    const CKurvexDoc& m_doc;
     CZoomTarget& m_zoom;
 };

@@ -4,19 +4,11 @@
 #include <QMouseEvent>
 
 #include "document/KurvexDoc.h"
-#include "document/ScaleBarLink.h"
-#include "document/ScaleBarState.h"
 #include "window/KurvexView.h"
 
-CUndoController::CUndoController(CKurvexDoc& doc, CKurvexView& view, CScaleBarLink* pScaleBar,
-                                 std::function<void()> refreshCommands, QObject* pParent)
-    : QObject(pParent),
-      m_doc(doc),
-      m_view(view),
-      m_pScaleBar(pScaleBar),
-      m_refreshCommands(std::move(refreshCommands)),
-      m_nLoadCount(doc.LoadCount()),
-      m_nSaveCount(doc.SaveCount()) {
+CUndoController::CUndoController(CKurvexDoc& doc, CKurvexView& view, std::function<void()> refreshCommands,
+                                 QObject* pParent)
+    : QObject(pParent), m_doc(doc), m_view(view), m_refreshCommands(std::move(refreshCommands)) {
     m_timer.start();
     m_clock = [this] { return m_timer.elapsed(); };
     m_history.Reset(m_doc);
@@ -24,29 +16,31 @@ CUndoController::CUndoController(CKurvexDoc& doc, CKurvexView& view, CScaleBarLi
     m_view.installEventFilter(this);
 }
 
-void CUndoController::OnUpdate() {
-    if (m_doc.LoadCount() != m_nLoadCount) {
-        m_nLoadCount = m_doc.LoadCount();
-        m_nSaveCount = m_doc.SaveCount();
-        m_bDragPending = false;
-        m_history.Reset(m_doc);
-        return;
+void CUndoController::OnUpdate(const CDocumentChange& change) {
+    switch (change.m_nKind) {
+        case CDocumentChange::REPLACED:
+            m_bDragPending = false;
+            m_history.Reset(m_doc);
+            return;
+        case CDocumentChange::SAVED:
+            // Saved in the middle of a drag: what was dragged so far is the step that was saved.
+            CommitPendingDrag();
+            m_history.MarkSaved(m_doc);
+            return;
+        case CDocumentChange::DISPLAY:
+            m_history.NoteDisplay(m_doc);
+            return;
+        case CDocumentChange::EDITED:
+            if (m_bRestoring) {
+                return;
+            }
+            if (m_view.IsDragging()) {
+                m_bDragPending = true;
+                return;
+            }
+            Commit(change.m_nMergeKey);
+            return;
     }
-    if (m_doc.SaveCount() != m_nSaveCount) {
-        m_nSaveCount = m_doc.SaveCount();
-        // Saved in the middle of a drag: what was dragged so far is the step that was saved.
-        CommitPendingDrag();
-        m_history.MarkSaved(m_doc);
-        return;
-    }
-    if (!m_doc.IsModified()) {
-        return;
-    }
-    if (m_view.IsDragging()) {
-        m_bDragPending = true;
-        return;
-    }
-    Commit(CUndoHistory::NO_MERGE);
 }
 
 void CUndoController::Commit(std::uint32_t nMergeKey) {
@@ -75,11 +69,9 @@ void CUndoController::OnRedo() {
 }
 
 void CUndoController::Restored() {
-    // The zoom came back as from a file: the bar shows it by the rule of Open.
-    if (m_pScaleBar != nullptr) {
-        m_pScaleBar->SetScaleBarState(ScaleBarStateForZoom(m_doc.m_dZoom));
-    }
-    m_doc.UpdateAllViews();
+    m_bRestoring = true;
+    m_doc.UpdateAllViews({CDocumentChange::EDITED});
+    m_bRestoring = false;
 }
 
 bool CUndoController::eventFilter(QObject* pWatched, QEvent* pEvent) {

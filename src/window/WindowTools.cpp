@@ -18,8 +18,8 @@ CWindowTools::CWindowTools(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompt
     : m_doc(doc),
       m_view(view),
       m_bSmooth(ReadSmooth()),
-      m_undo(doc, view, nullptr, std::move(refreshCommands)),
-      m_zoom(doc, view, m_undo),
+      m_undo(doc, view, std::move(refreshCommands)),
+      m_zoom(doc, view),
       m_readout(doc, view, statusBar),
       m_picture(doc, view, prompter, pWindow) {
     ApplySmooth();
@@ -48,11 +48,6 @@ void CWindowTools::OnSmooth() {
     CAppSettings::WriteFlag(*settings, SmoothSection(), SmoothEntry(), m_bSmooth);
     ApplySmooth();
     m_view.repaint();
-}
-
-void CWindowTools::SetScaleBar(CScaleBarLink* pScaleBar) {
-    m_undo.SetScaleBar(pScaleBar);
-    m_zoom.SetScaleBar(pScaleBar);
 }
 
 std::vector<CCommand> CWindowTools::Commands() {

@@ -14,7 +14,6 @@
 class CKurvexDoc;
 class CKurvexView;
 class CPrompter;
-class CScaleBarLink;
 class CSheetPrinter;
 class QStatusBar;
 class QWidget;
@@ -30,9 +29,8 @@ public:
     CWindowTools(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompter, QStatusBar& statusBar,
                  std::function<void()> refreshCommands, QWidget* pWindow);
 
-    // The zoom routine the scale bar sends its zoom to, and the bar the zoom is shown on.
+    // The zoom routine the scale bar sends its zoom to.
     CZoomTarget& ZoomTarget() { return m_zoom; }
-    void SetScaleBar(CScaleBarLink* pScaleBar);
 
     // The smoothing setting: section "Settings", entry "bSmooth", on unless set to 0.
     static QString SmoothSection() { return QStringLiteral("Settings"); }

@@ -5,31 +5,25 @@
 #include <QWheelEvent>
 
 #include "document/KurvexDoc.h"
-#include "document/ScaleBarLink.h"
 #include "document/ScaleBarState.h"
 #include "view/SheetPixels.h"
 #include "window/KurvexView.h"
-#include "window/UndoController.h"
 
-CZoomController::CZoomController(CKurvexDoc& doc, CKurvexView& view, CUndoController& undo, QObject* pParent)
-    : QObject(pParent), m_doc(doc), m_view(view), m_undo(undo) {
+CZoomController::CZoomController(CKurvexDoc& doc, CKurvexView& view, QObject* pParent)
+    : QObject(pParent), m_doc(doc), m_view(view) {
     m_view.installEventFilter(this);
 }
 
-void CZoomController::SetZoom(double dZoom, CPoint ptOffset, bool bFromScaleBar) {
+void CZoomController::SetZoom(double dZoom, CPoint ptOffset) {
     m_doc.m_dZoom = dZoom;
     m_doc.m_nOffsetX = ptOffset.x;
     m_doc.m_nOffsetY = ptOffset.y;
     m_doc.SetModifiedFlag();
-    m_undo.Commit(CUndoController::ZOOM_KEY);
-    if (!bFromScaleBar && m_pScaleBar != nullptr) {
-        m_pScaleBar->SetScaleBarState(ScaleBarStateForZoom(dZoom));
-    }
-    m_doc.UpdateAllViews();
+    m_doc.UpdateAllViews({CDocumentChange::EDITED, ZOOM_KEY});
 }
 
 void CZoomController::SetZoomFromScaleBar(double dZoom) {
-    SetZoom(dZoom, CPoint{m_doc.m_nOffsetX, m_doc.m_nOffsetY}, true);
+    SetZoom(dZoom, CPoint{m_doc.m_nOffsetX, m_doc.m_nOffsetY});
 }
 
 bool CZoomController::ZoomAt(CPoint ptPixel, double dFactor) {
@@ -40,7 +34,7 @@ bool CZoomController::ZoomAt(CPoint ptPixel, double dFactor) {
     if (!result.m_bChanged || !IsUsableZoom(result.m_dZoom)) {
         return false;
     }
-    SetZoom(result.m_dZoom, result.m_ptOffset, false);
+    SetZoom(result.m_dZoom, result.m_ptOffset);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QObject>
 
 #include "platform/DeviceContext.h"
@@ -8,24 +10,23 @@
 
 class CKurvexDoc;
 class CKurvexView;
-class CScaleBarLink;
-class CUndoController;
 
 // The one zoom routine of the window and its three sources: the scale bar, the mouse wheel over the
 // sheet (2^(1/4) per notch, about the pointer) and Ctrl+"+" / Ctrl+"-" (about the centre). Each
-// zoom writes the document's m_dZoom and offsets, marks it modified, joins the run of zoom steps in
-// the undo history, shows the zoom on the scale bar by the rule of Open (unless the bar itself set
-// it), and updates the views.
+// zoom writes the document's m_dZoom and offsets, marks it modified and tells the views of an edit
+// in the run of zoom steps (ZOOM_KEY): the undo history joins it to the run, and the scale bar shows
+// the zoom by the rule of Open unless the bar itself set it.
 class CZoomController : public QObject, public CZoomTarget {
     Q_OBJECT
 
 public:
-    CZoomController(CKurvexDoc& doc, CKurvexView& view, CUndoController& undo, QObject* pParent = nullptr);
+    // The merge key of the zoom's runs (scale bar, wheel and keys alike).
+    static constexpr std::uint32_t ZOOM_KEY = 1;
 
-    void SetScaleBar(CScaleBarLink* pScaleBar) { m_pScaleBar = pScaleBar; }
+    CZoomController(CKurvexDoc& doc, CKurvexView& view, QObject* pParent = nullptr);
 
-    // The routine. bFromScaleBar: the bar already shows this zoom by its own rules.
-    void SetZoom(double dZoom, CPoint ptOffset, bool bFromScaleBar);
+    // The routine.
+    void SetZoom(double dZoom, CPoint ptOffset);
     void SetZoomFromScaleBar(double dZoom) override;
 
     // A wheel turn of angleDelta (120 a notch; a trackpad's pixel delta the same way) at the device
@@ -43,7 +44,5 @@ private:
 
     CKurvexDoc& m_doc;
     CKurvexView& m_view;
-    CUndoController& m_undo;
-    CScaleBarLink* m_pScaleBar = nullptr;
     CPointerZoom m_pointer;
 };

@@ -2,6 +2,7 @@
 // must show the sheet.
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -106,6 +109,28 @@ TEST_F(KurvexExport, WritesAPngOfTheSheet) {
     // The scale text's white box near the top right, with letters in it.
     EXPECT_TRUE(Near(image, 610, 25, 6, MakeRgb(255, 255, 255)));
     EXPECT_TRUE(Near(image, 640, 25, 8, 0));
+}
+
+// The extension chooses the format: every raster format Qt's image writer has here.
+TEST_F(KurvexExport, WritesTheRasterFormatTheExtensionNames) {
+    const std::string document = WriteDocument("sheet.kvx");
+    std::vector<std::pair<std::string, QByteArray>> formats = {{"jpg", "jpeg"}, {"bmp", "bmp"}};
+    if (QImageWriter::supportedImageFormats().contains("webp")) {
+        formats.emplace_back("webp", "webp");
+    }
+    for (const auto& [extension, format] : formats) {
+        SCOPED_TRACE(extension);
+        const std::string picture = Path(("sheet." + extension).c_str());
+        const CommandResult result = Kurvex({"--export", picture, "--aliased", document});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        QImageReader reader(QString::fromStdString(picture));
+        EXPECT_EQ(reader.format(), format);
+        const QImage image = reader.read();
+        ASSERT_EQ(image.size(), QSize(800, 600));
+        if (extension == "bmp") {
+            ExpectDefaultSheet(image);
+        }
+    }
 }
 
 TEST_F(KurvexExport, TakesTheClientSizeAndResolution) {
@@ -269,8 +294,8 @@ TEST_P(KurvexUsage, RefusesBadArgumentsWithExitCodeTwo) {
 }
 
 const CUsageCase USAGE_CASES[] = {
-    {"UnknownFormat", {"--export", "out.bmp", "DOC"}, "расширением .png, .svg или .pdf"},
-    {"NoExtension", {"--export", "out", "DOC"}, "расширением .png, .svg или .pdf"},
+    {"UnknownFormat", {"--export", "out.xyz", "DOC"}, "расширением (png, "},
+    {"NoExtension", {"--export", "out", "DOC"}, "расширением (png, "},
     {"NoDocument", {"--export", "OUT"}, "укажите файл документа"},
     {"TwoDocuments", {"--export", "OUT", "DOC", "DOC"}, "укажите один файл"},
     {"ZeroWidth", {"--export", "OUT", "--width", "0", "DOC"}, "ширина должна быть целым числом"},

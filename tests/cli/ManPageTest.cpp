@@ -4,7 +4,6 @@
 // does not take.
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,11 +23,31 @@ using COptions = std::set<std::string>;
 
 // The options a text names: --word, or one dash and one letter standing alone (-h). A word after
 // one dash is not an option ("-inf" is a value eval prints).
+bool IsWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
 COptions OptionsIn(const std::string& text) {
-    static const std::regex OPTION(R"((^|[^A-Za-z0-9-])(--[a-z][a-z0-9-]*|-[a-z])(?![A-Za-z0-9-]))");
     COptions options;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), OPTION); it != std::sregex_iterator(); ++it) {
-        options.insert((*it)[2].str());
+    const auto at = [&text](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '-' || (i > 0 && IsWordChar(text[i - 1]))) {
+            continue;
+        }
+        std::size_t end = i + 1;
+        if (at(end) == '-' && at(end + 1) >= 'a' && at(end + 1) <= 'z') {
+            while (IsWordChar(at(end)) && !(at(end) >= 'A' && at(end) <= 'Z')) {
+                ++end;
+            }
+        } else if (at(end) >= 'a' && at(end) <= 'z') {
+            ++end;
+        } else {
+            continue;
+        }
+        if (!IsWordChar(at(end))) {
+            options.insert(text.substr(i, end - i));
+        }
+        i = end;
     }
     return options;
 }
@@ -128,7 +147,8 @@ std::vector<std::string> CliCommands() {
 
 TEST(ManPage, KurvexCliHasASectionForEveryCommand) {
     const std::vector<std::string> commands = CliCommands();
-    ASSERT_EQ(commands, (std::vector<std::string>{"check", "eval", "info", "build", "trace"}));
+    ASSERT_EQ(commands,
+              (std::vector<std::string>{"check", "eval", "info", "build", "trace", "analyze", "derive"}));
     const CManPage page = ReadManPage("kurvex-cli");
     std::set<std::string> sections;
     for (const auto& [name, text] : page.m_aSubsections) {

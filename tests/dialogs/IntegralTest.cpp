@@ -1,5 +1,6 @@
 // Integral and area from the sums the sheet's last drawing left: the two formula dialogs, the area
 // message and the refusals.
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -114,6 +115,25 @@ TEST_F(IntegralTest, TheIntegralDialogReadsAsAFormula) {
         EXPECT_EQ(pIntegrand->text(), Q("Xdx=0.750"));  // the expression and letter as stored
         QTest::keyClick(&dlg, Qt::Key_Return);
         EXPECT_FALSE(dlg.isVisible());
+    });
+    m_commands.OnIntegral(m_doc, m_drawing);
+    EXPECT_TRUE(m_prompter.IsScriptUsedUp());
+}
+
+// A screen reader hears the values and the limits, not only what they are.
+TEST_F(IntegralTest, TheValueAndTheLimitsAreHeard) {
+    Draw(Explicit("x", 0, 1, 0.5));
+    m_prompter.AnswerDialog([](QDialog& dlg) {
+        for (const char* pszId : {"1000", "1011", "1012"}) {
+            SCOPED_TRACE(pszId);
+            auto* pLabel = Control<QLabel>(dlg, pszId);
+            QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pLabel);
+            ASSERT_NE(pAccessible, nullptr);
+            EXPECT_TRUE(pAccessible->text(QAccessible::Name).contains(pLabel->text()))
+                << pAccessible->text(QAccessible::Name).toStdString();
+            EXPECT_FALSE(pLabel->text().isEmpty());
+        }
+        QTest::keyClick(&dlg, Qt::Key_Escape);
     });
     m_commands.OnIntegral(m_doc, m_drawing);
     EXPECT_TRUE(m_prompter.IsScriptUsedUp());

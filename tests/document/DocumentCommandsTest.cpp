@@ -5,15 +5,10 @@
 #include <string>
 
 #include "CaseName.h"
+#include "CountingView.h"
 #include "document/KurvexDoc.h"
 
 namespace {
-
-class CCountingRedraw : public CRedrawTarget {
-public:
-    void RedrawNow() override { ++m_nRedraws; }
-    int m_nRedraws = 0;
-};
 
 CKurvexDoc DocumentWith(int graphs, std::int32_t current, bool showAll) {
     CKurvexDoc doc;
@@ -67,22 +62,24 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandStateTest,
                                                       "+ +v+ - - - "}),
                          CCaseName{});
 
-TEST(DocumentCommandsTest, ToggleSwitchesBetweenAllAndOneAndRedrawsEachTime) {
+TEST(DocumentCommandsTest, ToggleSwitchesBetweenAllAndOneAndTellsOfTheDisplayEachTime) {
     CKurvexDoc doc;
-    CCountingRedraw window;
-    doc.SetMainWindow(&window);
+    CCountingView window;
+    doc.AddView(&window);
     doc.OnToggleShowAll();  // "В&се" while all graphs are shown switches to one
     EXPECT_FALSE(doc.m_bShowAll);
-    EXPECT_EQ(window.m_nRedraws, 1);
+    EXPECT_EQ(window.m_nUpdates, 1);
     doc.OnToggleShowAll();
     EXPECT_TRUE(doc.m_bShowAll);
-    EXPECT_EQ(window.m_nRedraws, 2);
+    EXPECT_EQ(window.m_nUpdates, 2);
+    EXPECT_TRUE(window.AllWere(CDocumentChange::DISPLAY));
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST(DocumentCommandsTest, NextAndPreviousStopAtTheEnds) {
     CKurvexDoc doc = DocumentWith(3, 0, true);
-    CCountingRedraw window;
-    doc.SetMainWindow(&window);
+    CCountingView window;
+    doc.AddView(&window);
     doc.OnToggleShowAll();
     EXPECT_EQ(States(doc), "+ +v- + + + ");
     doc.OnNextGraph();
@@ -95,7 +92,8 @@ TEST(DocumentCommandsTest, NextAndPreviousStopAtTheEnds) {
     doc.OnPrevGraph();
     doc.OnPrevGraph();
     EXPECT_EQ(doc.m_nCurrent, 0);
-    EXPECT_EQ(window.m_nRedraws, 7);
+    EXPECT_EQ(window.m_nUpdates, 7);
+    EXPECT_TRUE(window.AllWere(CDocumentChange::DISPLAY));
 }
 
 TEST(DocumentCommandsTest, WithoutAMainWindowTheCommandsStillWork) {

@@ -21,23 +21,17 @@
 #include "DocumentBytes.h"
 #include "TestFolder.h"
 #include "document/KurvexDoc.h"
+#include "document/ScaleBarState.h"
 #include "platform/CollectingMessageSink.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class CRecordingScaleBar : public CScaleBarLink {
-public:
-    void SetScaleBarState(const CScaleBarState& state) override { m_aStates.push_back(state); }
-    std::vector<CScaleBarState> m_aStates;
-};
-
 class DocumentFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(m_dir.empty());
-        m_doc.SetScaleBar(&m_scaleBar);
         m_graphDoc.m_dZoom = 150.0;
         CGraph graph;
         graph.m_strExpr = "x^2";
@@ -59,11 +53,10 @@ protected:
     const fs::path m_dir = m_folder.Root();
     CKurvexDoc m_doc;
     CKurvexDoc m_graphDoc;
-    CRecordingScaleBar m_scaleBar;
     CCollectingMessageSink m_messages;
 };
 
-TEST_F(DocumentFileTest, NewGivesTheNewStateAndSetsTheScaleBar) {
+TEST_F(DocumentFileTest, NewGivesTheNewStateAndTheScaleBarsNewState) {
     m_doc.m_dZoom = 12.0;
     m_doc.m_graphs.SetAtGrow(0, CGraph{});
     m_doc.m_bShowAll = false;
@@ -73,8 +66,7 @@ TEST_F(DocumentFileTest, NewGivesTheNewStateAndSetsTheScaleBar) {
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(m_doc.GetPathName(), "");
     EXPECT_EQ(m_doc.GetTitle(), "Безымянный");
-    ASSERT_EQ(m_scaleBar.m_aStates.size(), 1u);
-    EXPECT_EQ(m_scaleBar.m_aStates[0], NewScaleBarState());
+    EXPECT_EQ(ScaleBarStateForZoom(m_doc.m_dZoom), NewScaleBarState());
 }
 
 TEST_F(DocumentFileTest, SaveThenOpenGivesTheSameDocumentPathAndScaleBar) {
@@ -93,9 +85,8 @@ TEST_F(DocumentFileTest, SaveThenOpenGivesTheSameDocumentPathAndScaleBar) {
     EXPECT_EQ(BytesOf(m_doc), BytesOf(m_graphDoc));
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(m_doc.GetTitle(), "graphs.kvx");
-    ASSERT_EQ(m_scaleBar.m_aStates.size(), 1u);
-    EXPECT_EQ(m_scaleBar.m_aStates[0].m_nPosition, 75);
-    EXPECT_EQ(m_scaleBar.m_aStates[0].m_strLabel, "2.000");
+    EXPECT_EQ(ScaleBarStateForZoom(m_doc.m_dZoom).m_nPosition, 75);
+    EXPECT_EQ(ScaleBarStateForZoom(m_doc.m_dZoom).m_strLabel, "2.000");
     EXPECT_EQ(m_doc.m_dZoom, 150.0);
 
     // Save, Open, Save: the file does not change.
@@ -103,29 +94,30 @@ TEST_F(DocumentFileTest, SaveThenOpenGivesTheSameDocumentPathAndScaleBar) {
     EXPECT_EQ(ReadFileBytes(path), BytesOf(m_graphDoc));
 }
 
-TEST_F(DocumentFileTest, ARefusedFileLeavesANewDocumentAndSaysSo) {
+// A refused file leaves the document it was to replace as it was: the user's work never goes
+// because another file is bad.
+TEST_F(DocumentFileTest, ARefusedFileLeavesTheDocumentAsItWasAndSaysSo) {
     const fs::path path = m_dir / "cut.kvx";
     const std::string bytes = BytesOf(m_graphDoc);
     WriteFileBytes(path, bytes.substr(0, bytes.size() - 3));
-    m_doc = m_graphDoc;
-    m_doc.SetScaleBar(&m_scaleBar);
-    EXPECT_FALSE(m_doc.OnOpenDocument(path.string(), m_messages));
+    ASSERT_TRUE(m_graphDoc.OnSaveDocument((m_dir / "mine.kvx").string(), m_messages));
+    m_graphDoc.m_bAxes = false;
+    m_graphDoc.SetModifiedFlag();
+    const std::string before = BytesOf(m_graphDoc);
+    EXPECT_FALSE(m_graphDoc.OnOpenDocument(path.string(), m_messages));
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_NE(m_messages.Messages()[0].find("не открыт"), std::string::npos) << m_messages.Messages()[0];
     EXPECT_NE(m_messages.Messages()[0].find("осталось"), std::string::npos) << m_messages.Messages()[0];
-    EXPECT_EQ(BytesOf(m_doc), BytesOf(CKurvexDoc{}));
-    EXPECT_EQ(m_doc.GetPathName(), "");
-    EXPECT_EQ(m_doc.GetTitle(), "Безымянный");
-    EXPECT_FALSE(m_doc.IsModified());
-    ASSERT_EQ(m_scaleBar.m_aStates.size(), 1u);
-    EXPECT_EQ(m_scaleBar.m_aStates[0], NewScaleBarState());
+    EXPECT_EQ(BytesOf(m_graphDoc), before);
+    EXPECT_EQ(m_graphDoc.GetPathName(), (m_dir / "mine.kvx").string());
+    EXPECT_EQ(m_graphDoc.GetTitle(), "mine.kvx");
+    EXPECT_TRUE(m_graphDoc.IsModified());
 }
 
 TEST_F(DocumentFileTest, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
     for (const fs::path& path : {m_dir / "missing.kvx", m_dir}) {
         SCOPED_TRACE(path.string());
         m_messages.Clear();
-        m_graphDoc.SetScaleBar(&m_scaleBar);
         m_graphDoc.SetModifiedFlag();
         const std::string before = BytesOf(m_graphDoc);
         EXPECT_FALSE(m_graphDoc.OnOpenDocument(path.string(), m_messages));
@@ -134,7 +126,6 @@ TEST_F(DocumentFileTest, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
             << m_messages.Messages()[0];
         EXPECT_EQ(BytesOf(m_graphDoc), before);
         EXPECT_TRUE(m_graphDoc.IsModified());
-        EXPECT_TRUE(m_scaleBar.m_aStates.empty());
     }
 }
 

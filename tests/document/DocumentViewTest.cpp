@@ -11,7 +11,7 @@ namespace {
 class CLoggingView : public CDocumentView {
 public:
     CLoggingView(std::vector<int>& log, int nName) : m_log(log), m_nName(nName) {}
-    void OnUpdate() override {
+    void OnUpdate(const CDocumentChange& /*change*/) override {
         m_log.push_back(m_nName);
         if (m_pDoc != nullptr) {
             m_pDoc->RemoveView(m_pDetach);
@@ -33,7 +33,7 @@ TEST(DocumentViews, EveryAttachedViewIsToldOnceInOrder) {
     doc.AddView(&first);
     doc.AddView(&second);
     doc.AddView(&first);  // already there: still told once
-    doc.UpdateAllViews();
+    doc.UpdateAllViews({CDocumentChange::EDITED});
     EXPECT_EQ(log, (std::vector<int>{1, 2}));
 }
 
@@ -45,10 +45,10 @@ TEST(DocumentViews, ARemovedViewIsNoLongerTold) {
     doc.AddView(&first);
     doc.AddView(&second);
     doc.RemoveView(&first);
-    doc.UpdateAllViews();
+    doc.UpdateAllViews({CDocumentChange::EDITED});
     EXPECT_EQ(log, (std::vector<int>{2}));
     doc.RemoveView(&second);
-    doc.UpdateAllViews();
+    doc.UpdateAllViews({CDocumentChange::EDITED});
     EXPECT_EQ(log, (std::vector<int>{2}));
 }
 
@@ -61,7 +61,7 @@ TEST(DocumentViews, AViewDetachedWhileTheViewsAreToldIsSkipped) {
     first.m_pDetach = &second;
     doc.AddView(&first);
     doc.AddView(&second);
-    doc.UpdateAllViews();
+    doc.UpdateAllViews({CDocumentChange::EDITED});
     EXPECT_EQ(log, (std::vector<int>{1}));
 }
 

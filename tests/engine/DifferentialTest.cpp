@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -164,26 +162,8 @@ void ExpectSameCheckHere(const std::string& typed, const std::string& variable) 
     }
 }
 
-// The literal checker copies strings at every level and needs far more stack than the real one
-// (under AddressSanitizer more than the main thread has at the depth limit): run it on a thread
-// of its own with a large stack.
 void ExpectSameCheck(const std::string& typed, const std::string& variable) {
-    struct CJob {
-        const std::string& typed;
-        const std::string& variable;
-    } job{typed, variable};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, std::size_t{512} << 20);
-    pthread_t thread;
-    const auto run = [](void* argument) -> void* {
-        const CJob& j = *static_cast<CJob*>(argument);
-        ExpectSameCheckHere(j.typed, j.variable);
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, &job), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
+    RunOnLargeStack([&] { ExpectSameCheckHere(typed, variable); });
 }
 
 TEST(DifferentialCheck, RandomTexts) {

@@ -77,8 +77,12 @@ bool CheckEngineInput(const std::uint8_t* data, std::size_t size, std::string& r
     if (!SameEverywhere(typed, variable, x, reason)) {
         return false;
     }
-    if (typed.size() <= LITERAL_LENGTH && !SameAsTheRules(typed, variable, x, reason)) {
-        return false;
+    if (typed.size() <= LITERAL_LENGTH) {
+        bool same = true;
+        RunOnLargeStack([&] { same = SameAsTheRules(typed, variable, x, reason); });
+        if (!same) {
+            return false;
+        }
     }
 
     std::string text = typed;

@@ -1,5 +1,7 @@
 #include "ReferenceEngine.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -329,4 +331,21 @@ bool ReferenceCheck(std::string& text, const std::string& variable, std::string&
     }
     text = copy;
     return true;
+}
+
+void RunOnLargeStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{512} << 20);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)) == 0) {
+        pthread_join(thread, nullptr);
+    } else {
+        work();  // no thread to be had: the caller's own stack
+    }
+    pthread_attr_destroy(&attributes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The evaluator and the checker exactly as their rules read, for testing the real ones against.
@@ -21,3 +22,8 @@ bool ReferenceEvaluate(double x, std::string text, double& result, const std::st
 // a function's argument where a name would straddle the two. Returns true with the normal form in text, or false with the one message.
 // The same length and depth limits as the real checker.
 bool ReferenceCheck(std::string& text, const std::string& variable, std::string& message);
+
+// The literal engine copies strings at every level and needs far more stack than the real one
+// (under AddressSanitizer more than a main thread has, even for texts of a few hundred bytes):
+// runs work on a thread of its own with a 512 MiB stack and waits for it.
+void RunOnLargeStack(const std::function<void()>& work);

@@ -223,7 +223,7 @@ TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidators) {
     const CommandResult entry =
         RunCommand(desktop, {(s_unpacked / "usr/share/applications/kurvex.desktop").string()});
     EXPECT_EQ(entry.exitCode, 0) << entry.out << entry.err;
-    EXPECT_EQ((entry.out + entry.err).find("error"), std::string::npos) << entry.out << entry.err;
+    EXPECT_EQ(entry.out + entry.err, "") << "not even a hint";
     const CommandResult metainfo = RunCommand(
         appstream,
         {"validate", "--no-net", (s_unpacked / "usr/share/metainfo/org.example.kurvex.metainfo.xml").string()});

@@ -170,10 +170,10 @@ TEST_P(ValueTextTest, OfTheShownGraph) {
 INSTANTIATE_TEST_SUITE_P(
     Graphs, ValueTextTest,
     testing::Values(
-        ValueCase{"SquareInch", true, 100.0, 96.0, "x^2", "x", {520, 290}, "f(1.26)=1.58"},
-        ValueCase{"SquareCentimetreZoomed", false, 1000.0, 96.0, "x^2", "x", {640, 123}, "f(0.635)=0.404"},
+        ValueCase{"SquareInch", true, 100.0, 96.0, "x^2", "x", {520, 290}, "f(1.26)=1.59"},
+        ValueCase{"SquareCentimetreZoomed", false, 1000.0, 96.0, "x^2", "x", {640, 123}, "f(0.635)=0.403"},
         ValueCase{"AsTypedWithBlanks", true, 100.0, 96.0, "X ^ 2", "x", {0, 0}, "f(-4.16)=17.31"},
-        ValueCase{"OtherVariableLetter", true, 100.0, 96.0, "t*2+1", "T", {520, 290}, "f(1.26)=3.51"},
+        ValueCase{"OtherVariableLetter", true, 100.0, 96.0, "t*2+1", "T", {520, 290}, "f(1.26)=3.52"},
         ValueCase{
             "SquareRootOfANegative", true, 100.0, 96.0, "sqrt(x)", "x", {0, 0}, "f(-4.16) не определена"},
         ValueCase{"LogarithmAtZero", true, 100.0, 100.0, "ln(x)", "x", {400, 300}, "f(0.000) не определена"},

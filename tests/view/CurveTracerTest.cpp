@@ -224,6 +224,30 @@ TEST(CurveTracer, CompiledTraceMatchesTheTextEvaluator) {
     }
 }
 
+TEST(CurveTracer, ChainOfSubtractionsCrossesTheAxisAtItsRoots) {
+    // y = x^2-2x-3 = (x+1)(x-3), subtractions grouped from the left: the trace meets y = 0 at
+    // x = -1 and x = 3 and runs below the axis between them.
+    CSheetDrawing drawing;
+    CTraceRecorder recorder;
+    drawing.DrawGraph(Explicit("x^2-2x-3", -2.0, 4.0, 0.5, 1e300), recorder, SHEET);
+    ASSERT_EQ(recorder.Polylines().size(), 1u);
+    const auto& points = recorder.Polylines().front();
+    ASSERT_EQ(points.size(), 13u);
+    const double axis = SHEET.MapY(0.0);
+    EXPECT_EQ(points[2], CTraceRecorder::Point(SHEET.MapX(-1.0), axis));
+    EXPECT_EQ(points[10], CTraceRecorder::Point(SHEET.MapX(3.0), axis));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double x = -2.0 + 0.5 * static_cast<double>(i);
+        EXPECT_EQ(points[i], CTraceRecorder::Point(SHEET.MapX(x), SHEET.MapY((x + 1) * (x - 3))));
+        if (i > 2 && i < 10) {
+            EXPECT_LT(points[i].second, axis);
+        } else if (i != 2 && i != 10) {
+            EXPECT_GT(points[i].second, axis);
+        }
+    }
+}
+
 TEST(CurveTracer, CheckerMessagesAreCollectedNotShown) {
     CSheetDrawing drawing;
     CTraceRecorder recorder;

@@ -206,7 +206,7 @@ TEST_P(CommandStates, MenusAndButtonsFollowTheDocument) {
     ASSERT_TRUE(Start(WriteDocument("states.kvx", row.nGraphs)));
     Doc().m_bShowAll = row.bShowAll;
     Doc().m_nCurrent = row.nCurrent;
-    Doc().UpdateAllViews();
+    Doc().UpdateAllViews({CDocumentChange::DISPLAY});
     EXPECT_EQ(Action(32785).isEnabled(), row.bPrev);
     EXPECT_EQ(Action(32786).isEnabled(), row.bNext);
     EXPECT_EQ(Action(32776).isEnabled(), row.bIntegral);
@@ -608,7 +608,7 @@ TEST_F(StatusPanes, PanesOneAndTwoAreAsWideAsTheirTemplatesAndShowScaleAndUnit) 
     Frame().ScaleBar().Slider().setValue(75);
     EXPECT_EQ(Text(Frame().PaneText(1)), " М 1:1.50");
     Doc().m_bInches = false;
-    Doc().UpdateAllViews();
+    Doc().UpdateAllViews({CDocumentChange::EDITED});
     EXPECT_EQ(Text(Frame().PaneText(2)), "Сантиметры");
 }
 

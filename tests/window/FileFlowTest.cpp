@@ -1,6 +1,7 @@
 // New, Open, Save, the save prompt on every path that replaces the document, drops, the recent files
 // and the command line's document.
 #include <string>
+#include <tuple>
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include "WindowFixture.h"
 #include "platform/CollectingMessageSink.h"
 #include "window/CommandIds.h"
+#include "window/UndoController.h"
+#include "window/WindowTools.h"
 #include "window/MainFrame.h"
 #include "window/RecentFileList.h"
 #include "window/ScaleBar.h"
@@ -361,5 +364,99 @@ TEST_F(CommandLineDocument, AMissingFileIsReportedAndTheProgramEnds) {
     EXPECT_EQ(Text(m_prompter.m_aShown[0].m_strCaption), "Kurvex");
     EXPECT_FALSE(Frame().isVisible());
 }
+
+// A failed Open keeps the document it was to replace: graphs, path, title, modified mark and undo
+// history, whichever way the bad file came.
+enum class EBadFile { EMPTY, RANDOM_BYTES, TRUNCATED };
+enum class EOpenWay { OPEN, RECENT, DROP, HAND_OVER };
+
+using CFailedOpenCase = std::tuple<EBadFile, EOpenWay>;
+
+std::string FailedOpenName(const ::testing::TestParamInfo<CFailedOpenCase>& row) {
+    const char* const files[] = {"Empty", "RandomBytes", "Truncated"};
+    const char* const ways[] = {"Open", "Recent", "Drop", "HandOver"};
+    return std::string(files[static_cast<int>(std::get<0>(row.param))]) +
+           ways[static_cast<int>(std::get<1>(row.param))];
+}
+
+class FailedOpen : public WindowTest, public ::testing::WithParamInterface<CFailedOpenCase> {
+protected:
+    QString WriteBad(EBadFile nKind) const {
+        std::string bytes;
+        switch (nKind) {
+            case EBadFile::EMPTY:
+                break;
+            case EBadFile::RANDOM_BYTES:
+                for (int i = 0; i < 300; ++i) {
+                    bytes.push_back(static_cast<char>((i * 73 + 11) % 256));
+                }
+                break;
+            case EBadFile::TRUNCATED: {
+                const QString whole = WriteDocument("whole.kvx", 2);
+                QFile file(whole);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                bytes = file.readAll().toStdString();
+                bytes.resize(bytes.size() - 5);
+                break;
+            }
+        }
+        const QString path = Path("bad.kvx");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+};
+
+TEST_P(FailedOpen, KeepsTheDocumentItWasToReplace) {
+    const auto [nBad, nWay] = GetParam();
+    const QString bad = WriteBad(nBad);
+    if (nWay == EOpenWay::RECENT) {
+        QSettings settings(QStringLiteral("Quorvane"), QStringLiteral("Kurvex"));
+        settings.setValue(QStringLiteral("Recent File List/File1"), bad);
+    }
+    const QString mine = WriteDocument("mine.kvx", 2);
+    ASSERT_TRUE(Start(mine));
+    Doc().m_bAxes = false;
+    Doc().SetModifiedFlag();
+    Doc().UpdateAllViews({CDocumentChange::EDITED});
+    const std::string before = BytesOf(Doc());
+    ASSERT_EQ(Frame().Tools().Undo().History().UndoCount(), 1U);
+
+    m_prompter.AnswerMessage(CPrompter::EAnswer::NO);  // the save prompt: go on without saving
+    switch (nWay) {
+        case EOpenWay::OPEN:
+            m_prompter.AnswerFile(bad);
+            Trigger(ID_FILE_OPEN);
+            break;
+        case EOpenWay::RECENT:
+            Trigger(ID_FILE_MRU_FILE1 + 1);  // the second: the document opened at the start is first
+            break;
+        case EOpenWay::DROP:
+            DropFiles(Frame(), {bad});
+            break;
+        case EOpenWay::HAND_OVER:
+            Frame().OpenFiles({bad});
+            break;
+    }
+    ASSERT_EQ(m_prompter.m_aShown.size(), 2U);
+    EXPECT_NE(Text(m_prompter.m_aShown[1].m_strText).find("не открыт"), std::string::npos)
+        << Text(m_prompter.m_aShown[1].m_strText);
+    EXPECT_EQ(BytesOf(Doc()), before);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(Doc().GetPathName())), QFileInfo(mine));
+    EXPECT_EQ(Text(Frame().windowTitle()), "mine.kvx[*] - Kurvex");
+    EXPECT_TRUE(Frame().isWindowModified());
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Frame().Tools().Undo().History().UndoCount(), 1U);
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_TRUE(Doc().m_bAxes);
+    Doc().SetModifiedFlag(false);  // the window closes without asking
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, FailedOpen,
+    ::testing::Combine(::testing::Values(EBadFile::EMPTY, EBadFile::RANDOM_BYTES, EBadFile::TRUNCATED),
+                       ::testing::Values(EOpenWay::OPEN, EOpenWay::RECENT, EOpenWay::DROP, EOpenWay::HAND_OVER)),
+    FailedOpenName);
 
 }  // namespace

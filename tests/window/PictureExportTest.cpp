@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
@@ -31,7 +33,7 @@ protected:
         SetSheetSize(Frame(), 640, 480);
         Doc().m_nOffsetX = 25;
         Doc().m_bScale = true;
-        Doc().UpdateAllViews();
+        Doc().UpdateAllViews({CDocumentChange::EDITED});
         return true;
     }
 
@@ -109,7 +111,41 @@ TEST_F(PictureExport, ToPdfIsOnePageOfTheSheetsSize) {
     EXPECT_NEAR(page.height(), Frame().View().DeviceHeight(), 1);
 }
 
-TEST_F(PictureExport, ANameWithoutAKnownExtensionBecomesAPng) {
+// Every raster format Qt's image writer has here is chosen by the extension and holds the sheet.
+TEST_F(PictureExport, TheExtensionChoosesTheRasterFormat) {
+    ASSERT_TRUE(StartSheet());
+    QStringList extensions{QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("JPEG")};
+    if (QImageWriter::supportedImageFormats().contains("webp")) {
+        extensions.append(QStringLiteral("webp"));
+    }
+    const QImage shown = Shown();
+    for (const QString& extension : extensions) {
+        SCOPED_TRACE(extension.toStdString());
+        const QString path = ExportFromTheMenu("sheet." + extension.toStdString());
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), extension.toLower() == QStringLiteral("jpg") ? QByteArray("jpeg")
+                                                                               : extension.toLower().toLatin1());
+        const QImage exported = reader.read().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(exported.size(), shown.size());
+        if (extension == QStringLiteral("bmp")) {
+            EXPECT_EQ(DifferingPixels(exported, shown), 0);  // lossless
+        }
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".png")));
+    }
+    EXPECT_TRUE(m_prompter.m_aShown.empty());
+}
+
+TEST_F(PictureExport, AnUnknownExtensionIsRefusedAndNothingIsWritten) {
+    ASSERT_TRUE(StartSheet());
+    const QString path = ExportFromTheMenu("sheet.xyz");
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_NE(m_prompter.m_aShown[0].m_strText.toStdString().find("расширением"), std::string::npos)
+        << m_prompter.m_aShown[0].m_strText.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".png")));
+}
+
+TEST_F(PictureExport, ANameWithoutAnExtensionBecomesAPng) {
     ASSERT_TRUE(StartSheet());
     ExportFromTheMenu("plain");
     EXPECT_FALSE(QImage(Path("plain.png"), "png").isNull());

@@ -2,6 +2,7 @@
 // value at the pointer's x.
 #include <string>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -44,7 +45,7 @@ TEST_P(ReadoutPane, ReadsThePointerAtAKnownPixel) {
         Doc().m_graphs.SetAtGrow(0, graph);
         Doc().m_bShowAll = false;
     }
-    Doc().UpdateAllViews();
+    Doc().UpdateAllViews({CDocumentChange::EDITED});
     HoverAt(view, row.pt);
     EXPECT_EQ(PaneOf(Frame()), row.pszText);
     LeaveSheet(view);
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CReadoutCase{"InchInside", true, "", {520, 290}, "x=1.26  y=0.10"},
                       CReadoutCase{"CentimetreTopLeft", false, "", {0, 0}, "x=-10.58  y=7.94"},
                       CReadoutCase{"CentimetreCentre", false, "", {400, 300}, "x=0.00  y=0.00"},
-                      CReadoutCase{"SquareOfX", true, "x^2", {520, 290}, "f(1.26)=1.58"},
+                      CReadoutCase{"SquareOfX", true, "x^2", {520, 290}, "f(1.26)=1.59"},
                       CReadoutCase{"RootOfANegative", true, "sqrt(x)", {0, 0}, "f(-4.16) не определена"},
                       CReadoutCase{"CentimetreLine", false, "2*x+1", {0, 0}, "f(-10.58)=-20.16"}),
     [](const ::testing::TestParamInfo<CReadoutCase>& row) { return std::string(row.param.pszName); });
@@ -82,8 +83,38 @@ TEST_F(PointerReadout, FollowsAZoomUnderTheRestingPointer) {
     CKurvexView& view = Frame().View();
     HoverAt(view, QPoint(0, 0));
     EXPECT_EQ(PaneOf(Frame()), "x=-4.16  y=3.12");
-    Frame().Tools().Zoom().SetZoom(1000.0, CPoint{0, 0}, false);
+    Frame().Tools().Zoom().SetZoom(1000.0, CPoint{0, 0});
     EXPECT_EQ(PaneOf(Frame()), "x=-0.416  y=0.312");
+}
+
+// The value belongs to the argument shown: at "f(1.00)" it is f(1), not f of the pointer's unrounded x.
+TEST_F(PointerReadout, TheValueIsTakenAtTheArgumentShown) {
+    ASSERT_TRUE(Start());
+    SetSheetSize(Frame(), 800, 600);
+    CGraph graph;
+    graph.m_strExpr = "1500*sin(x)+x";
+    Doc().m_graphs.SetAtGrow(0, graph);
+    Doc().m_bShowAll = false;
+    Doc().UpdateAllViews({CDocumentChange::EDITED});
+    CKurvexView& view = Frame().View();
+    std::string text;
+    for (int x = 480; x < 520 && text.rfind("f(1.00)", 0) != 0; ++x) {
+        HoverAt(view, QPoint(x, 300));
+        text = PaneOf(Frame());
+    }
+    EXPECT_EQ(text, "f(1.00)=1263.21");  // 1500 sin 1 + 1 = 1263.2065
+    Doc().SetModifiedFlag(false);
+}
+
+// A screen reader hears the readout's value, not only what the pane is.
+TEST_F(PointerReadout, ItsAccessibleNameCarriesTheValue) {
+    ASSERT_TRUE(Start());
+    SetSheetSize(Frame(), 800, 600);
+    HoverAt(Frame().View(), QPoint(0, 0));
+    QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(&Frame().Tools().Readout().Pane());
+    ASSERT_NE(pAccessible, nullptr);
+    EXPECT_NE(pAccessible->text(QAccessible::Name).toStdString().find("x=-4.16  y=3.12"), std::string::npos)
+        << pAccessible->text(QAccessible::Name).toStdString();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ void ExpectBarAgrees(const CScaleBar& bar, double dZoom) {
     EXPECT_EQ(bar.Factor(), state.m_dFactor);
     EXPECT_EQ(bar.Slider().value(), state.m_nPosition);
     EXPECT_EQ(bar.FactorLabel().text().toStdString(), state.m_strLabel);
-    EXPECT_EQ(CScaleBar::s_nLastPos, state.m_nPosition);
+    EXPECT_EQ(bar.LastPosition(), state.m_nPosition);
 }
 
 struct CAnchorCase {

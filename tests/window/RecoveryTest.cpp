@@ -42,7 +42,7 @@ protected:
     void Change() const {
         Doc().m_bAxes = !Doc().m_bAxes;
         Doc().SetModifiedFlag();
-        Doc().UpdateAllViews();
+        Doc().UpdateAllViews({CDocumentChange::EDITED});
     }
     // Waits (the interval shortened) until the change is kept.
     bool WaitForACopy() const {

@@ -60,7 +60,7 @@ TEST_P(ScaleBarMoves, EachMoveSetsTheZoomTheLabelAndTheThumb) {
         EXPECT_DOUBLE_EQ(Doc().m_dZoom, move.dZoom);
         EXPECT_EQ(Text(bar.FactorLabel().text()), move.pszLabel);
         EXPECT_EQ(bar.Slider().value(), move.nThumb);
-        EXPECT_EQ(CScaleBar::s_nLastPos, move.nThumb);
+        EXPECT_EQ(bar.LastPosition(), move.nThumb);
         EXPECT_TRUE(Doc().IsModified());
     }
 }
@@ -190,7 +190,7 @@ TEST_F(ScaleBar, NewPutsTheBarAtFiftyWithTwoAndTakesThatAsTheLastPosition) {
     EXPECT_EQ(bar.Slider().value(), 50);
     EXPECT_EQ(Text(bar.FactorLabel().text()), "2.000");
     EXPECT_DOUBLE_EQ(bar.Factor(), 2.0);
-    EXPECT_EQ(CScaleBar::s_nLastPos, 50);
+    EXPECT_EQ(bar.LastPosition(), 50);
     EXPECT_FALSE(Doc().IsModified());
     // The thumb back to 75 is a move, not a repeat of the old document's last one.
     bar.Slider().setValue(75);
@@ -211,7 +211,7 @@ TEST_P(ScaleBarOpen, OpenSetsTheBarFromTheStoredZoom) {
     const CScaleBar& bar = Frame().ScaleBar();
     EXPECT_EQ(Text(bar.FactorLabel().text()), row.pszLabel);
     EXPECT_EQ(bar.Slider().value(), row.nThumb);
-    EXPECT_EQ(CScaleBar::s_nLastPos, row.nThumb);
+    EXPECT_EQ(bar.LastPosition(), row.nThumb);
     EXPECT_DOUBLE_EQ(Doc().m_dZoom, row.dZoom);
 }
 
@@ -251,6 +251,26 @@ TEST_F(ScaleBar, AfterOpenAtTheOldLastPositionTheThumbAndTheZoomAgree) {
     EXPECT_EQ(bar.Slider().value(), 50);
     bar.Slider().setValue(60);
     EXPECT_DOUBLE_EQ(Doc().m_dZoom, 240.0);
+}
+
+// A screen reader hears the factor itself, and the values of the status panes.
+TEST_F(ScaleBar, TheFactorAndThePanesAreHeardWithTheirValues) {
+    ASSERT_TRUE(Start());
+    Frame().ScaleBar().Slider().setValue(100);  // factor 4
+    const auto heard = [](QWidget* pWidget) {
+        QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pWidget);
+        return pAccessible == nullptr ? std::string() : Text(pAccessible->text(QAccessible::Name));
+    };
+    EXPECT_NE(heard(&Frame().ScaleBar().FactorLabel()).find("4.000"), std::string::npos)
+        << heard(&Frame().ScaleBar().FactorLabel());
+    for (const char* pszPane : {"pane1", "pane2"}) {
+        SCOPED_TRACE(pszPane);
+        auto* pPane = Frame().findChild<QLabel*>(QString::fromLatin1(pszPane));
+        ASSERT_NE(pPane, nullptr);
+        ASSERT_FALSE(pPane->text().trimmed().isEmpty());
+        EXPECT_NE(heard(pPane).find(Text(pPane->text().trimmed())), std::string::npos) << heard(pPane);
+    }
+    Doc().SetModifiedFlag(false);
 }
 
 }  // namespace

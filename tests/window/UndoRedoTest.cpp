@@ -42,7 +42,7 @@ protected:
     void DialogOk(const std::function<void(CKurvexDoc&)>& change) const {
         change(Doc());
         Doc().SetModifiedFlag();
-        Doc().UpdateAllViews();
+        Doc().UpdateAllViews({CDocumentChange::EDITED});
     }
 
     void Drag(QPoint from, std::initializer_list<QPoint> path) const {
@@ -203,7 +203,7 @@ TEST_F(UndoRedo, NewAndOpenStartAnEmptyHistory) {
 TEST_F(UndoRedo, TheKeysUndoAndRedo) {
     ASSERT_TRUE(StartWithClock());
     const std::string start = Bytes();
-    DialogOk([](CKurvexDoc& doc) { doc.m_bShowAll = false; });
+    DialogOk([](CKurvexDoc& doc) { doc.m_bAxes = false; });
     const std::string changed = Bytes();
     CKurvexView& view = Frame().View();
     Frame().activateWindow();
@@ -282,6 +282,53 @@ TEST_F(UndoRedo, TheEditMenuShowsWhatCanBeDone) {
     emit edit.aboutToShow();
     EXPECT_TRUE(Action(ID_EDIT_UNDO).isEnabled());
     EXPECT_FALSE(Action(ID_EDIT_REDO).isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Undo gives back what its step changed and nothing else: the display chosen after the step (all
+// graphs or one, the current graph) stays.
+TEST_F(UndoRedo, AnUndoKeepsTheDisplayChosenAfterItsStep) {
+    ASSERT_TRUE(StartWithClock(WriteDocument("two.kvx", 2)));
+    Trigger(ID_VIEW_ONE);
+    Trigger(ID_NEXT_GRAPH);
+    ASSERT_FALSE(Doc().m_bShowAll);
+    ASSERT_EQ(Doc().m_nCurrent, 1);
+    WheelAt(Frame().View(), QPoint(100, 100), 120);
+    ASSERT_NE(Doc().m_dZoom, 100.0);
+    const double dZoomed = Doc().m_dZoom;
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(Doc().m_dZoom, 100.0);
+    EXPECT_FALSE(Doc().m_bShowAll);
+    EXPECT_EQ(Doc().m_nCurrent, 1);
+    EXPECT_FALSE(Doc().IsModified());
+    // The display changed again before the redo: the redo keeps that one too.
+    Trigger(ID_PREV_GRAPH);
+    Trigger(ID_EDIT_REDO);
+    EXPECT_EQ(Doc().m_dZoom, dZoomed);
+    EXPECT_FALSE(Doc().m_bShowAll);
+    EXPECT_EQ(Doc().m_nCurrent, 0);
+    ExpectBarAgrees();
+}
+
+// A step that chose the current graph itself (the function list's OK) gives that choice back.
+TEST_F(UndoRedo, AnUndoOfAStepThatChoseTheGraphGivesTheChoiceBack) {
+    ASSERT_TRUE(StartWithClock(WriteDocument("three.kvx", 3)));
+    Trigger(ID_VIEW_ONE);
+    Trigger(ID_NEXT_GRAPH);
+    DialogOk([](CKurvexDoc& doc) {
+        doc.m_graphs.ElementAt(2).m_strExpr = "x+1";
+        doc.m_nCurrent = 2;
+    });
+    Trigger(ID_EDIT_UNDO);
+    EXPECT_EQ(Doc().m_graphs.ElementAt(2).m_strExpr, "x*x*x");
+    EXPECT_EQ(Doc().m_nCurrent, 1);
+    EXPECT_FALSE(Doc().m_bShowAll);
+    Trigger(ID_EDIT_REDO);
+    EXPECT_EQ(Doc().m_graphs.ElementAt(2).m_strExpr, "x+1");
+    EXPECT_EQ(Doc().m_nCurrent, 2);
 }
 
 }  // namespace

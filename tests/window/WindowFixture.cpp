@@ -19,7 +19,6 @@ WindowTest::WindowTest() {
     for (const char* scheme : {"file", "http", "https"}) {
         QDesktopServices::setUrlHandler(QString::fromUtf8(scheme), &m_urls, "Open");
     }
-    CScaleBar::s_nLastPos = 0;
     // The desktop registration of every start goes to the test's folder, not the user's.
     qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
     // ... and so do the copies of unsaved changes.

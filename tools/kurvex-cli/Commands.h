@@ -7,3 +7,5 @@ int RunEval(int argc, char** argv);
 int RunInfo(int argc, char** argv);
 int RunBuild(int argc, char** argv);
 int RunTrace(int argc, char** argv);
+int RunAnalyze(int argc, char** argv);
+int RunDerive(int argc, char** argv);

@@ -21,6 +21,8 @@ constexpr CCommand COMMANDS[] = {
     {"info", RunInfo, "вывести документ .kvx в виде JSON"},
     {"build", RunBuild, "записать документ .kvx по его описанию в JSON"},
     {"trace", RunTrace, "вывести в виде JSON то, что рисуется на листе"},
+    {"analyze", RunAnalyze, "найти корни, экстремумы, пересечения и интеграл графика"},
+    {"derive", RunDerive, "вывести производную выражения"},
 };
 
 void PrintHelp(std::ostream& out) {
