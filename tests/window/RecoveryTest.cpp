@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <chrono>
+#include <future>
 #include <string>
 
 #include <QApplication>
@@ -16,11 +18,13 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "CommandRunner.h"
 #include "WindowFixture.h"
 #include "document/RecoveryCopy.h"
 #include "platform/CollectingMessageSink.h"
 #include "shell/RecoveryStore.h"
 #include "window/CommandIds.h"
+#include "app/WindowApp.h"
 #include "window/MainFrame.h"
 #include "window/RecoveryKeeper.h"
 
@@ -219,6 +223,45 @@ TEST_F(Recovery, AnUnreadableCopyIsToldOnceAndMovedAside) {
     m_prompter.m_aShown.clear();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(m_prompter.m_aShown.empty());
+}
+
+// The program itself as the later start: it hands its file to this window, asks nothing about the
+// copy lying there, and ends with the window's answer.
+TEST_F(Recovery, ALaterStartThatHandsItsFileOverAsksNothing) {
+    const QString strRuntime = Path("runtime");
+    ASSERT_TRUE(QDir().mkpath(strRuntime));
+    ASSERT_EQ(::chmod(QFile::encodeName(strRuntime).constData(), 0700), 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(strRuntime));
+    m_pApp = std::make_unique<CWindowApp>(m_prompter);  // listens where the program will look
+    ASSERT_TRUE(m_pApp->InitInstance(QString()));
+    const QString strCopy = LeaveCopy(CopyOf(QString(), 2));
+    const QString strHanded = WriteDocument("handed.kvx", 1);
+    const std::string runtime = strRuntime.toStdString();
+    const std::string state = Path("state").toStdString();
+    const auto Later = [&](const QString& strFile) {
+        std::future<CommandResult> later = std::async(std::launch::async, [&, strFile] {
+            return RunCommand(KURVEX, {strFile.toStdString()}, {}, [&] {
+                setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+                setenv("XDG_STATE_HOME", state.c_str(), 1);
+                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                alarm(60);
+            });
+        });
+        while (later.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return later.get();
+    };
+    const CommandResult opened = Later(strHanded);
+    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), strHanded);
+    m_prompter.AnswerMessage(CPrompter::EAnswer::OK);  // the window's message about the missing file
+    const CommandResult missing = Later(Path("missing.kvx"));
+    EXPECT_EQ(missing.exitCode, 1) << missing.err;
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_EQ(m_prompter.m_aShown[0].m_nButtons, CPrompter::EButtons::OK);
+    EXPECT_TRUE(QFileInfo::exists(strCopy));
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(Recovery, ACopyLeftByAKilledInstanceIsOfferedAtTheNextStart) {
