@@ -6,8 +6,8 @@ std::string CRecoveryCopy::ToBytes() const {
     const nlohmann::json header = {{"path", m_strPath}, {"time", m_nTime}};
     // A path that is not UTF-8 cannot be written as JSON text; the replacement keeps the copy
     // readable, and the document's bytes are whole either way.
-    return std::string(SIGNATURE) + header.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n" +
-           m_strDocument;
+    return std::string(SIGNATURE) + header.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "\n" + m_strDocument;
 }
 
 bool CRecoveryCopy::FromBytes(std::string_view bytes, CRecoveryCopy& copy, std::string& message) {
@@ -22,8 +22,8 @@ bool CRecoveryCopy::FromBytes(std::string_view bytes, CRecoveryCopy& copy, std::
         return false;
     }
     const nlohmann::json header = nlohmann::json::parse(bytes.substr(0, end), nullptr, false);
-    if (header.is_discarded() || !header.is_object() || !header.contains("path") || !header["path"].is_string() ||
-        !header.contains("time") || !header["time"].is_number_integer()) {
+    if (header.is_discarded() || !header.is_object() || !header.contains("path") ||
+        !header["path"].is_string() || !header.contains("time") || !header["time"].is_number_integer()) {
         message = "заголовок копии повреждён";
         return false;
     }

@@ -11,9 +11,9 @@
 struct CRecoveryCopy {
     static constexpr std::string_view SIGNATURE = "KVX-RECOVERY 1\n";
 
-    std::string m_strPath;       // the document's file (file-system bytes), empty when it has none
-    std::int64_t m_nTime = 0;    // when the copy was taken, seconds since 1970-01-01 UTC
-    std::string m_strDocument;   // the document's file bytes
+    std::string m_strPath;      // the document's file (file-system bytes), empty when it has none
+    std::int64_t m_nTime = 0;   // when the copy was taken, seconds since 1970-01-01 UTC
+    std::string m_strDocument;  // the document's file bytes
 
     std::string ToBytes() const;
     // Reads a copy's bytes; false with the reason (Russian, lower case, ready to follow a colon)

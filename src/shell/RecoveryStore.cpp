@@ -63,18 +63,19 @@ bool CRecoveryStore::Keep(const CRecoveryCopy& copy, QString& strMessage) {
         if (!MakeFolder(strMessage)) {
             return false;
         }
-        const QString strFile = QDir(m_strFolder).filePath(
-            QStringLiteral("%1-%2%3")
-                .arg(QCoreApplication::applicationPid())
-                .arg(QDateTime::currentMSecsSinceEpoch())
-                .arg(QLatin1String(SUFFIX)));
+        const QString strFile = QDir(m_strFolder)
+                                    .filePath(QStringLiteral("%1-%2%3")
+                                                  .arg(QCoreApplication::applicationPid())
+                                                  .arg(QDateTime::currentMSecsSinceEpoch())
+                                                  .arg(QLatin1String(SUFFIX)));
         m_pOwnLock = TakeLock(strFile);
         if (m_pOwnLock == nullptr) {
             strMessage = QStringLiteral("не удалось заблокировать «%1»").arg(strFile);
             return false;
         }
         // Made empty with its final mode first: the writer keeps the mode of the file it replaces.
-        const int fd = open(QFile::encodeName(strFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            open(QFile::encodeName(strFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             m_pOwnLock.reset();
             strMessage = QStringLiteral("не удалось создать «%1»").arg(strFile);
@@ -101,8 +102,9 @@ void CRecoveryStore::Remove() {
 }
 
 std::vector<QString> CRecoveryStore::ClaimOrphans() {
-    const QFileInfoList aFound = QDir(m_strFolder).entryInfoList(
-        {QStringLiteral("*") + QLatin1String(SUFFIX)}, QDir::Files | QDir::Hidden, QDir::Time);
+    const QFileInfoList aFound = QDir(m_strFolder)
+                                     .entryInfoList({QStringLiteral("*") + QLatin1String(SUFFIX)},
+                                                    QDir::Files | QDir::Hidden, QDir::Time);
     std::vector<QString> aOrphans;
     for (const QFileInfo& info : aFound) {
         const QString strFile = info.absoluteFilePath();
@@ -120,7 +122,8 @@ std::vector<QString> CRecoveryStore::ClaimOrphans() {
 bool CRecoveryStore::Read(const QString& strFile, CRecoveryCopy& copy, QString& strMessage) {
     std::string bytes;
     std::string message;
-    if (!ReadWholeFile(NativePath(strFile), bytes, message) || !CRecoveryCopy::FromBytes(bytes, copy, message)) {
+    if (!ReadWholeFile(NativePath(strFile), bytes, message) ||
+        !CRecoveryCopy::FromBytes(bytes, copy, message)) {
         strMessage = QString::fromStdString(message);
         return false;
     }

@@ -74,13 +74,15 @@ bool CRecoveryKeeper::OfferCopies() {
             TellUnreadable(strFile, strReason);
             continue;
         }
-        const QString strName = copy.m_strPath.empty()
-                                    ? QStringFromUtf8(std::string(CKurvexDoc::UNTITLED))
-                                    : QFileInfo(QFile::decodeName(QByteArray::fromStdString(copy.m_strPath))).fileName();
-        const QString strDate =
-            QDateTime::fromSecsSinceEpoch(copy.m_nTime).toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-        const QString strText =
-            QStringLiteral("Восстановить несохранённые изменения документа «%1» от %2?").arg(strName, strDate);
+        const QString strName =
+            copy.m_strPath.empty()
+                ? QStringFromUtf8(std::string(CKurvexDoc::UNTITLED))
+                : QFileInfo(QFile::decodeName(QByteArray::fromStdString(copy.m_strPath))).fileName();
+        const QString strDate = QDateTime::fromSecsSinceEpoch(copy.m_nTime)
+                                    .toLocalTime()
+                                    .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        const QString strText = QStringLiteral("Восстановить несохранённые изменения документа «%1» от %2?")
+                                    .arg(strName, strDate);
         if (m_prompter.MessageBox(m_pParent, CAppSettings::Application(), strText, CPrompter::EIcon::QUESTION,
                                   CPrompter::EButtons::YES_NO) != CPrompter::EAnswer::YES) {
             m_store.Discard(strFile);

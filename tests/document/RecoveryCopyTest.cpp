@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CBrokenCopy{"CutInTheHeader", "KVX-RECOVERY 1\n{\"path\":", "обрывается"},
                       CBrokenCopy{"HeaderNotJson", "KVX-RECOVERY 1\n{path}\n", "повреждён"},
                       CBrokenCopy{"TimeMissing", "KVX-RECOVERY 1\n{\"path\":\"\"}\n", "повреждён"},
-                      CBrokenCopy{"PathNotAString", "KVX-RECOVERY 1\n{\"path\":1,\"time\":2}\n", "повреждён"}),
+                      CBrokenCopy{"PathNotAString", "KVX-RECOVERY 1\n{\"path\":1,\"time\":2}\n",
+                                  "повреждён"}),
     [](const ::testing::TestParamInfo<CBrokenCopy>& row) { return std::string(row.param.name); });
 
 TEST(RecoveryCopy, BytesThatAreNoDocumentLeaveTheDocumentAsItWas) {

@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <chrono>
 #include <future>
 #include <string>
 
@@ -20,11 +20,11 @@
 
 #include "CommandRunner.h"
 #include "WindowFixture.h"
+#include "app/WindowApp.h"
 #include "document/RecoveryCopy.h"
 #include "platform/CollectingMessageSink.h"
 #include "shell/RecoveryStore.h"
 #include "window/CommandIds.h"
-#include "app/WindowApp.h"
 #include "window/MainFrame.h"
 #include "window/RecoveryKeeper.h"
 
@@ -101,8 +101,8 @@ TEST_F(Recovery, AChangeKeptPastTheIntervalLeavesACopyOfTheDocument) {
     const QByteArray bytes = file.readAll();
     CRecoveryCopy copy;
     std::string message;
-    ASSERT_TRUE(CRecoveryCopy::FromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                         copy, message))
+    ASSERT_TRUE(CRecoveryCopy::FromBytes(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), copy, message))
         << message;
     EXPECT_EQ(copy.m_strPath, QFile::encodeName(strDocument).toStdString());
     EXPECT_EQ(copy.m_strDocument, DocumentBytes());
@@ -145,10 +145,11 @@ TEST_F(Recovery, YesTakesTheCopyAsTheModifiedDocumentOfItsFile) {
     m_prompter.AnswerMessage(CPrompter::EAnswer::YES);
     ASSERT_TRUE(Start());
     ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
-    const std::string expected = "Восстановить несохранённые изменения документа «sheet.kvx» от " +
-                                 Text(QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26))
-                                          .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))) +
-                                 "?";
+    const std::string expected =
+        "Восстановить несохранённые изменения документа «sheet.kvx» от " +
+        Text(
+            QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))) +
+        "?";
     EXPECT_EQ(Text(m_prompter.m_aShown[0].m_strText), expected);
     EXPECT_EQ(m_prompter.m_aShown[0].m_nButtons, CPrompter::EButtons::YES_NO);
     EXPECT_EQ(Doc().m_graphs.GetSize(), 3);
