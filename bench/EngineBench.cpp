@@ -1,6 +1,7 @@
 // The expression engine: nanoseconds per sample over one million samples (x from -10 by 2e-5) for
 // the text evaluator, the compiled form one sample at a time and in blocks, hand-written C++ of the
-// same formula and muParser's bulk mode; for comparison also the evaluator written literally as its
+// same formula (with the engine's library calls, and as plain -O2 makes it, the floor the ratios are
+// taken to) and muParser's bulk mode; for comparison also the evaluator written literally as its
 // rules read (string copies at every level, from the engine's tests); and the engine on mebibyte texts.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
@@ -114,11 +115,11 @@ void CompiledBlocks(benchmark::State& state, const CFormula& formula) {
     SetPerSample(state, xs.size());
 }
 
-void HandWritten(benchmark::State& state, std::size_t formula) {
+void HandWritten(benchmark::State& state, HandWrittenFormula formula) {
     const auto& xs = Samples();
     std::vector<double> ys(xs.size());
     for (auto _ : state) {
-        HAND_WRITTEN_FORMULAS[formula](xs.data(), xs.size(), ys.data());
+        formula(xs.data(), xs.size(), ys.data());
         benchmark::DoNotOptimize(ys.data());
         benchmark::ClobberMemory();
     }
@@ -177,7 +178,10 @@ void RegisterAll() {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Engine/compiled blocks" + suffix).c_str(), CompiledBlocks, f)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Engine/hand-written C++" + suffix).c_str(), HandWritten, i)
+        benchmark::RegisterBenchmark(("Engine/hand-written C++" + suffix).c_str(), HandWritten,
+                                     HAND_WRITTEN_FORMULAS[i])
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Engine/C++ -O2" + suffix).c_str(), HandWritten, NATIVE_FORMULAS[i])
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Engine/muParser bulk" + suffix).c_str(), MuParserBulk, f)
             ->Unit(benchmark::kMillisecond);
@@ -210,8 +214,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RegisterAll();
     CRatioReporter reporter({"literal", "reference", "compiled one by one", "compiled blocks",
-                             "hand-written C++", "muParser bulk"},
-                            "hand-written C++");
+                             "hand-written C++", "C++ -O2", "muParser bulk"},
+                            "C++ -O2");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -300,7 +300,7 @@ int CKurvexApp::RunExport(const CCommandLine& line) {
         }
         return EXIT_FAILED;
     }
-    CSheetDrawing drawing;
+    CSheetDrawing drawing(CSheetDrawing::ONE_DRAWING);  // drawn once: nothing kept
     // Smooth like the window by default, the exact aliased picture on request.
     CSheetExporter exporter(line.m_nWidth, line.m_nHeight, line.m_nDpi);
     exporter.SetSmooth(!line.m_bAliased);
@@ -335,7 +335,7 @@ int CKurvexApp::RunMainWindow(const CCommandLine& line) {
     CQtPrompter prompter;
     CWindowApp window(prompter);
     if (!window.InitInstance(line.m_strDocument)) {
-        return window.HandedOver() ? EXIT_OK : EXIT_FAILED;
+        return window.HandedOver() && window.HandOverOpened() ? EXIT_OK : EXIT_FAILED;
     }
     return QApplication::exec();
 }

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
 
 #include "engine/ExpressionTree.h"
 #include "engine/OperatorRows.h"
@@ -10,47 +14,122 @@
 
 namespace {
 
-// One table row over a block; a scalar operand is a constant read once.
-template <class Row, bool SCALAR_A, bool SCALAR_B, class CInstruction>
-void RowKernel(const CInstruction&, const double* a, const double* b, double* out, std::uint8_t* failed,
+// The last instruction writes the result as it leaves the machine, NaN as the one quiet NaN.
+template <bool CANONICAL>
+double Stored(double value) {
+    if constexpr (CANONICAL) {
+        return rows::CanonicalResult(value);
+    } else {
+        return value;
+    }
+}
+
+// One table row over a block; a scalar operand is a constant read once. FAILS is false where the
+// row cannot fail for this program's operands.
+// The failures and the values go in two loops, the failures first (out may be an operand's slot):
+// in the first the compiler keeps only the failure's test (the library calls have no side effect it
+// must keep), and without bytes among the doubles the second runs two samples at a time where its
+// row allows.
+template <class Row, bool SCALAR_A, bool SCALAR_B, bool FAILS, bool CANONICAL>
+void RowKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
                std::size_t count) {
     const double a0 = a[0];
     const double b0 = b[0];
+    if constexpr (FAILS) {
+        for (std::size_t i = 0; i < count; ++i) {
+            bool f = false;
+            Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f);
+            failed[i] |= static_cast<std::uint64_t>(f);
+        }
+    }
     for (std::size_t i = 0; i < count; ++i) {
         bool f = false;
-        out[i] = Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f);
-        if constexpr (Row::CAN_FAIL) {
-            failed[i] |= static_cast<std::uint8_t>(f);
-        }
+        out[i] = Stored<CANONICAL>(Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f));
     }
 }
 
 // "^" with the constant exponent 2: the power routine's x*x, which never fails.
-template <class CInstruction>
-void SquareKernel(const CInstruction&, const double* a, const double*, double* out, std::uint8_t*,
-                  std::size_t count) {
+template <bool CANONICAL>
+void SquareKernel(const double* a, const double*, double* out, double*, std::uint64_t*, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        out[i] = a[i] * a[i];
+        out[i] = Stored<CANONICAL>(a[i] * a[i]);
     }
 }
 
 // "^" with any other constant exponent: the even-root rule depends on the exponent alone, so it is
-// decided once; the value is the power routine's.
-template <class CInstruction>
-void ConstantPowerKernel(const CInstruction& instruction, const double* a, const double* b, double* out,
-                         std::uint8_t* failed, std::size_t count) {
+// decided once (EVEN_ROOT: a base that is not >= 0 fails); the value is the power routine's.
+template <bool EVEN_ROOT, bool CANONICAL>
+void ConstantPowerKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
+                         std::size_t count) {
     const double exponent = b[0];
-    if (instruction.m_bEvenRoot) {
-        for (std::size_t i = 0; i < count; ++i) {
-            failed[i] |= static_cast<std::uint8_t>(!(a[i] >= 0));
-        }
-    }
     for (std::size_t i = 0; i < count; ++i) {
-        out[i] = rows::PowerValue(a[i], exponent);
+        if constexpr (EVEN_ROOT) {
+            failed[i] |= static_cast<std::uint64_t>(!(a[i] >= 0));
+        }
+        out[i] = Stored<CANONICAL>(rows::PowerValue(a[i], exponent));
     }
 }
 
+// The sin and the cos of one operand from one call: the multiplier times the first into out, the
+// other one's value alone into second, where a later instruction multiplies it by its own multiplier.
+template <bool SCALAR_A, bool SIN_FIRST, bool CANONICAL>
+void SincosKernel(const double* a, const double* b, double* out, double* second, std::uint64_t*,
+                  std::size_t count) {
+    const double a0 = a[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        double s = 0.0;
+        double c = 0.0;
+        ::sincos(b[i], &s, &c);
+        out[i] = Stored<CANONICAL>((SCALAR_A ? a0 : a[i]) * (SIN_FIRST ? s : c));
+        second[i] = SIN_FIRST ? c : s;
+    }
+}
+
+// Rows whose value is the multiplier times a function of the argument alone (a * g(b)): for them
+// u * (1 * g(b)) and the row with the multiplier u give the same bits (1 * g is g exactly, and a NaN
+// leaves the machine as the one NaN whatever its sign), so the multiplication joins the row's pass.
+constexpr bool ScalesByMultiplier(std::int32_t row) {
+    return row >= FIRST_FUNCTION && row != OP_LG;
+}
+
+// A sincos whose values differ from sin's and cos's at any of these inputs is not used.
+bool ProbeSincos() {
+    std::vector<double> inputs = {0.0, -0.0, 1e-310, -1e-310, 1e-300, 1.0, -1.0, 1e22, -1e22, 1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int k = -64; k <= 64; ++k) {
+        const double quarter = k * 0.7853981633974483;  // near the multiples of pi/4
+        inputs.push_back(quarter);
+        inputs.push_back(std::nextafter(quarter, 1e300));
+        inputs.push_back(std::nextafter(quarter, -1e300));
+    }
+    std::uint64_t state = 0x2545f4914f6cdd1dULL;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        inputs.push_back(std::bit_cast<double>(state));                             // every magnitude
+        inputs.push_back(static_cast<double>(state >> 11) * 0x1p-53 * 200.0 - 100.0);  // near the origin
+    }
+    const auto same = [](double a, double b) {
+        return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    for (const double x : inputs) {
+        double s = 0.0;
+        double c = 0.0;
+        ::sincos(x, &s, &c);
+        if (!same(s, std::sin(x)) || !same(c, std::cos(x))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool CCompiledExpression::SincosMatchesSinAndCos() {
+    static const bool s_bSame = ProbeSincos();
+    return s_bSame;
+}
 
 CCompiledExpression::CCompiledExpression() : CCompiledExpression(std::string_view{}, std::string_view{"x"}) {}
 
@@ -61,11 +140,35 @@ CCompiledExpression::CCompiledExpression(std::string_view text, std::string_view
 
 void CCompiledExpression::Compile() {
     const CExpressionTree tree(m_strText, m_strVariable);
-    const auto& nodes = tree.Nodes();
+    std::vector<CExpressionTree::CNode> nodes = tree.Nodes();
     const std::size_t n = nodes.size();
 
-    // Children come after their parent, so one backward pass sees every child first: fold the parts
-    // without the variable, and count the slots each part needs (evaluating the hungrier child first).
+    // Children come after their parent, so one backward pass sees every child first.
+    std::vector<bool> hasVariable(n, false);
+    for (std::size_t i = n; i-- > 0;) {
+        CExpressionTree::CNode& node = nodes[i];
+        if (node.m_nKind == CExpressionTree::VARIABLE) {
+            hasVariable[i] = true;
+        } else if (node.m_nKind != CExpressionTree::NUMBER) {
+            hasVariable[i] = hasVariable[node.m_nLeft] || hasVariable[node.m_nRight];
+        }
+        // u * g(b) with a multiplier of 1 becomes the row g with the multiplier u; the part it
+        // replaces stays in the list unused.
+        if (node.m_nKind == OP_MULTIPLY) {
+            for (const bool bRight : {true, false}) {
+                const std::uint32_t inner = bRight ? node.m_nRight : node.m_nLeft;
+                const auto& g = nodes[inner];
+                if (ScalesByMultiplier(g.m_nKind) && hasVariable[g.m_nRight] &&
+                    nodes[g.m_nLeft].m_nKind == CExpressionTree::NUMBER && nodes[g.m_nLeft].m_dNumber == 1.0) {
+                    node = {g.m_nKind, bRight ? node.m_nLeft : node.m_nRight, g.m_nRight, 0.0};
+                    break;
+                }
+            }
+        }
+    }
+
+    // Fold the parts without the variable, and count the slots each part needs (evaluating the
+    // hungrier child first).
     std::vector<COperand> direct(n);  // for a leaf or a folded part: the operand that stands for it
     std::vector<bool> isDirect(n, false);
     std::vector<std::uint32_t> need(n, 0);
@@ -136,40 +239,135 @@ void CCompiledExpression::Compile() {
         }
         const COperand a = dl ? direct[node.m_nLeft] : slot(leftFirst ? step.m_nBase : step.m_nBase + 1);
         const COperand b = dr ? direct[node.m_nRight] : slot(leftFirst ? step.m_nBase + 1 : step.m_nBase);
-        CInstruction instruction{nullptr, a, b, step.m_nBase, false};
-        const bool sa = a.m_nKind == COperand::Kind::CONSTANT;
-        const bool sb = b.m_nKind == COperand::Kind::CONSTANT;
-        if (node.m_nKind == OP_POWER && sb && b.m_dConstant == 2.0) {
-            instruction.m_pKernel = &SquareKernel<CInstruction>;
-        } else if (node.m_nKind == OP_POWER && sb) {
+        CInstruction instruction{nullptr, a, b, step.m_nBase, 0, step.m_nNode, node.m_nKind, Form::ROW, false};
+        if (node.m_nKind == OP_POWER && b.m_nKind == COperand::Kind::CONSTANT) {
+            instruction.m_nForm = b.m_dConstant == 2.0 ? Form::SQUARE : Form::POWER;
             // the rule holds for every negative base exactly when it holds for -1
-            instruction.m_bEvenRoot = rows::EvenRootOfNegative(-1.0, b.m_dConstant);
-            instruction.m_pKernel = &ConstantPowerKernel<CInstruction>;
+            instruction.m_bFails = b.m_dConstant != 2.0 && rows::EvenRootOfNegative(-1.0, b.m_dConstant);
+        } else if (b.m_nKind == COperand::Kind::CONSTANT) {
+            // Outside "^", what can fail depends on the right operand alone: decided here once.
+            bool failed = false;
+            rows::Dispatch(node.m_nKind, [&]<class Row>() { Row::Apply(1.0, b.m_dConstant, failed); });
+            m_bAlwaysFails |= failed;
         } else {
-            rows::Dispatch(node.m_nKind, [&]<class Row>() {
-                if (sa) {
-                    instruction.m_pKernel = &RowKernel<Row, true, false, CInstruction>;
-                } else if (sb) {
-                    instruction.m_pKernel = &RowKernel<Row, false, true, CInstruction>;
-                } else {
-                    instruction.m_pKernel = &RowKernel<Row, false, false, CInstruction>;
-                }
-            });
+            rows::Dispatch(node.m_nKind, [&]<class Row>() { instruction.m_bFails = Row::CAN_FAIL; });
         }
         m_aProgram.push_back(instruction);
         steps.pop_back();
     }
     m_aProgram.back().m_nOut = RESULT;
+    if (SincosMatchesSinAndCos()) {
+        ShareSincos(nodes);
+    }
+    ChooseKernels();
+}
+
+template <class Nodes>
+void CCompiledExpression::ShareSincos(const Nodes& nodes) {
+    const auto isTrig = [](const CInstruction& instruction) {
+        return instruction.m_nForm == Form::ROW && (instruction.m_nRow == OP_SIN || instruction.m_nRow == OP_COS) &&
+               instruction.m_operandB.m_nKind != COperand::Kind::CONSTANT;
+    };
+    if (std::none_of(m_aProgram.begin(), m_aProgram.end(), isTrig)) {
+        return;
+    }
+    // Parts that are the same text split the same way get one number (they compute the same bits).
+    std::vector<std::uint64_t> number(nodes.size());
+    std::map<std::array<std::uint64_t, 4>, std::uint64_t> numbers;
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        const auto& node = nodes[i];
+        std::array<std::uint64_t, 4> key{static_cast<std::uint64_t>(node.m_nKind), 0, 0, 0};
+        if (node.m_nKind == CExpressionTree::NUMBER) {
+            key[3] = std::bit_cast<std::uint64_t>(node.m_dNumber);
+        } else if (node.m_nKind != CExpressionTree::VARIABLE) {
+            key[1] = number[node.m_nLeft];
+            key[2] = number[node.m_nRight];
+        }
+        number[i] = numbers.emplace(key, numbers.size()).first->second;
+    }
+    // The first sin and the first cos of each operand: the earlier one calls sincos, the later one
+    // multiplies the value it left.
+    std::map<std::uint64_t, std::array<std::size_t, 2>> firsts;  // by operand: sin, cos
+    constexpr std::size_t NONE = SIZE_MAX;
+    for (std::size_t k = 0; k < m_aProgram.size(); ++k) {
+        if (!isTrig(m_aProgram[k])) {
+            continue;
+        }
+        const auto found = firsts.try_emplace(number[nodes[m_aProgram[k].m_nNode].m_nRight],
+                                              std::array<std::size_t, 2>{NONE, NONE});
+        std::size_t& first = found.first->second[m_aProgram[k].m_nRow == OP_SIN ? 0 : 1];
+        if (first == NONE) {
+            first = k;
+        }
+    }
+    for (const auto& [operand, pair] : firsts) {
+        if (pair[0] == NONE || pair[1] == NONE) {
+            continue;
+        }
+        CInstruction& earlier = m_aProgram[std::min(pair[0], pair[1])];
+        CInstruction& later = m_aProgram[std::max(pair[0], pair[1])];
+        earlier.m_nForm = Form::SINCOS;
+        earlier.m_nSecond = m_nSlots++;
+        later.m_nRow = OP_MULTIPLY;
+        later.m_operandB = {COperand::Kind::SLOT, earlier.m_nSecond, 0.0};
+    }
+}
+
+void CCompiledExpression::ChooseKernels() {
+    for (CInstruction& instruction : m_aProgram) {
+        m_bCanFail |= instruction.m_bFails;
+        const bool sa = instruction.m_operandA.m_nKind == COperand::Kind::CONSTANT;
+        const bool sb = instruction.m_operandB.m_nKind == COperand::Kind::CONSTANT;
+        const bool fails = instruction.m_bFails;
+        const bool last = &instruction == &m_aProgram.back();
+        const auto pick = [&]<bool CANONICAL>() -> Kernel {
+            switch (instruction.m_nForm) {
+                case Form::SQUARE:
+                    return &SquareKernel<CANONICAL>;
+                case Form::POWER:
+                    return fails ? &ConstantPowerKernel<true, CANONICAL> : &ConstantPowerKernel<false, CANONICAL>;
+                case Form::SINCOS:
+                    if (instruction.m_nRow == OP_SIN) {
+                        return sa ? &SincosKernel<true, true, CANONICAL> : &SincosKernel<false, true, CANONICAL>;
+                    }
+                    return sa ? &SincosKernel<true, false, CANONICAL> : &SincosKernel<false, false, CANONICAL>;
+                case Form::ROW:
+                    break;
+            }
+            Kernel kernel = nullptr;
+            rows::Dispatch(instruction.m_nRow, [&]<class Row>() {
+                if (sa) {
+                    kernel = fails ? &RowKernel<Row, true, false, Row::CAN_FAIL, CANONICAL>
+                                   : &RowKernel<Row, true, false, false, CANONICAL>;
+                } else if (sb) {
+                    kernel = &RowKernel<Row, false, true, false, CANONICAL>;
+                } else {
+                    kernel = fails ? &RowKernel<Row, false, false, Row::CAN_FAIL, CANONICAL>
+                                   : &RowKernel<Row, false, false, false, CANONICAL>;
+                }
+            });
+            return kernel;
+        };
+        instruction.m_pKernel = last ? pick.template operator()<true>() : pick.template operator()<false>();
+    }
 }
 
 void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, double* results,
                                         std::uint8_t* ok, double* slots) const {
-    std::array<std::uint8_t, BLOCK> failed;
-    std::fill_n(failed.begin(), count, std::uint8_t{0});
+    const auto good = static_cast<std::uint8_t>(!m_bAlwaysFails);
     if (m_aProgram.empty()) {
         for (std::size_t i = 0; i < count; ++i) {
-            results[i] = m_root.m_nKind == COperand::Kind::VARIABLE ? xs[i] : m_root.m_dConstant;
+            results[i] =
+                rows::CanonicalResult(m_root.m_nKind == COperand::Kind::VARIABLE ? xs[i] : m_root.m_dConstant);
         }
+        std::fill_n(ok, count, good);
+        return;
+    }
+    // Failure bytes only where some instruction can fail.
+    // A failure word per sample rather than a byte: the tests of the doubles fill it two at a time.
+    std::array<std::uint64_t, BLOCK> failed;
+    if (m_bCanFail) {
+        std::fill_n(failed.begin(), count, std::uint64_t{0});
     }
     const auto address = [&](const COperand& operand) -> const double* {
         switch (operand.m_nKind) {
@@ -185,19 +383,23 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
     for (const CInstruction& instruction : m_aProgram) {
         double* out =
             instruction.m_nOut == RESULT ? results : slots + std::size_t{instruction.m_nOut} * BLOCK;
-        instruction.m_pKernel(instruction, address(instruction.m_operandA), address(instruction.m_operandB),
-                              out, failed.data(), count);
+        double* second = instruction.m_nForm == Form::SINCOS ? slots + std::size_t{instruction.m_nSecond} * BLOCK
+                                                             : nullptr;
+        instruction.m_pKernel(address(instruction.m_operandA), address(instruction.m_operandB), out, second,
+                              failed.data(), count);
     }
-    const auto good = static_cast<std::uint8_t>(!m_bAlwaysFails);
+    if (!m_bCanFail) {
+        std::fill_n(ok, count, good);
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        results[i] = rows::CanonicalResult(results[i]);
         ok[i] = failed[i] == 0 ? good : 0;
     }
 }
 
 void CCompiledExpression::EvaluateBlock(const double* xs, std::size_t count, double* results,
                                         std::uint8_t* ok) const {
-    constexpr std::uint32_t INLINE_SLOTS = 6;
+    constexpr std::uint32_t INLINE_SLOTS = 8;
     std::array<double, INLINE_SLOTS * BLOCK> inlineSlots;
     std::vector<double> heapSlots;
     double* slots = inlineSlots.data();

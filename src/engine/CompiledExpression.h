@@ -30,25 +30,43 @@ public:
     // Samples per pass of the machine; any count is accepted, this is only how it is cut up.
     static constexpr std::size_t BLOCK = 256;
 
+    // Whether this C library's sincos gives, bit for bit, what its sin and cos give (probed once on
+    // inputs of every magnitude); only then does one sincos call serve a sin and a cos of one operand.
+    static bool SincosMatchesSinAndCos();
+
 private:
     struct COperand {
         enum class Kind : std::uint8_t { VARIABLE, CONSTANT, SLOT } m_nKind;
         std::uint32_t m_nSlot;
         double m_dConstant;
     };
-    struct CInstruction;
-    using Kernel = void (*)(const CInstruction&, const double* a, const double* b, double* out,
-                            std::uint8_t* failed, std::size_t count);
+    // A pass of one instruction over count samples; second is the slot that takes a sincos's other
+    // value.
+    using Kernel = void (*)(const double* a, const double* b, double* out, double* second,
+                            std::uint64_t* failed, std::size_t count);
+    enum class Form : std::uint8_t {
+        ROW,     // the row m_nRow
+        SQUARE,  // "^" with the constant exponent 2
+        POWER,   // "^" with another constant exponent
+        SINCOS,  // m_nRow (sin or cos) into out, the other one's value of the same operand into second
+    };
     struct CInstruction {
         Kernel m_pKernel;
         COperand m_operandA;
         COperand m_operandB;
-        std::uint32_t m_nOut;  // a slot, or RESULT
-        bool m_bEvenRoot;      // "^" with a constant exponent: a base that is not >= 0 fails
+        std::uint32_t m_nOut;     // a slot, or RESULT
+        std::uint32_t m_nSecond;  // for SINCOS
+        std::uint32_t m_nNode;    // the part of the text it computes
+        std::int32_t m_nRow;
+        Form m_nForm;
+        bool m_bFails;  // it can fail for some x: it sets failure bytes
     };
     static constexpr std::uint32_t RESULT = UINT32_MAX;
 
     void Compile();
+    template <class Nodes>
+    void ShareSincos(const Nodes& nodes);
+    void ChooseKernels();
     void EvaluateChunk(const double* xs, std::size_t count, double* results, std::uint8_t* ok,
                        double* slots) const;
 
@@ -56,6 +74,7 @@ private:
     std::string m_strVariable;
     std::vector<CInstruction> m_aProgram;
     COperand m_root{};            // where the result comes from when the program is empty
-    bool m_bAlwaysFails = false;  // a part without the variable fails, so every x fails
+    bool m_bAlwaysFails = false;  // a part fails whatever x is, so every x fails
+    bool m_bCanFail = false;      // some instruction can fail for some x
     std::uint32_t m_nSlots = 0;
 };

@@ -38,7 +38,8 @@ inline bool EvenRootOfNegative(double a, double b) {
 
 // The standard power function, with exact short cuts where they give the correctly rounded result
 // (pow itself may be an ulp off): x^2 = x*x, x^1 = x, x^0 = 1, x^-1 = 1/x, x^0.5 = sqrt x (pow
-// gives +0 for a base of -0, sqrt would keep the sign).
+// gives +0 for a base of -0, where sqrt keeps the sign: adding +0 turns -0 into +0 and leaves every
+// other value as it is, without a branch, so a loop of square roots runs two at a time).
 inline double PowerValue(double a, double b) {
     if (b == 2.0) {
         return a * a;
@@ -53,7 +54,7 @@ inline double PowerValue(double a, double b) {
         return 1.0 / a;
     }
     if (b == 0.5) {
-        return a == 0.0 ? 0.0 : std::sqrt(a);
+        return std::sqrt(a) + 0.0;
     }
     return std::pow(a, b);
 }

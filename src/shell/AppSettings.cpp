@@ -1,5 +1,11 @@
 #include "shell/AppSettings.h"
 
+#include <cstdio>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaType>
 #include <QVariant>
 
@@ -82,7 +88,35 @@ void CAppSettings::SetGeometry(const QByteArray& geometry) {
     m_pStore->setValue(GeometryKey(), geometry);
 }
 
+std::vector<QString> CAppSettings::StoreFiles() {
+    // QSettings reads its files as it is made, so their names come from a store of an organisation
+    // that has none: the same folders, nothing read.
+    const QString strProbe = QStringLiteral("kurvex-settings-probe");
+    std::vector<QString> aFiles;
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        const QSettings probe(QSettings::NativeFormat, scope, strProbe, Application());
+        const QDir root = QFileInfo(QFileInfo(probe.fileName()).absolutePath()).dir();
+        aFiles.push_back(root.filePath(Organisation() + QLatin1Char('/') + Application() + QStringLiteral(".conf")));
+        aFiles.push_back(root.filePath(Organisation() + QStringLiteral(".conf")));
+    }
+    return aFiles;
+}
+
 std::unique_ptr<QSettings> CAppSettings::Open() {
+    // A named pipe there would block the program before any window appears, a device would be
+    // read as settings: anything but a regular file is left alone, and the program runs on its
+    // defaults without storing anything.
+    for (const QString& strFile : StoreFiles()) {
+        const QFileInfo info(strFile);
+        if (info.exists() && !info.isFile()) {
+            static bool s_bTold = false;
+            if (!std::exchange(s_bTold, true)) {
+                std::fprintf(stderr, "kurvex: настройки не прочитаны и не будут записаны: «%s» - не обычный файл\n",
+                             QFile::encodeName(strFile).constData());
+            }
+            return std::make_unique<QSettings>(QStringLiteral("/dev/null/kurvex-settings"), QSettings::IniFormat);
+        }
+    }
     return std::make_unique<QSettings>(Organisation(), Application());
 }
 

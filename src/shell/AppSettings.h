@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QByteArray>
 #include <QSettings>
@@ -39,7 +40,11 @@ public:
     // The store itself, for the web help that reads its entry there.
     QSettings& Store() { return *m_pStore; }
 
+    // The store; when one of its files is not a regular file (a named pipe, a device, a folder), a
+    // store that reads and writes nothing, so the program starts on its defaults without blocking.
     static std::unique_ptr<QSettings> Open();
+    // The files the store reads: the user's and the system's, the program's and the organisation's.
+    static std::vector<QString> StoreFiles();
 
     // An integer entry read as a flag: any non-zero value is on.
     static bool ReadFlag(const QSettings& settings, const QString& strSection, const QString& strEntry,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "engine/CompiledExpression.h"
 #include "engine/SampleRange.h"
@@ -122,6 +123,7 @@ CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first
       m_dEnd(graph.m_dEnd),
       m_dStep(graph.m_dStep),
       m_dBreak(graph.m_dBreak),
+      m_dBreakSquare(LongestChordSquare(graph.m_dBreak)),
       m_first(first),
       m_second(second) {}
 
@@ -177,6 +179,25 @@ void CCurveTracer::Draw(const CTracedSamples& samples, const CSheetMapping& mapp
                       .m_nCells = bCells ? samples.m_cells.RunCellCount(run) : 0},
                      mapping);
     }
+}
+
+double CCurveTracer::LongestChordSquare(double breakThreshold) {
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    if (std::isnan(breakThreshold) || breakThreshold == INF) {
+        return breakThreshold;  // nothing exceeds it, as no square root does
+    }
+    if (breakThreshold < 0.0) {
+        return -INF;  // every square root exceeds it, and every square but NaN exceeds -inf
+    }
+    // The square lies within an ulp or two of the answer (or overflows); step to it.
+    double square = breakThreshold * breakThreshold;
+    while (square > 0.0 && std::sqrt(square) > breakThreshold) {
+        square = std::nextafter(square, 0.0);
+    }
+    while (square < INF && std::sqrt(std::nextafter(square, INF)) <= breakThreshold) {
+        square = std::nextafter(square, INF);
+    }
+    return square;
 }
 
 bool CCurveTracer::StepExceedsBreak(const CGraph& graph) {
@@ -246,7 +267,7 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
                 const double previous = y;
                 y = value;
                 const double rise = std::fabs(y - previous);
-                if (ChordBreaks(rise, step, m_dBreak)) {
+                if (rise * rise + step * step > m_dBreakSquare) {  // ChordBreaks(rise, step, m_dBreak)
                     state.m_bPenUp = true;
                 }
                 if (state.Emit(ts[i], ts[i], y)) {
@@ -269,6 +290,10 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
                 state.Emit(ts[i], value, secondValues[i]);
             }
         }
+    }
+    if (!state.m_bBegun) {
+        // No sample had a value: there is no curve, and a sum of 0 over it would be false.
+        state.m_result.m_bBroken = true;
     }
     if (t <= m_dEnd) {
         // The rest of the range is not drawn, so the sums do not cover it.

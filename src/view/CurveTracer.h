@@ -44,6 +44,12 @@ public:
     // onto that sheet.
     static void Draw(const CTracedSamples& samples, const CSheetMapping& mapping, CTraceSink& sink);
 
+    // The largest square of a chord whose rounded square root is not longer than breakThreshold:
+    // sqrt(s) > breakThreshold exactly when s > this (the rounded square root grows with s), for
+    // every s and every threshold, NaN and infinities included. So the pen lifts without a square
+    // root per sample.
+    static double LongestChordSquare(double breakThreshold);
+
     // Whether graph is an explicit graph whose step alone is a chord longer than its break threshold,
     // so that no two of its samples can be joined.
     static bool StepExceedsBreak(const CGraph& graph);
@@ -61,6 +67,7 @@ private:
     double m_dEnd;
     double m_dStep;
     double m_dBreak;
+    double m_dBreakSquare;  // LongestChordSquare(m_dBreak)
     const CCompiledExpression& m_first;
     const CCompiledExpression& m_second;
 };

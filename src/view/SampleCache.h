@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "view/TracedSamples.h"
 
@@ -30,11 +31,20 @@ public:
     // until they fit; samples larger than the whole budget are not kept.
     void Keep(const std::string& key, CTracedSamples&& samples);
 
+    // Storage for the values of a new trace of at most values doubles: that of samples dropped or
+    // replaced before, whose pages are in memory already, when it is large enough; else none.
+    std::vector<double> TakeStorage(std::size_t values);
+
+    // Drops the entries whose keys are not among keys (graphs no longer in the document); the
+    // largest one's storage is kept for the next trace.
+    void KeepOnly(const std::vector<std::string>& keys);
+
     // Whether samples of this size can be kept at all.
     bool Fits(std::size_t bytes) const { return bytes <= m_nBudget; }
 
     void SetBudget(std::size_t budget);
     std::size_t Budget() const { return m_nBudget; }
+    // The bytes kept, the spare storage included.
     std::size_t Bytes() const { return m_nBytes; }
     std::size_t Size() const { return m_aEntries.size(); }
 
@@ -45,9 +55,12 @@ private:
         std::size_t m_nBytes = 0;  // the samples and the key
     };
     void DropUntil(std::size_t budget);
+    void Release(CTracedSamples& samples);
+    std::size_t SpareBytes() const { return m_aSpare.capacity() * sizeof(double); }
 
     std::map<std::string, CEntry, std::less<>> m_aEntries;
     std::size_t m_nBudget;
     std::size_t m_nBytes = 0;
     std::uint64_t m_nClock = 0;
+    std::vector<double> m_aSpare;  // the values' storage of samples given up, for the next trace
 };

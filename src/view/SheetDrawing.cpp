@@ -227,8 +227,11 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
         if (const CTracedSamples* kept = m_samples.FindForDrawing(key, limit, mapping.Zoom())) {
             CCurveTracer::Draw(*kept, mapping, sink);
             result = kept->m_result;
-        } else if (m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
+        } else if (m_samples.Budget() > 0 &&
+                   m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
             CTracedSamples samples;
+            samples.m_aValues =
+                m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * CCurveTracer::EstimatedSamples(graph, limit));
             result = tracer.Trace(samples, limit);
             CCurveTracer::Draw(samples, mapping, sink);
             // Notes the zoom of this drawing, so that a drag's first move makes the cells.
@@ -303,10 +306,15 @@ void CSheetDrawing::Report(const std::string& key, const std::string& message) {
 
 void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
     std::vector<std::string> expressions;
+    std::vector<std::string> samples;
     std::set<std::string> live;
     for (std::int32_t i = 0; i < doc.m_graphs.GetSize(); ++i) {
         const CGraph& graph = doc.m_graphs.ElementAt(i);
-        for (const CUsedExpression& used : UsedExpressions(graph)) {
+        const std::vector<CUsedExpression> usedExpressions = UsedExpressions(graph);
+        if (m_samples.Size() > 0) {
+            samples.push_back(SamplesKey(graph, usedExpressions));
+        }
+        for (const CUsedExpression& used : usedExpressions) {
             expressions.push_back(CExpressionCache::Key(*used.m_pText, used.m_strVariable));
             live.insert(CheckKey(*used.m_pText, used.m_strVariable));
         }
@@ -315,5 +323,8 @@ void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
         live.insert(BreakKey(graph));
     }
     m_expressions.KeepOnly(expressions);
+    if (m_samples.Size() > 0) {
+        m_samples.KeepOnly(samples);
+    }
     std::erase_if(m_aReportedKeys, [&](const std::string& key) { return !live.contains(key); });
 }

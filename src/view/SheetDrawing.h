@@ -31,6 +31,13 @@ class CTraceSink;
 // graphs change.
 class CSheetDrawing {
 public:
+    // Keeps nothing for a next drawing: each graph is traced straight onto the device, in blocks on
+    // the stack, for a drawing made once (export, printing, kurvex-cli trace).
+    static constexpr std::size_t ONE_DRAWING = 0;
+
+    // A drawing that keeps the traced samples within sampleBudget bytes (CSampleCache).
+    explicit CSheetDrawing(std::size_t sampleBudget = CSampleCache::DEFAULT_BUDGET) : m_samples(sampleBudget) {}
+
     // Paints the whole sheet of doc on a client area of clientWidth by clientHeight device pixels of
     // dc's device.
     void OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32_t clientWidth,

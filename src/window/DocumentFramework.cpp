@@ -78,7 +78,9 @@ bool CDocumentFramework::OpenDocumentFile(const QString& strPath) {
     if (!SaveModified()) {
         return false;
     }
-    const bool bOpened = m_doc.OnOpenDocument(NativePath(strPath), m_messages);
+    // The document keeps its absolute path: what is saved, printed or exported beside it stays
+    // beside it wherever the program was started.
+    const bool bOpened = m_doc.OnOpenDocument(NativePath(QFileInfo(strPath).absoluteFilePath()), m_messages);
     if (bOpened) {
         m_recent.Add(strPath);
     } else {

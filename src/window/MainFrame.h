@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
@@ -85,8 +86,8 @@ public:
 
     // Opens the first of files handed over from outside (a drop, another instance) after the save
     // prompt, and comes forward. While a command's dialog or a box is open the files wait until it
-    // has closed.
-    void OpenFiles(const QStringList& files);
+    // has closed. fnDone, when given, learns whether the file was opened (no file: true).
+    void OpenFiles(const QStringList& files, std::function<void(bool)> fnDone = {});
 
     // Settings of the window itself: its geometry, restored within the available screen.
     void readSettings();
@@ -135,5 +136,6 @@ private:
     QLabel* m_wndUnits = nullptr;   // pane 2
     std::vector<QMenu*> m_aMenus;
     QStringList m_aPendingFiles;  // handed over while a dialog or box was open
+    std::function<void(bool)> m_fnPendingDone;  // told what became of them
     QTimer m_pendingTimer;        // looks again while they wait
 };

@@ -1,6 +1,8 @@
 #include "window/RecentFileList.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 
 #include "shell/AppSettings.h"
@@ -28,7 +30,25 @@ void CRecentFileList::Remove(int nIndex) {
 }
 
 QString CRecentFileList::MenuText(int nIndex) const {
+    return MenuText(nIndex, QFontMetrics(QApplication::font("QMenu")));
+}
+
+QString CRecentFileList::MenuText(int nIndex, const QFontMetrics& metrics) const {
+    // A control character is shown as its picture (a tab would jump into the shortcut column, a
+    // newline break the line), a long path loses its middle, and "&" stands for itself.
     QString path = QDir::toNativeSeparators(m_aFiles[nIndex]);
+    for (QChar& c : path) {
+        if (c.unicode() < 0x20) {
+            c = QChar(0x2400 + c.unicode());
+        } else if (c.unicode() == 0x7F) {
+            c = QChar(0x2421);
+        }
+    }
+    path = metrics.elidedText(path, Qt::ElideMiddle, MaxMenuTextWidth(metrics));
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(nIndex + 1).arg(path);
+}
+
+int CRecentFileList::MaxMenuTextWidth(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QString(MENU_TEXT_CHARACTERS, QLatin1Char('x')));
 }

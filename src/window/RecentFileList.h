@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetrics;
+
 // The recent files of the File menu, newest first, at most RECENT_FILE_COUNT; the settings keep
 // them (CAppSettings::RecentFiles).
 class CRecentFileList {
@@ -18,8 +20,14 @@ public:
     const QString& operator[](int nIndex) const { return m_aFiles[nIndex]; }
     const QStringList& Files() const { return m_aFiles; }
 
-    // The menu text of entry nIndex: "&1 " and the path, with any "&" of the path doubled.
+    // The menu text of entry nIndex: "&1 " and the path, with any "&" of the path doubled, control
+    // characters shown as their pictures (U+2409 for a tab), and a path wider than
+    // MaxMenuTextWidth shortened in the middle ("…"); in the menus' font, or the one given.
     QString MenuText(int nIndex) const;
+    QString MenuText(int nIndex, const QFontMetrics& metrics) const;
+    // The widest a path is shown: MENU_TEXT_CHARACTERS letters "x".
+    static constexpr int MENU_TEXT_CHARACTERS = 60;
+    static int MaxMenuTextWidth(const QFontMetrics& metrics);
 
 private:
     QStringList m_aFiles;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A backwards range has no sums: neither 0 nor anything else would be true.
         TraceCase{"StartAboveEndDrawsNothingAndBreaksTheSums", Explicit("x", 1.0, 0.0, 0.1), true, 0.0, 0.0, 0, 0},
         TraceCase{"PolarStartAboveEndBreaksTheSums", Polar("1", 1.0, 0.0, 0.1), true, 0.0, 0.0, 0, 0},
+        // A range where the function has no value at all has no curve and no sums.
+        TraceCase{"NoSampleHasAValueBreaksTheSums", Explicit("sqrt(x)", -3.0, -1.0, 0.5), true, 0.0, 0.0, 0, 0},
         TraceCase{"FailedFirstSampleBreaks", Explicit("sqrt(x)", -0.5, 1.0, 0.5), true, 0.0, 0.0, 1, 3},
         // Failures at the end of the range shorten the curve and break the sums: the integrand has
         // no value on part of the range.
@@ -257,6 +261,59 @@ TEST(CurveTracer, CheckerMessagesAreCollectedNotShown) {
     EXPECT_EQ(messages.size(), 2u);  // y's text, then x's
     drawing.DrawGraph(graph, recorder, SHEET);
     EXPECT_TRUE(drawing.TakeMessages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CurveTracer, ChordSquareLimitDecidesAsTheSquareRootDoes) {
+    // The pen lifts where sqrt(rise^2 + step^2) > threshold; the tracer compares the square with
+    // LongestChordSquare instead. Checked on thresholds of every size and on the squares around
+    // each limit, where a rounding either way would show.
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    std::vector<double> thresholds = {0.0, -0.0, -1.0, -INF, INF, std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::denorm_min(), 1e-160, 1e154, 1.3e154, 2e154,
+                                      std::numeric_limits<double>::max(), 10.0, 1e300};
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        thresholds.push_back(std::ldexp(static_cast<double>(state >> 11) * 0x1p-53 + 0.5,
+                                        static_cast<int>(state % 1200) - 600));
+    }
+    for (const double threshold : thresholds) {
+        SCOPED_TRACE(testing::Message() << "threshold " << std::hexfloat << threshold);
+        const double limit = CCurveTracer::LongestChordSquare(threshold);
+        std::vector<double> squares = {0.0, INF, std::numeric_limits<double>::quiet_NaN(),
+                                       std::numeric_limits<double>::max()};
+        if (std::isfinite(limit)) {
+            double below = limit;
+            double above = limit;
+            for (int k = 0; k < 4; ++k) {
+                squares.push_back(below);
+                squares.push_back(above);
+                below = std::nextafter(below, -INF);
+                above = std::nextafter(above, INF);
+            }
+        }
+        for (const double square : squares) {
+            if (square < 0.0) {
+                continue;  // a sum of squares is never negative
+            }
+            ASSERT_EQ(square > limit, std::sqrt(square) > threshold) << "square " << std::hexfloat << square;
+        }
+    }
+}
+
+TEST(CurveTracer, AChordOfExactlyTheThresholdDoesNotLiftThePen) {
+    // y = 0, 3, 0 with step 4: chords of exactly 5; a threshold of 5 joins them, one ulp less does not.
+    const CCompiledExpression y("3*abs(x-4)/(0-4)+3", "x");
+    for (const double threshold : {5.0, std::nextafter(5.0, 0.0)}) {
+        SCOPED_TRACE(threshold);
+        CCountingSink sink;
+        CCurveTracer(Explicit("", 0.0, 8.0, 4.0, threshold), y, y).Trace(SHEET, sink);
+        EXPECT_EQ(sink.m_nMoves, threshold == 5.0 ? 1u : 3u);
+    }
 }
 
 }  // namespace

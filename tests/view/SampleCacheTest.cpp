@@ -261,6 +261,75 @@ TEST(SampleCache, DropsTheLeastRecentlyUsedToStayWithinItsBudget) {
     EXPECT_NE(cache.Find("d", 0), nullptr);
 }
 
+TEST(SampleCache, GivesTheStorageOfSamplesItGaveUpToTheNextTrace) {
+    CSampleCache cache;
+    CTracedSamples large = SamplesOfBytes(5000);
+    const double* storage = large.m_aValues.data();
+    cache.Keep("a", std::move(large));
+    cache.Keep("b", SamplesOfBytes(1000));
+    cache.Keep("c", SamplesOfBytes(3000));
+    const std::size_t kept = cache.Bytes();
+    cache.KeepOnly({"b"});
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_NE(cache.Find("b", 0), nullptr);
+    EXPECT_EQ(cache.Find("a", 0), nullptr);
+    // The largest storage given up stays, counted, for the next trace; the rest is freed.
+    EXPECT_EQ(cache.Bytes(), SamplesOfBytes(1000).Bytes() + 1 + 5000 * sizeof(double));
+    EXPECT_LT(cache.Bytes(), kept);
+    EXPECT_TRUE(cache.TakeStorage(6000).empty());  // too small: a new trace allocates its own
+    const std::vector<double> reused = cache.TakeStorage(4000);
+    EXPECT_EQ(reused.data(), storage);
+    EXPECT_TRUE(reused.empty());
+    EXPECT_EQ(cache.Bytes(), SamplesOfBytes(1000).Bytes() + 1);
+    // A budget with no room for the spare drops it before any entry.
+    cache.Keep("d", SamplesOfBytes(2000));
+    cache.KeepOnly({"b"});
+    cache.SetBudget(cache.Bytes() - 1);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_EQ(cache.Bytes(), SamplesOfBytes(1000).Bytes() + 1);
+}
+
+TEST(SampleCache, ADrawingMadeOnceKeepsNothingAndDrawsWhatAKeepingDrawingDraws) {
+    // Export, printing and kurvex-cli trace draw once: every sample goes straight to the device.
+    CKurvexDoc doc = Document();
+    doc.m_graphs.SetAtGrow(doc.m_graphs.GetSize(), Explicit("sin(x)*x", -1000, 1000, 0.0001));
+    CSheetDrawing once(CSheetDrawing::ONE_DRAWING);
+    CSheetDrawing keeping;
+    CRecordingDeviceContext drawnOnce(96.0, 96.0);
+    CRecordingDeviceContext drawnKeeping(96.0, 96.0);
+    once.OnDraw(drawnOnce, doc, 800, 600);
+    keeping.OnDraw(drawnKeeping, doc, 800, 600);
+    EXPECT_EQ(once.Samples().Bytes(), 0u);
+    EXPECT_EQ(once.Samples().Size(), 0u);
+    EXPECT_GT(keeping.Samples().Bytes(), 20'000'000u * sizeof(double) / 2);
+    EXPECT_TRUE(SameEvents(drawnOnce, drawnKeeping));
+    EXPECT_EQ(Bits(once.m_dIntegral), Bits(keeping.m_dIntegral));
+    EXPECT_EQ(once.m_bBroken, keeping.m_bBroken);
+    EXPECT_EQ(once.TakeMessages(), keeping.TakeMessages());
+}
+
+TEST(SampleCache, TheSamplesOfAChangedGraphLeaveTheirStorageToItsNewTrace) {
+    CKurvexDoc doc;
+    doc.m_graphs.SetAtGrow(0, Explicit("sin(x)", -100, 100, 0.0001));
+    doc.m_graphs.SetAtGrow(1, Explicit("x", -1, 1, 0.1));
+    CSheetDrawing drawing;
+    CRecordingDeviceContext first(96.0, 96.0);
+    drawing.OnDraw(first, doc, 800, 600);
+    const std::size_t bytes = drawing.Samples().Bytes();
+    doc.m_graphs.ElementAt(0).m_strExpr = "cos(x)";
+    doc.m_dZoom = 150.0;  // another zoom, so that the line's kept samples get no cells
+    CRecordingDeviceContext second(96.0, 96.0);
+    drawing.OnDraw(second, doc, 800, 600);
+    // The sine's samples are given up and the cosine's trace takes their storage: the same bytes,
+    // no more, and the cosine drawn as a drawing of its own draws it.
+    EXPECT_EQ(drawing.Samples().Size(), 2u);
+    EXPECT_EQ(drawing.Samples().Bytes(), bytes);
+    CSheetDrawing fresh;
+    CRecordingDeviceContext expected(96.0, 96.0);
+    fresh.OnDraw(expected, doc, 800, 600);
+    EXPECT_TRUE(SameEvents(second, expected));
+}
+
 TEST(SampleCache, ACutTraceServesOnlyItsOwnLimit) {
     CSampleCache cache;
     CTracedSamples cut = SamplesOfBytes(10);

@@ -148,7 +148,7 @@ int RunTrace(int argc, char** argv) {
     CRecordingDeviceContext dc(static_cast<double>(dpi), static_cast<double>(dpi));
     const CSheetMapping mapping = CSheetDrawing::PrepareSheet(dc, doc, static_cast<std::int32_t>(width),
                                                               static_cast<std::int32_t>(height));
-    CSheetDrawing drawing;
+    CSheetDrawing drawing(CSheetDrawing::ONE_DRAWING);  // traced once: nothing kept
     CJsonOutput json;
     json.Raw("{\n  ").Key("sheet").Raw("{");
     json.Key("left").Int(mapping.Sheet().left).Raw(", ").Key("top").Int(mapping.Sheet().top).Raw(", ");
