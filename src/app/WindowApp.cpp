@@ -40,11 +40,11 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
         m_pQtTranslator = std::move(pTranslator);
     }
     // The per-user store, "Quorvane" / "Kurvex", and its four recent files.
-    m_pSettings = CAppSettings::Open();
-    m_recent.ReadList(*m_pSettings);
-    m_pHelp = std::make_unique<CWebHelp>(*m_pSettings);
+    m_pSettings = std::make_unique<CAppSettings>();
+    m_recent.Assign(m_pSettings->RecentFiles());
+    m_pHelp = std::make_unique<CWebHelp>(m_pSettings->Store());
     // The one document and its window with the bars and the sheet.
-    m_pFrame = std::make_unique<CMainFrame>(m_doc, m_prompter, m_recent, *m_pHelp);
+    m_pFrame = std::make_unique<CMainFrame>(m_doc, m_prompter, m_recent, *m_pHelp, *m_pSettings);
     // A file opened from the desktop goes to the instance that runs already; otherwise this one
     // takes the files of later starts.
     if (!strDocument.isEmpty()) {
@@ -105,6 +105,6 @@ int CWindowApp::PrintAndEnd(const QString& strDocument, const QString& strPrinte
         return 1;
     }
     CSheetPrinter sheetPrinter;
-    sheetPrinter.SetSmooth(CWindowTools::ReadSmooth());
+    sheetPrinter.SetSmooth(CAppSettings().Smooth());
     return sheetPrinter.Print(doc, printer, messages) ? 0 : 1;
 }

@@ -7,12 +7,12 @@
 #include "document/KurvexDoc.h"
 #include "window/RecentFileList.h"
 
+class CAppSettings;
 class CMainFrame;
 class CPrompter;
 class CRecoveryKeeper;
 class CSingleInstance;
 class CWebHelp;
-class QSettings;
 class QTranslator;
 
 // The windowed program: the settings store, the recent files, the one document and the main
@@ -53,7 +53,7 @@ public:
 private:
     CPrompter& m_prompter;
     std::unique_ptr<QTranslator> m_pQtTranslator;  // Qt's own texts in Russian, while installed
-    std::unique_ptr<QSettings> m_pSettings;
+    std::unique_ptr<CAppSettings> m_pSettings;
     std::unique_ptr<CWebHelp> m_pHelp;
     CRecentFileList m_recent;
     CKurvexDoc m_doc;

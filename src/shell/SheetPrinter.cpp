@@ -169,7 +169,7 @@ void CSheetPrinter::Preview(const CKurvexDoc& doc, CPrompter& prompter, QWidget*
 
     if (auto* pToolBar = dialog.findChild<QToolBar*>()) {
         pToolBar->addSeparator();
-        QAction* pClose = pToolBar->addAction(QStringLiteral("&Close"));
+        QAction* pClose = pToolBar->addAction(QStringLiteral("&Закрыть"));
         pClose->setObjectName(QStringLiteral("61445"));
         pClose->setToolTip(QStringLiteral("Cancel Preview"));
         pClose->setStatusTip(QStringLiteral("Close print preview mode"));

@@ -27,10 +27,11 @@ QString Caption() {
 }  // namespace
 
 CDocumentFramework::CDocumentFramework(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& recent,
-                                       QWidget* pParent)
+                                       CAppSettings& settings, QWidget* pParent)
     : m_doc(doc),
       m_prompter(prompter),
       m_recent(recent),
+      m_settings(settings),
       m_pParent(pParent),
       m_messages(prompter, pParent, Caption()) {}
 
@@ -158,6 +159,5 @@ bool CDocumentFramework::SaveTo(const QString& strPath) {
 }
 
 void CDocumentFramework::RememberSettings() {
-    const auto settings = CAppSettings::Open();
-    m_recent.WriteList(*settings);
+    m_settings.SetRecentFiles(m_recent.Files());
 }

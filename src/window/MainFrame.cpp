@@ -85,30 +85,27 @@ QKeySequence Key(QKeyCombination combination) {
     return QKeySequence(combination);
 }
 
-QString WindowSection() {
-    return QStringLiteral("Window");
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& recent, CWebHelp& help,
-                       QWidget* pParent)
+                       CAppSettings& settings, QWidget* pParent)
     : QMainWindow(pParent),
       m_doc(doc),
       m_prompter(prompter),
       m_recent(recent),
       m_help(help),
+      m_settings(settings),
       m_messages(prompter, this, CAppSettings::Application()),
       m_commands(this),
-      m_framework(doc, prompter, recent, this),
+      m_framework(doc, prompter, recent, settings, this),
       m_dialogs(prompter, this),
       m_pPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kurvex.svg")));
     createStatusBar();
-    m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, m_dialogs, this);
+    m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, m_dialogs, m_settings, this);
     setCentralWidget(m_pView);
-    m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(),
+    m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(), m_settings,
                                               [this] { UpdateCommands(); }, this);
     m_wndScaleBar = new CScaleBar(m_doc, m_pTools->ZoomTarget(), this);
     m_pTools->SetPrinter(&m_sheetPrinter);
@@ -379,7 +376,7 @@ void CMainFrame::createToolBars() {
     };
     m_wndToolBar = makeBar(QStringLiteral("Toolbar"), TOOL_BAR);
     m_wndFunctionBar = makeBar(QStringLiteral("Function"), FUNCTION_BAR);
-    m_wndScaleBand = new QToolBar(QStringLiteral("Scale"), this);
+    m_wndScaleBand = new QToolBar(QStringLiteral("Масштаб"), this);
     m_wndScaleBand->setObjectName(QStringLiteral("Scale"));
     m_wndScaleBand->setMovable(true);
     m_wndScaleBand->setFloatable(false);
@@ -545,8 +542,7 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
 }
 
 void CMainFrame::readSettings() {
-    const auto settings = CAppSettings::Open();
-    const QByteArray geometry = settings->value(WindowSection() + QStringLiteral("/Geometry")).toByteArray();
+    const QByteArray geometry = m_settings.Geometry();
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
     }
@@ -576,10 +572,9 @@ void CMainFrame::KeepWithinScreen() {
     }
 }
 
-void CMainFrame::writeSettings() const {
-    const auto settings = CAppSettings::Open();
-    settings->setValue(WindowSection() + QStringLiteral("/Geometry"), saveGeometry());
-    m_recent.WriteList(*settings);
+void CMainFrame::writeSettings() {
+    m_settings.SetGeometry(saveGeometry());
+    m_settings.SetRecentFiles(m_recent.Files());
 }
 
 QStringList CMainFrame::DocumentsOf(const QMimeData* pData) {

@@ -16,6 +16,7 @@
 #include "window/DocumentFramework.h"
 #include "window/StatusPanes.h"
 
+class CAppSettings;
 class CKurvexDoc;
 class CKurvexView;
 class CPrompter;
@@ -38,7 +39,7 @@ class CMainFrame : public QMainWindow, public CDocumentView, public CStatusPanes
 
 public:
     CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& recent, CWebHelp& help,
-               QWidget* pParent = nullptr);
+               CAppSettings& settings, QWidget* pParent = nullptr);
     ~CMainFrame() override;
 
     // The idle text of pane 0 and its text in What's This mode.
@@ -90,7 +91,7 @@ public:
 
     // Settings of the window itself: its geometry, restored within the available screen.
     void readSettings();
-    void writeSettings() const;
+    void writeSettings();
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
@@ -116,6 +117,7 @@ private:
     CPrompter& m_prompter;
     CRecentFileList& m_recent;
     CWebHelp& m_help;
+    CAppSettings& m_settings;
     CPromptMessageSink m_messages;
     CCommandTable m_commands;
     CDocumentFramework m_framework;

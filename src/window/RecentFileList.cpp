@@ -4,45 +4,14 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QFileInfo>
-#include <QMetaType>
-#include <QSettings>
-#include <QVariant>
 
+#include "shell/AppSettings.h"
 #include "window/CommandIds.h"
 
-namespace {
+static_assert(RECENT_FILE_COUNT == CAppSettings::RECENT_FILE_COUNT, "one menu entry per recent file kept");
 
-QString Section() {
-    return QStringLiteral("Recent File List");
-}
-
-QString Entry(int nIndex) {
-    return QStringLiteral("File%1").arg(nIndex + 1);
-}
-
-}  // namespace
-
-void CRecentFileList::ReadList(const QSettings& settings) {
-    m_aFiles.clear();
-    for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
-        const QVariant value = settings.value(Section() + QLatin1Char('/') + Entry(i));
-        if (value.metaType().id() != QMetaType::QString) {
-            continue;
-        }
-        const QString path = value.toString();
-        if (!path.isEmpty() && !m_aFiles.contains(path)) {
-            m_aFiles.append(path);
-        }
-    }
-}
-
-void CRecentFileList::WriteList(QSettings& settings) const {
-    settings.beginGroup(Section());
-    settings.remove(QString());
-    for (int i = 0; i < GetSize(); ++i) {
-        settings.setValue(Entry(i), m_aFiles[i]);
-    }
-    settings.endGroup();
+void CRecentFileList::Assign(const QStringList& files) {
+    m_aFiles = files.mid(0, RECENT_FILE_COUNT);
 }
 
 void CRecentFileList::Add(const QString& strPath) {

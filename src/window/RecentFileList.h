@@ -4,14 +4,13 @@
 #include <QStringList>
 
 class QFontMetrics;
-class QSettings;
 
-// The recent files of the File menu, newest first, at most RECENT_FILE_COUNT, kept in the settings
-// store (section "Recent File List", entries "File1" to "File4").
+// The recent files of the File menu, newest first, at most RECENT_FILE_COUNT; the settings keep
+// them (CAppSettings::RecentFiles).
 class CRecentFileList {
 public:
-    void ReadList(const QSettings& settings);
-    void WriteList(QSettings& settings) const;
+    // The list as the settings gave it.
+    void Assign(const QStringList& files);
 
     // Puts the file (made absolute) first; an entry for the same file moves up instead of repeating.
     void Add(const QString& strPath);
