@@ -96,8 +96,8 @@ int ReadTextArgument(std::string_view command, std::string_view argument, std::s
     return EXIT_OK;
 }
 
-bool ReadVariableAndText(int argc, char** argv, std::string_view command, const char* help, std::size_t maxChars,
-                         std::string& variable, std::string& text, int& exitCode) {
+bool ReadVariableAndText(int argc, char** argv, std::string_view command, const char* help,
+                         std::size_t maxChars, std::string& variable, std::string& text, int& exitCode) {
     variable = "x";
     exitCode = EXIT_OK;
     if (!ParseOptions(argc, argv, command, help,

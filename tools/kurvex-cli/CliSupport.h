@@ -33,8 +33,8 @@ bool ParseOptions(int argc, char** argv, std::string_view command, const char* h
 // ("x" unless given) and the one TEXT as ReadTextArgument reads it, at most maxChars characters. False
 // when the command is done already, with exitCode set: its help printed, or a usage error or an
 // unreadable TEXT reported.
-bool ReadVariableAndText(int argc, char** argv, std::string_view command, const char* help, std::size_t maxChars,
-                         std::string& variable, std::string& text, int& exitCode);
+bool ReadVariableAndText(int argc, char** argv, std::string_view command, const char* help,
+                         std::size_t maxChars, std::string& variable, std::string& text, int& exitCode);
 
 // The Windows-1251 bytes of a TEXT argument given in UTF-8; "-" reads standard input instead (one
 // trailing line break dropped, NUL bytes kept), but no further than a text of maxChars characters
