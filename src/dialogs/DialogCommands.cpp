@@ -27,11 +27,10 @@ CDialogCommands::CDialogCommands(CPrompter& prompter, QWidget* pParent)
     : m_prompter(prompter), m_pParent(pParent) {}
 
 void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
-    CFunctionsDlg dlg(m_prompter, m_pParent);
-    dlg.m_pGraphs = &doc.m_graphs;
-    dlg.m_nSel = doc.m_nCurrent;
+    CFunctionsDlg dlg(m_prompter, doc.m_graphs, doc.m_nCurrent, m_pParent);
     if (m_prompter.ExecDialog(dlg) == QDialog::Accepted) {
-        doc.m_nCurrent = dlg.m_nSel >= 0 ? dlg.m_nSel : 0;
+        doc.m_graphs = dlg.Graphs();
+        doc.m_nCurrent = dlg.Selection() >= 0 ? dlg.Selection() : 0;
         doc.SetModifiedFlag();
         doc.UpdateAllViews({CDocumentChange::EDITED});
         return;
