@@ -40,27 +40,14 @@ void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
 }
 
 void CDialogCommands::OnParameters(CKurvexDoc& doc) {
+    // The three pages edit one value; the document takes it on OK.
+    CSheetOptions options = doc.Options();
     CPropertySheet sheet(QStringLiteral("Параметры"), m_pParent);
-    auto* pAxes = new CAxisPage(m_prompter);
-    auto* pUnits = new CUnitsPage(m_prompter);
-    auto* pOthers = new COthersPage(m_prompter);
-    CAxisPage& axes = *pAxes;
-    CUnitsPage& units = *pUnits;
-    COthersPage& others = *pOthers;
-    axes.m_bAxes = doc.m_bAxes;
-    axes.m_bScale = doc.m_bScale;
-    axes.m_bRuler = doc.m_bRuler;
-    units.m_nUnits = doc.m_bInches ? 0 : 1;
-    others.m_crBack = doc.m_crBack;
-    sheet.AddPage(pAxes);
-    sheet.AddPage(pUnits);
-    sheet.AddPage(pOthers);
+    sheet.AddPage(new CAxisPage(m_prompter, options));
+    sheet.AddPage(new CUnitsPage(m_prompter, options));
+    sheet.AddPage(new COthersPage(m_prompter, options));
     if (m_prompter.ExecDialog(sheet) == QDialog::Accepted) {
-        doc.m_bAxes = axes.m_bAxes;
-        doc.m_bScale = axes.m_bScale;
-        doc.m_bRuler = axes.m_bRuler;
-        doc.m_bInches = units.m_nUnits == 0;
-        doc.m_crBack = others.m_crBack;
+        doc.SetOptions(options);
         doc.SetModifiedFlag();
         doc.UpdateAllViews({CDocumentChange::EDITED});
         return;
