@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "GraphBuilders.h"
 #include "CountingView.h"
 #include "DialogDriver.h"
 #include "dialogs/DialogCommands.h"
@@ -18,17 +19,11 @@
 
 namespace {
 
-CGraph Explicit(const char* pszExpr) {
-    CGraph graph;
-    graph.m_strExpr = pszExpr;
-    return graph;
-}
-
 class FunctionsDlgTest : public ::testing::Test {
 protected:
     FunctionsDlgTest() {
         for (const char* pszExpr : {"x", "x^2", "sin(x)"}) {
-            m_doc.m_graphs.Add(Explicit(pszExpr));
+            m_doc.m_graphs.Add(ExplicitGraph(pszExpr));
         }
         m_doc.m_nCurrent = 1;
         m_doc.AddView(&m_view);
@@ -221,7 +216,7 @@ TEST_F(FunctionsDlgTest, CancelAfterManyEditsLeavesTheDocumentByteForByte) {
 }
 
 TEST_F(FunctionsDlgTest, AnOddStoredWidthComesBackEven) {
-    CGraph odd = Explicit("x/2");
+    CGraph odd = ExplicitGraph("x/2");
     odd.m_nWidth = 3;
     m_doc.m_graphs.ElementAt(0) = odd;
     m_doc.m_nCurrent = 0;
