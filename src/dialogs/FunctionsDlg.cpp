@@ -8,15 +8,16 @@
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/GraphDlg.h"
+#include "platform/qt/ControlName.h"
 #include "platform/NumberText.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 
 namespace {
 
-QPushButton* NewButton(const char* pszId, const QString& strText, QWidget* pParent) {
+QPushButton* NewButton(const char* pszName, const char* pszId, const QString& strText, QWidget* pParent) {
     auto* pButton = new QPushButton(strText, pParent);
-    pButton->setObjectName(QString::fromLatin1(pszId));
+    NameControl(*pButton, pszName, pszId);
     pButton->setAccessibleName(strText);
     pButton->setAutoDefault(false);
     SetTemplateSize(pButton, 50, 14);
@@ -32,13 +33,13 @@ std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
 
 CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int nSel, QWidget* pParent)
     : CExchangeDialog(prompter, pParent), m_nSel(nSel), m_aGraphs(graphs) {
-    setObjectName(QStringLiteral("102"));
+    NameControl(*this, "functionsDialog", "102");
     setWindowTitle(QStringLiteral("Задание функций"));
-    auto* pOk = NewButton("1", QStringLiteral("OK"), this);
+    auto* pOk = NewButton("okButton", "1", QStringLiteral("OK"), this);
     pOk->setDefault(true);
-    auto* pCancel = NewButton("2", QStringLiteral("Отмена"), this);
+    auto* pCancel = NewButton("cancelButton", "2", QStringLiteral("Отмена"), this);
     m_wndList = new QListWidget(this);
-    m_wndList->setObjectName(QStringLiteral("1025"));
+    NameControl(*m_wndList, "graphList", "1025");
     m_wndList->setAccessibleName(QStringLiteral("Графики"));
     m_wndList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_wndList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -46,9 +47,9 @@ CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int
     m_wndList->setTextElideMode(Qt::ElideNone);
     m_wndList->setSortingEnabled(false);
     SetTemplateSize(m_wndList, 220, 85);
-    auto* pAdd = NewButton("1029", QStringLiteral("Добавить..."), this);
-    auto* pDelete = NewButton("1030", QStringLiteral("Удалить"), this);
-    auto* pChange = NewButton("1031", QStringLiteral("Изменить..."), this);
+    auto* pAdd = NewButton("addButton", "1029", QStringLiteral("Добавить..."), this);
+    auto* pDelete = NewButton("deleteButton", "1030", QStringLiteral("Удалить"), this);
+    auto* pChange = NewButton("changeButton", "1031", QStringLiteral("Изменить..."), this);
 
     // The list on the left; OK at the top of the buttons, then Add, Delete and Change, Cancel at the
     // bottom.
@@ -101,7 +102,7 @@ void CFunctionsDlg::DoDataExchange(CDataExchange& dx) {
 void CFunctionsDlg::OnInitDialog() {
     UpdateData(false);
     FillList();
-    findChild<QPushButton*>(QStringLiteral("1"))->setFocus(Qt::OtherFocusReason);
+    findChild<QPushButton*>(QStringLiteral("okButton"))->setFocus(Qt::OtherFocusReason);
 }
 
 int CFunctionsDlg::CurrentSelection() const {

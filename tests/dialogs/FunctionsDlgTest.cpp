@@ -91,7 +91,7 @@ TEST_F(FunctionsDlgTest, TabOrderIsTheTemplates) {
         std::vector<QString> aIds;
         QWidget* pWidget = dlg.focusWidget();
         for (int i = 0; i < 6; ++i) {
-            aIds.push_back(pWidget->objectName());
+            aIds.push_back(ControlIdOf(*pWidget));
             pWidget = pWidget->nextInFocusChain();
             while ((pWidget->focusPolicy() & Qt::TabFocus) == 0) {
                 pWidget = pWidget->nextInFocusChain();

@@ -20,6 +20,7 @@
 #include <ostream>
 
 #include "ScriptedPrompter.h"
+#include "platform/qt/ControlName.h"
 
 // A text of the program (UTF-8) as the widgets show it.
 inline QString Q(const char* pszUtf8) {
@@ -31,9 +32,20 @@ inline void PrintTo(const QString& text, std::ostream* pOut) {
     *pOut << '"' << text.toStdString() << '"';
 }
 
+// The control of the window with the dialog template's number (its "controlId").
+template <class T>
+T* FindControl(const QWidget& window, const char* pszId) {
+    const QString strId = QString::fromLatin1(pszId);
+    for (T* pControl : window.findChildren<T*>()) {
+        if (ControlIdOf(*pControl) == strId) {
+            return pControl;
+        }
+    }
+    return nullptr;
+}
 template <class T>
 T* Control(const QWidget& window, const char* pszId) {
-    T* pControl = window.findChild<T*>(QString::fromLatin1(pszId));
+    T* pControl = FindControl<T>(window, pszId);
     EXPECT_NE(pControl, nullptr) << "no control " << pszId;
     return pControl;
 }
@@ -69,7 +81,7 @@ inline void Click(const QWidget& window, const char* pszId) {
 }
 
 inline QString TextOf(const QWidget& window, const char* pszId) {
-    if (auto* pBox = window.findChild<QLineEdit*>(QString::fromLatin1(pszId))) {
+    if (auto* pBox = FindControl<QLineEdit>(window, pszId)) {
         return pBox->text();
     }
     return Control<QLabel>(window, pszId)->text();
@@ -109,7 +121,7 @@ inline int SelectedLine(const QWidget& window, const char* pszId) {
 
 inline QString FocusId(const QWidget& window) {
     QWidget* pFocus = window.focusWidget();
-    return pFocus == nullptr ? QString() : pFocus->objectName();
+    return pFocus == nullptr ? QString() : ControlIdOf(*pFocus);
 }
 
 inline QString LastMessage(const CScriptedPrompter& prompter) {
