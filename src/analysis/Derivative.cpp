@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/Checker.h"
@@ -11,6 +12,7 @@
 #include "engine/Operators.h"
 #include "platform/AsciiText.h"
 #include "platform/CollectingMessageSink.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -92,19 +94,46 @@ public:
     // The text of a term: a part is bracketed where the evaluator would otherwise split it apart,
     // and a "-", "/" or "^" operand of its own kind on either side, so that the grouping of those
     // chains does not matter (a chain of "+" or "*" has the same value either way).
-    void Print(std::uint32_t term, const std::string& variable, std::string& out) const {
-        const CTerm& t = m_aTerms[term];
-        if (t.m_nKind == LEAF_VARIABLE) {
-            out += variable;
-        } else if (t.m_nKind == LEAF_NUMBER) {
-            PrintNumber(t.m_dNumber, out);
-        } else if (t.m_nKind >= FIRST_FUNCTION) {
-            out += g_aOperators[static_cast<std::size_t>(t.m_nKind)];
-            PrintPart(t.m_nRight, m_aTerms[t.m_nRight].m_nKind >= 0, variable, out);
-        } else {
-            PrintPart(t.m_nLeft, NeedsBrackets(t.m_nKind, t.m_nLeft), variable, out);
-            out += g_aOperators[static_cast<std::size_t>(t.m_nKind)];
-            PrintPart(t.m_nRight, NeedsBrackets(t.m_nKind, t.m_nRight), variable, out);
+    void Print(std::uint32_t root, const std::string& variable, std::string& out) const {
+        // what is still to be written, last first: texts and terms, so that no recursion is needed
+        // however deep the terms nest
+        struct CPiece {
+            std::string_view m_strText;
+            std::uint32_t m_nTerm;
+            bool m_bTerm;
+        };
+        std::vector<CPiece> pending{{{}, root, true}};
+        const auto part = [&](std::uint32_t term, bool bBrackets) {
+            if (bBrackets) {
+                pending.push_back({")", 0, false});
+            }
+            pending.push_back({{}, term, true});
+            if (bBrackets) {
+                pending.push_back({"(", 0, false});
+            }
+        };
+        while (!pending.empty() && out.size() <= MAX_DERIVATIVE_LENGTH) {
+            const CPiece piece = pending.back();
+            pending.pop_back();
+            if (!piece.m_bTerm) {
+                out += piece.m_strText;
+                continue;
+            }
+            const CTerm& t = m_aTerms[piece.m_nTerm];
+            const std::string_view name =
+                t.m_nKind >= 0 ? g_aOperators[static_cast<std::size_t>(t.m_nKind)] : std::string_view();
+            if (t.m_nKind == LEAF_VARIABLE) {
+                out += variable;
+            } else if (t.m_nKind == LEAF_NUMBER) {
+                PrintNumber(t.m_dNumber, out);
+            } else if (t.m_nKind >= FIRST_FUNCTION) {
+                part(t.m_nRight, m_aTerms[t.m_nRight].m_nKind >= 0);
+                pending.push_back({name, 0, false});
+            } else {
+                part(t.m_nRight, NeedsBrackets(t.m_nKind, t.m_nRight));
+                pending.push_back({name, 0, false});
+                part(t.m_nLeft, NeedsBrackets(t.m_nKind, t.m_nLeft));
+            }
         }
     }
 
@@ -120,16 +149,6 @@ private:
             return childBinding < Binding(row);
         }
         return row == OP_SUBTRACT || row == OP_DIVIDE || row == OP_POWER;
-    }
-
-    void PrintPart(std::uint32_t term, bool bBrackets, const std::string& variable, std::string& out) const {
-        if (bBrackets) {
-            out += '(';
-        }
-        Print(term, variable, out);
-        if (bBrackets) {
-            out += ')';
-        }
     }
 
     // Digits and a point only: the checker takes no exponent. A number too large for a double reads
@@ -155,7 +174,8 @@ public:
     CDifferentiator(const CExpressionTree& tree, CTermPool& pool)
         : m_aNodes(tree.Nodes()),
           m_pool(pool),
-          m_aCopies(m_aNodes.size(), NONE),
+          m_aCopies(m_aNodes.size()),
+          m_aDerivatives(m_aNodes.size()),
           m_aHasVariable(m_aNodes.size()) {
         // children come after their parent, so the last node is done first
         for (std::size_t i = m_aNodes.size(); i-- > 0;) {
@@ -166,7 +186,18 @@ public:
         }
     }
 
-    std::uint32_t Derive(std::uint32_t i) {
+    // The derivative of the whole text. Each node is done after its children (which come after it),
+    // so no recursion is needed however deep the text nests.
+    std::uint32_t Derive() {
+        for (std::size_t i = m_aNodes.size(); i-- > 0;) {
+            m_aCopies[i] = CopyOf(static_cast<std::uint32_t>(i));
+            m_aDerivatives[i] = DerivativeOf(static_cast<std::uint32_t>(i));
+        }
+        return m_aDerivatives[0];
+    }
+
+private:
+    std::uint32_t DerivativeOf(std::uint32_t i) {
         const CExpressionTree::CNode& node = m_aNodes[i];
         if (!m_aHasVariable[i]) {
             return m_pool.Number(0.0);
@@ -178,42 +209,38 @@ public:
         const std::uint32_t r = node.m_nRight;
         switch (node.m_nKind) {
             case OP_ADD:
-                return Bin(OP_ADD, Derive(l), Derive(r));
+                return Bin(OP_ADD, D(l), D(r));
             case OP_SUBTRACT:
-                return Bin(OP_SUBTRACT, Derive(l), Derive(r));
+                return Bin(OP_SUBTRACT, D(l), D(r));
             case OP_MULTIPLY:
-                return Bin(OP_ADD, Bin(OP_MULTIPLY, Derive(l), Copy(r)),
-                           Bin(OP_MULTIPLY, Copy(l), Derive(r)));
+                return Bin(OP_ADD, Bin(OP_MULTIPLY, D(l), Copy(r)), Bin(OP_MULTIPLY, Copy(l), D(r)));
             case OP_DIVIDE:
                 if (!m_aHasVariable[r]) {
-                    return Bin(OP_DIVIDE, Derive(l), Copy(r));
+                    return Bin(OP_DIVIDE, D(l), Copy(r));
                 }
                 return Bin(OP_DIVIDE,
-                           Bin(OP_SUBTRACT, Bin(OP_MULTIPLY, Derive(l), Copy(r)),
-                               Bin(OP_MULTIPLY, Copy(l), Derive(r))),
+                           Bin(OP_SUBTRACT, Bin(OP_MULTIPLY, D(l), Copy(r)), Bin(OP_MULTIPLY, Copy(l), D(r))),
                            Bin(OP_POWER, Copy(r), Num(2.0)));
             case OP_POWER:
                 return DerivePower(i);
             default:
                 // a function: the multiplier on the left by the product rule, the argument by the chain rule
-                return Bin(OP_ADD, Bin(OP_MULTIPLY, Derive(l), m_pool.Function(node.m_nKind, Copy(r))),
-                           Bin(OP_MULTIPLY, Copy(l), Chain(node.m_nKind, Copy(r), Derive(r))));
+                return Bin(OP_ADD, Bin(OP_MULTIPLY, D(l), m_pool.Function(node.m_nKind, Copy(r))),
+                           Bin(OP_MULTIPLY, Copy(l), Chain(node.m_nKind, Copy(r), D(r))));
         }
     }
-
-private:
-    static constexpr std::uint32_t NONE = UINT32_MAX;
 
     std::uint32_t Bin(std::int32_t row, std::uint32_t a, std::uint32_t b) { return m_pool.Binary(row, a, b); }
     std::uint32_t Num(double value) { return m_pool.Number(value); }
     std::uint32_t Fn(std::int32_t row, std::uint32_t argument) { return m_pool.Function(row, argument); }
     std::uint32_t Negative(std::uint32_t term) { return Bin(OP_SUBTRACT, Num(0.0), term); }
 
-    // The node as a term, the same splits; made once however often the derivative uses it.
-    std::uint32_t Copy(std::uint32_t i) {
-        if (m_aCopies[i] != NONE) {
-            return m_aCopies[i];
-        }
+    // A done node as a term, the same splits, and its derivative: each made once however often the
+    // derivative uses it.
+    std::uint32_t Copy(std::uint32_t i) const { return m_aCopies[i]; }
+    std::uint32_t D(std::uint32_t i) const { return m_aDerivatives[i]; }
+
+    std::uint32_t CopyOf(std::uint32_t i) {
         const CExpressionTree::CNode& node = m_aNodes[i];
         std::uint32_t term = 0;
         if (node.m_nKind == LEAF_VARIABLE) {
@@ -225,7 +252,7 @@ private:
         } else {
             term = Bin(node.m_nKind, Copy(node.m_nLeft), Copy(node.m_nRight));
         }
-        return m_aCopies[i] = term;
+        return term;
     }
 
     // u^c: c*u^(c-1)*u'; c^v: c^v*lnc*v'; u^v: u^v*(v'*lnu+v*u'/u).
@@ -236,14 +263,14 @@ private:
         if (!m_aHasVariable[exponent]) {
             return Bin(OP_MULTIPLY,
                        Bin(OP_MULTIPLY, Copy(exponent), Bin(OP_POWER, Copy(base), LessOne(exponent))),
-                       Derive(base));
+                       D(base));
         }
         if (!m_aHasVariable[base]) {
-            return Bin(OP_MULTIPLY, Bin(OP_MULTIPLY, Copy(i), Fn(OP_LN, Copy(base))), Derive(exponent));
+            return Bin(OP_MULTIPLY, Bin(OP_MULTIPLY, Copy(i), Fn(OP_LN, Copy(base))), D(exponent));
         }
         return Bin(OP_MULTIPLY, Copy(i),
-                   Bin(OP_ADD, Bin(OP_MULTIPLY, Derive(exponent), Fn(OP_LN, Copy(base))),
-                       Bin(OP_DIVIDE, Bin(OP_MULTIPLY, Copy(exponent), Derive(base)), Copy(base))));
+                   Bin(OP_ADD, Bin(OP_MULTIPLY, D(exponent), Fn(OP_LN, Copy(base))),
+                       Bin(OP_DIVIDE, Bin(OP_MULTIPLY, Copy(exponent), D(base)), Copy(base))));
     }
 
     // The exponent less one: worked out for a number where the difference is exact (a whole number,
@@ -312,6 +339,7 @@ private:
     const std::vector<CExpressionTree::CNode>& m_aNodes;
     CTermPool& m_pool;
     std::vector<std::uint32_t> m_aCopies;
+    std::vector<std::uint32_t> m_aDerivatives;
     std::vector<bool> m_aHasVariable;
 };
 static_assert(OPERATOR_COUNT == 22, "every function row has its rule in CDifferentiator::Chain");
@@ -330,8 +358,14 @@ CDerivativeResult DeriveExpression(const std::string& text, const std::string& v
     const CExpressionTree tree(checked, lowered);
     CTermPool pool;
     CDifferentiator differentiator(tree, pool);
-    const std::uint32_t derivative = differentiator.Derive(0);
+    const std::uint32_t derivative = differentiator.Derive();
     pool.Print(derivative, lowered, result.m_strText);
+    if (result.m_strText.size() > MAX_DERIVATIVE_LENGTH) {
+        result.m_strText.clear();
+        result.m_strMessage = "Ошибка.\nПроизводная длиннее " +
+                              FormatInt(static_cast<long long>(MAX_DERIVATIVE_LENGTH)) + " символов.";
+        return result;
+    }
     result.m_bOk = true;
     return result;
 }

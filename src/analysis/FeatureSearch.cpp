@@ -28,12 +28,19 @@ bool Differ(double a, double b) {
     return std::fabs(a - b) > 4.0 * EPS * std::max(std::fabs(a), std::fabs(b));
 }
 
-// Answers of one kind as the search finds them, in about the order of x; the search of a kind stops
-// some samples after it has more than MAX_ANSWERS, so that every answer before the ones kept is in.
+// Answers of one kind as the search finds them, in about the order of x (an answer may be found a
+// sample after one to its right); the search of a kind goes on for a few samples after it has more
+// than MAX_ANSWERS, so that every answer left of the ones kept is in.
 class CCollected {
 public:
     void Add(double x, double y) { m_aPoints.push_back({x, y}); }
-    bool Full() const { return m_aPoints.size() > MAX_ANSWERS; }
+    // Called at every sample.
+    void Passed() {
+        if (m_aPoints.size() > MAX_ANSWERS) {
+            ++m_nSamplesSinceFull;
+        }
+    }
+    bool Done() const { return m_nSamplesSinceFull > 2; }
     CAnswerList Take() {
         std::sort(m_aPoints.begin(), m_aPoints.end(),
                   [](const CAnalysisPoint& a, const CAnalysisPoint& b) { return a.m_dX < b.m_dX; });
@@ -50,11 +57,9 @@ public:
         return list;
     }
 
-    std::uint64_t m_nSamplesSinceFull = 0;
-    bool Done() const { return Full() && m_nSamplesSinceFull > 2; }
-
 private:
     std::vector<CAnalysisPoint> m_aPoints;
+    std::uint64_t m_nSamplesSinceFull = 0;
 };
 
 class CSearch {
@@ -67,9 +72,7 @@ public:
     // One sample in order; ok false for a gap.
     void Sample(double x, double y, bool ok) {
         for (CCollected* collected : {&m_roots, &m_minima, &m_maxima}) {
-            if (collected->Full()) {
-                ++collected->m_nSamplesSinceFull;
-            }
+            collected->Passed();
         }
         if (!ok) {
             EndZeroRun();
@@ -121,17 +124,17 @@ private:
             // the graph crosses zero at a sample, unless it comes back to the side it left (a touch,
             // which the extremum finds)
             m_bInZeroRun = false;
-            if (m_nSignBefore != SignOf(y) && !m_roots.Full()) {
+            if (m_nSignBefore != SignOf(y) && !m_roots.Done()) {
                 m_roots.Add(m_dZeroX, m_dZeroY);
             }
-        } else if (SignOf(y) != SignOf(m_dPreviousY) && !m_roots.Full()) {
+        } else if (SignOf(y) != SignOf(m_dPreviousY) && !m_roots.Done()) {
             RefineRoot(m_dPreviousX, x, m_dPreviousY, y);
         }
         m_nSignBefore = SignOf(y);
     }
 
     void EndZeroRun() {
-        if (m_bInZeroRun && !m_roots.Full()) {
+        if (m_bInZeroRun && !m_roots.Done()) {
             m_roots.Add(m_dZeroX, m_dZeroY);  // the graph reaches zero at its end or at a gap
         }
         m_bInZeroRun = false;
@@ -165,7 +168,7 @@ private:
         if (m_nDirection != 0 && direction != m_nDirection) {
             const bool bMinimum = direction > 0;
             CCollected& collected = bMinimum ? m_minima : m_maxima;
-            if (!collected.Full() || !m_roots.Full()) {
+            if (!collected.Done() || !m_roots.Done()) {
                 RefineTurn(bMinimum, m_dLevelBeforeX, m_dLevelBeforeY, x, y);
             }
         }
@@ -216,10 +219,10 @@ private:
         if (std::fabs(y - bestY) > 4.0 * (std::fabs(ya - bestY) + std::fabs(yb - bestY))) {
             return;
         }
-        if (bMinimum ? !m_minima.Full() : !m_maxima.Full()) {
+        if (bMinimum ? !m_minima.Done() : !m_maxima.Done()) {
             (bMinimum ? m_minima : m_maxima).Add(x, y);
         }
-        if (std::fabs(y) <= TOUCH_SMALLNESS * std::max(std::fabs(ya), std::fabs(yb)) && !m_roots.Full()) {
+        if (std::fabs(y) <= TOUCH_SMALLNESS * std::max(std::fabs(ya), std::fabs(yb)) && !m_roots.Done()) {
             m_roots.Add(x, y);
         }
     }

@@ -291,6 +291,10 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
             }
         }
     }
+    if (!state.m_bBegun) {
+        // No sample had a value: there is no curve, and a sum of 0 over it would be false.
+        state.m_result.m_bBroken = true;
+    }
     if (t <= m_dEnd) {
         // The rest of the range is not drawn, so the sums do not cover it.
         state.m_result.m_bBroken = true;

@@ -149,3 +149,20 @@ TEST(Derivative, FailsWhereTheFunctionIsNotDifferentiable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Derivative, RefusesADerivativeTooLongToWrite) {
+    // sin(sin(...(x))) 1,900 deep, normalised to sinsin...x: the factor of each level copies the
+    // argument inside it, about 3*1900*1900/2 characters in all
+    std::string text = "x";
+    for (int i = 0; i < 1900; ++i) {
+        text = "sin(" + text + ")";
+    }
+    const CDerivativeResult result = DeriveExpression(text, "x");
+    EXPECT_FALSE(result.m_bOk);
+    EXPECT_TRUE(result.m_strText.empty());
+    EXPECT_NE(result.m_strMessage.find("Производная длиннее"), std::string::npos) << result.m_strMessage;
+}
+
+}  // namespace

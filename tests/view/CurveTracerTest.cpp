@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A backwards range has no sums: neither 0 nor anything else would be true.
         TraceCase{"StartAboveEndDrawsNothingAndBreaksTheSums", Explicit("x", 1.0, 0.0, 0.1), true, 0.0, 0.0, 0, 0},
         TraceCase{"PolarStartAboveEndBreaksTheSums", Polar("1", 1.0, 0.0, 0.1), true, 0.0, 0.0, 0, 0},
+        // A range where the function has no value at all has no curve and no sums.
+        TraceCase{"NoSampleHasAValueBreaksTheSums", Explicit("sqrt(x)", -3.0, -1.0, 0.5), true, 0.0, 0.0, 0, 0},
         TraceCase{"FailedFirstSampleBreaks", Explicit("sqrt(x)", -0.5, 1.0, 0.5), true, 0.0, 0.0, 1, 3},
         // Failures at the end of the range shorten the curve and break the sums: the integrand has
         // no value on part of the range.

@@ -1,6 +1,3 @@
-#include <getopt.h>
-
-#include <iostream>
 #include <string>
 
 #include "CliSupport.h"
@@ -24,22 +21,10 @@ constexpr const char* HELP =
 }  // namespace
 
 int RunCheck(int argc, char** argv) {
-    std::string variable = "x";
-    int exitCode = EXIT_OK;
-    if (!ParseOptions(argc, argv, "check", HELP,
-                      {{"var", true,
-                        [&](const char* value, std::string& message) {
-                            return ArgumentToCp1251(value, variable, message);
-                        }}},
-                      exitCode)) {
-        return exitCode;
-    }
-    if (argc - optind != 1) {
-        return UsageError("check", argc - optind == 0 ? "не задан ТЕКСТ" : "задано больше одного ТЕКСТА");
-    }
+    std::string variable;
     std::string text;
-    exitCode = ReadTextArgument("check", argv[optind], MAX_CHECKED_LENGTH, text);
-    if (exitCode != EXIT_OK) {
+    int exitCode = EXIT_OK;
+    if (!ReadVariableAndText(argc, argv, "check", HELP, MAX_CHECKED_LENGTH, variable, text, exitCode)) {
         return exitCode;
     }
     CStderrMessageSink messages;

@@ -96,6 +96,26 @@ int ReadTextArgument(std::string_view command, std::string_view argument, std::s
     return EXIT_OK;
 }
 
+bool ReadVariableAndText(int argc, char** argv, std::string_view command, const char* help,
+                         std::size_t maxChars, std::string& variable, std::string& text, int& exitCode) {
+    variable = "x";
+    exitCode = EXIT_OK;
+    if (!ParseOptions(argc, argv, command, help,
+                      {{"var", true,
+                        [&](const char* value, std::string& message) {
+                            return ArgumentToCp1251(value, variable, message);
+                        }}},
+                      exitCode)) {
+        return false;
+    }
+    if (argc - optind != 1) {
+        exitCode = UsageError(command, argc - optind == 0 ? "не задан ТЕКСТ" : "задано больше одного ТЕКСТА");
+        return false;
+    }
+    exitCode = ReadTextArgument(command, argv[optind], maxChars, text);
+    return exitCode == EXIT_OK;
+}
+
 bool WriteOutputFile(const std::string& path, std::string_view bytes, std::string& message) {
     if (path != "-") {
         return WriteFileAtomically(path, bytes, message);

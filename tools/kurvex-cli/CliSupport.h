@@ -29,6 +29,13 @@ struct CCliOption {
 bool ParseOptions(int argc, char** argv, std::string_view command, const char* help,
                   std::initializer_list<CCliOption> options, int& exitCode);
 
+// The command line of a subcommand that takes [--var ИМЯ] [--] ТЕКСТ (check, derive): the variable
+// ("x" unless given) and the one TEXT as ReadTextArgument reads it, at most maxChars characters. False
+// when the command is done already, with exitCode set: its help printed, or a usage error or an
+// unreadable TEXT reported.
+bool ReadVariableAndText(int argc, char** argv, std::string_view command, const char* help,
+                         std::size_t maxChars, std::string& variable, std::string& text, int& exitCode);
+
 // The Windows-1251 bytes of a TEXT argument given in UTF-8; "-" reads standard input instead (one
 // trailing line break dropped, NUL bytes kept), but no further than a text of maxChars characters
 // can reach. A longer text is returned cut to maxChars + 1 characters, so that the caller refuses it

@@ -1,5 +1,3 @@
-#include <getopt.h>
-
 #include <string>
 
 #include "CliSupport.h"
@@ -26,22 +24,10 @@ constexpr const char* HELP =
 }  // namespace
 
 int RunDerive(int argc, char** argv) {
-    std::string variable = "x";
-    int exitCode = EXIT_OK;
-    if (!ParseOptions(argc, argv, "derive", HELP,
-                      {{"var", true,
-                        [&](const char* value, std::string& message) {
-                            return ArgumentToCp1251(value, variable, message);
-                        }}},
-                      exitCode)) {
-        return exitCode;
-    }
-    if (argc - optind != 1) {
-        return UsageError("derive", argc - optind == 0 ? "не задан ТЕКСТ" : "задано больше одного ТЕКСТА");
-    }
+    std::string variable;
     std::string text;
-    exitCode = ReadTextArgument("derive", argv[optind], MAX_CHECKED_LENGTH, text);
-    if (exitCode != EXIT_OK) {
+    int exitCode = EXIT_OK;
+    if (!ReadVariableAndText(argc, argv, "derive", HELP, MAX_CHECKED_LENGTH, variable, text, exitCode)) {
         return exitCode;
     }
     const CDerivativeResult derivative = DeriveExpression(text, variable);
