@@ -335,7 +335,7 @@ int CKurvexApp::RunMainWindow(const CCommandLine& line) {
     CQtPrompter prompter;
     CWindowApp window(prompter);
     if (!window.InitInstance(line.m_strDocument)) {
-        return window.HandedOver() ? EXIT_OK : EXIT_FAILED;
+        return window.HandedOver() && window.HandOverOpened() ? EXIT_OK : EXIT_FAILED;
     }
     return QApplication::exec();
 }

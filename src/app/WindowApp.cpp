@@ -20,6 +20,7 @@
 #include "shell/WebHelp.h"
 #include "window/KurvexView.h"
 #include "window/MainFrame.h"
+#include "window/RecoveryKeeper.h"
 #include "window/WindowTools.h"
 
 CWindowApp::CWindowApp(CPrompter& prompter, const QString& strServerName)
@@ -39,24 +40,38 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
         m_pQtTranslator = std::move(pTranslator);
     }
     // The per-user store, "Quorvane" / "Kurvex", and its four recent files.
-    m_pSettings = CAppSettings::Open();
-    m_recent.ReadList(*m_pSettings);
-    m_pHelp = std::make_unique<CWebHelp>(*m_pSettings);
+    m_pSettings = std::make_unique<CAppSettings>();
+    m_recent.Assign(m_pSettings->RecentFiles());
+    m_pHelp = std::make_unique<CWebHelp>(m_pSettings->Store());
     // The one document and its window with the bars and the sheet.
-    m_pFrame = std::make_unique<CMainFrame>(m_doc, m_prompter, m_recent, *m_pHelp);
+    m_pFrame = std::make_unique<CMainFrame>(m_doc, m_prompter, m_recent, *m_pHelp, *m_pSettings);
     // A file opened from the desktop goes to the instance that runs already; otherwise this one
     // takes the files of later starts.
-    if (!strDocument.isEmpty() && m_pInstance->HandOver({QFileInfo(strDocument).absoluteFilePath()})) {
-        m_bHandedOver = true;
-        return false;
+    if (!strDocument.isEmpty()) {
+        const CSingleInstance::EHandOver handOver =
+            m_pInstance->HandOver({QFileInfo(strDocument).absoluteFilePath()});
+        if (handOver != CSingleInstance::EHandOver::NOT_TAKEN) {
+            m_bHandedOver = true;
+            m_bHandOverOpened = handOver == CSingleInstance::EHandOver::OPENED;
+            return false;
+        }
     }
     m_pInstance->Listen();
     QObject::connect(m_pInstance.get(), &CSingleInstance::FilesReceived, m_pFrame.get(),
-                     [this](const QStringList& files) { m_pFrame->OpenFiles(files); });
+                     [this](const QStringList& files, quint64 nRequest) {
+                         CSingleInstance* pInstance = m_pInstance.get();
+                         m_pFrame->OpenFiles(files, [pInstance, nRequest](bool bOpened) {
+                             pInstance->Answer(nRequest, bOpened);
+                         });
+                     });
     // The desktop entry, the MIME type and the icon of this user, at every start.
     CDesktopRegistration::EnsureUserRegistration();
+    // Before anything else the copies of unsaved changes that a crash left; the file named on the
+    // command line comes after the question (and asks about a recovered document first).
+    m_pRecovery = std::make_unique<CRecoveryKeeper>(m_doc, m_prompter, m_pFrame.get());
+    const bool bRecovered = m_pRecovery->OfferCopies();
     // The command line: a new document, or the file named.
-    const bool bReady = strDocument.isEmpty() ? m_pFrame->Framework().NewDocument()
+    const bool bReady = strDocument.isEmpty() ? bRecovered || m_pFrame->Framework().NewDocument()
                                               : m_pFrame->Framework().OpenDocumentFile(strDocument);
     if (!bReady) {
         return false;
@@ -90,6 +105,6 @@ int CWindowApp::PrintAndEnd(const QString& strDocument, const QString& strPrinte
         return 1;
     }
     CSheetPrinter sheetPrinter;
-    sheetPrinter.SetSmooth(CWindowTools::ReadSmooth());
+    sheetPrinter.SetSmooth(CAppSettings().Smooth());
     return sheetPrinter.Print(doc, printer, messages) ? 0 : 1;
 }

@@ -256,6 +256,16 @@ bool CKurvexDoc::OnSaveDocument(const std::string& path, CMessageSink& messages)
     return true;
 }
 
+bool CKurvexDoc::OnRecoverDocument(std::string_view bytes, const std::string& path, std::string& message) {
+    if (!ReadFromBytes(bytes, message)) {
+        return false;
+    }
+    m_strPathName = path;
+    m_strTitle = path.empty() ? std::string(UNTITLED) : TitleOf(path);
+    m_bModified = true;
+    return true;
+}
+
 // --- display commands ---
 
 void CKurvexDoc::OnToggleShowAll() {

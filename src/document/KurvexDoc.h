@@ -53,6 +53,10 @@ public:
     // On success the document takes path as its own and is no longer modified; on failure nothing
     // of the document changes (it stays modified) and messages says why.
     bool OnSaveDocument(const std::string& path, CMessageSink& messages);
+    // Takes the document from a recovery copy's bytes as the unsaved state of the file at path (empty:
+    // untitled): that path and title, modified; the caller tells the views it was replaced. On
+    // failure the document is unchanged and message says why.
+    bool OnRecoverDocument(std::string_view bytes, const std::string& path, std::string& message);
 
     // Writes the document to a storing archive, or reads it from a loading one. Reading takes only
     // what the document can be drawn from: it refuses a file that ends early, announces more graphs

@@ -55,3 +55,18 @@ CScaleBarState ScaleBarStateForZoom(double zoom) {
     state.m_nPosition = static_cast<std::int32_t>(position);
     return state;
 }
+
+CScaleBarStep ScaleBarStep(std::int32_t nPosition, double dFactor) {
+    constexpr std::int32_t FIRST_POSITION = 1;
+    constexpr std::int32_t LAST_POSITION = 100;
+    CScaleBarStep step{nPosition, dFactor, false};
+    if (nPosition == FIRST_POSITION && IsUsableZoom(dFactor / 4.0)) {
+        step = {4, dFactor / 4.0, true};
+    } else if (nPosition == LAST_POSITION && IsUsableZoom(dFactor * 2.0 * LAST_POSITION)) {
+        step = {50, dFactor * 2.0, true};
+    }
+    while (step.m_nPosition > FIRST_POSITION && !IsUsableZoom(step.m_nPosition * step.m_dFactor)) {
+        --step.m_nPosition;
+    }
+    return step;
+}

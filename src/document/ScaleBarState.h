@@ -31,3 +31,19 @@ CScaleBarState NewScaleBarState();
 // 1 / 2^(trunc(log2(100 / z)) - 1) below, and the position trunc(z / factor). For z >= 100 the
 // position is 50 to 99, below 100 it is 25 to 50.
 CScaleBarState ScaleBarStateForZoom(double zoom);
+
+// A slider position and the factor it is processed with.
+struct CScaleBarStep {
+    std::int32_t m_nPosition = 50;
+    double m_dFactor = 2.0;
+    bool m_bFactorChanged = false;
+
+    friend bool operator==(const CScaleBarStep&, const CScaleBarStep&) = default;
+};
+
+// The scale bar's end rules for a position p (1 to 100) reached with factor f. At 1 the factor is
+// quartered and the thumb goes to 4; at 100 it is doubled and the thumb goes to 50; between, nothing
+// changes. The zoom stays a finite, positive, normal number: where the next factor would let some
+// position of the slider leave that range the factor is left alone, and a position whose zoom would
+// leave it (possible only for a factor read from a file) is moved back until it fits.
+CScaleBarStep ScaleBarStep(std::int32_t nPosition, double dFactor);

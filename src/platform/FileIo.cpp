@@ -9,6 +9,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 #include "platform/NumberText.h"
 #include "platform/RussianPlural.h"
@@ -143,6 +146,45 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The name of a temporary file of this target written by process pid.
+std::string TemporaryName(const std::string& name, pid_t pid, int attempt) {
+    return "." + name + "." + FormatInt(pid) + "." + FormatInt(attempt) + ".tmp";
+}
+
+// Removes the temporary files of earlier writes of this target whose writer no longer runs (killed
+// mid-write, or the power went): ".name.PID.N.tmp", regular files only.
+void RemoveDeadTemporaries(const std::string& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string candidate = entry->path().filename().string();
+        if (!candidate.starts_with(prefix) || !candidate.ends_with(".tmp")) {
+            continue;
+        }
+        const std::string_view numbers =
+            std::string_view(candidate).substr(prefix.size(), candidate.size() - prefix.size() - 4);
+        const std::size_t dot = numbers.find('.');
+        const auto digits = [](std::string_view text) {
+            return !text.empty() && text.size() <= 10 &&
+                   std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (dot == std::string_view::npos || !digits(numbers.substr(0, dot)) || !digits(numbers.substr(dot + 1))) {
+            continue;
+        }
+        const long long pid = std::stoll(std::string(numbers.substr(0, dot)));
+        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || kill(static_cast<pid_t>(pid), 0) == 0 ||
+            errno != ESRCH) {
+            continue;  // its writer may still run (or is another user's)
+        }
+        struct stat info {};
+        const std::string path = folder + "/" + candidate;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            unlink(path.c_str());
+        }
+    }
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& message, std::size_t maxBytes) {
@@ -236,11 +278,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         return false;
     }
 
-    // A fresh name next to the target, so that the rename stays on one file system.
+    RemoveDeadTemporaries(folder, name);
+    // A fresh name next to the target, so that the rename stays on one file system; it carries the
+    // writer's process id, so that a later write can tell a dead writer's leftover.
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + "/." + name + "." + FormatInt(getpid()) + "." + FormatInt(attempt) + ".tmp";
+        temporary = folder + "/" + TemporaryName(name, getpid(), attempt);
         fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             break;

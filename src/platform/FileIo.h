@@ -28,7 +28,8 @@ bool ReadWholeFileOrInput(const std::string& path, std::string& bytes, std::stri
 // folder is flushed too. A file that already existed keeps its permissions (and its owner where the
 // user may keep it); a new one gets the usual ones (0666 less the umask). On failure (a full disk,
 // a file-size limit, no rights) the temporary file is removed, the target is untouched, and message
-// says what went wrong.
+// says what went wrong. The temporary file is ".NAME.PID.N.tmp"; those of this target whose process
+// no longer runs (a writer killed mid-write) are removed by the next write.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& message);
 
 // Whether two paths name one file (the same device and inode, links followed); false when either

@@ -1,18 +1,50 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
-// The per-user settings store: organisation "Quorvane", application "Kurvex". A value that is
-// missing, unreadable or of the wrong type reads as its default.
+// The per-user settings store, organisation "Quorvane", application "Kurvex", with one typed
+// accessor per entry. The window reads every entry once at its start and writes an entry when its
+// value changes. A value that is missing, unreadable or of the wrong type reads as its default.
 class CAppSettings {
 public:
+    // The application's name: the store's, the window title's and every message box's caption.
     static QString Organisation() { return QStringLiteral("Quorvane"); }
     static QString Application() { return QStringLiteral("Kurvex"); }
 
+    static constexpr int RECENT_FILE_COUNT = 4;
+
+    // Opens the store.
+    CAppSettings();
+
+    // "Settings/bMove": move mode, on unless set to 0.
+    bool MoveMode() const;
+    void SetMoveMode(bool bMove);
+    // "Settings/bSmooth": smoothing, on unless set to 0.
+    bool Smooth() const;
+    void SetSmooth(bool bSmooth);
+    // "Recent File List/File1" to "File4", newest first: the paths that are texts, without repeats.
+    QStringList RecentFiles() const;
+    void SetRecentFiles(const QStringList& files);
+    // "Settings/WebSite": the host of the web pages; empty until one is set.
+    QString WebSite() const;
+    // "Window/Geometry": the main window's geometry as Qt saves it; empty until one is saved.
+    QByteArray Geometry() const;
+    void SetGeometry(const QByteArray& geometry);
+
+    // The store itself, for the web help that reads its entry there.
+    QSettings& Store() { return *m_pStore; }
+
+    // The store; when one of its files is not a regular file (a named pipe, a device, a folder), a
+    // store that reads and writes nothing, so the program starts on its defaults without blocking.
     static std::unique_ptr<QSettings> Open();
+    // The files the store reads: the user's and the system's, the program's and the organisation's.
+    static std::vector<QString> StoreFiles();
 
     // An integer entry read as a flag: any non-zero value is on.
     static bool ReadFlag(const QSettings& settings, const QString& strSection, const QString& strEntry,
@@ -21,4 +53,7 @@ public:
                           bool bValue);
     static QString ReadString(const QSettings& settings, const QString& strSection, const QString& strEntry,
                               const QString& strDefault);
+
+private:
+    std::unique_ptr<QSettings> m_pStore;
 };

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include <QAction>
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -18,6 +21,7 @@
 
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
+#include "platform/FileIo.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtDeviceContext.h"
@@ -57,21 +61,73 @@ double CSheetPrinter::ScreenDpi() {
 }
 
 QPointF CSheetPrinter::OriginOnPage(const QPrinter& printer, int nOffsetX, int nOffsetY, double screenDpi) {
+    return OriginOnPage(printer.paperRect(QPrinter::DevicePixel), printer.pageRect(QPrinter::DevicePixel),
+                        printer.logicalDpiX(), printer.logicalDpiY(), nOffsetX, nOffsetY, screenDpi);
+}
+
+QPointF CSheetPrinter::OriginOnPage(const QRectF& rcPaper, const QRectF& rcPage, double dpiX, double dpiY,
+                                    int nOffsetX, int nOffsetY, double screenDpi) {
     // The painter's origin is the printable area's top-left (the paper's with full-page printing).
-    const QRectF rcPaper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF rcPage = printer.pageRect(QPrinter::DevicePixel);
     const QPointF ptCentre = rcPaper.center() - rcPage.topLeft();
-    return {ptCentre.x() + nOffsetX * (printer.logicalDpiX() / screenDpi),
-            ptCentre.y() + nOffsetY * (printer.logicalDpiY() / screenDpi)};
+    return {ptCentre.x() + nOffsetX * (dpiX / screenDpi), ptCentre.y() + nOffsetY * (dpiY / screenDpi)};
 }
 
 bool CSheetPrinter::Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink& messages) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        return PrintToFile(doc, printer, messages);
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         messages.ShowMessage(CannotPrint(printer));
         return false;
     }
-    const QRect rcPage = printer.pageRect(QPrinter::DevicePixel).toAlignedRect();
+    DrawPage(doc, painter, printer.paperRect(QPrinter::DevicePixel), printer.pageRect(QPrinter::DevicePixel),
+             printer.logicalDpiX(), printer.logicalDpiY(), messages);
+    if (!painter.end()) {
+        messages.ShowMessage(CannotPrint(printer));
+        return false;
+    }
+    return true;
+}
+
+bool CSheetPrinter::PrintToFile(const CKurvexDoc& doc, const QPrinter& printer, CMessageSink& messages) {
+    // The page is made in memory and written by the program's one writer, so that a full disk or a
+    // target that is not a regular file is reported and an old file stays whole.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            messages.ShowMessage(CannotPrint(printer));
+            return false;
+        }
+        const int nDpi = writer.resolution();
+        DrawPage(doc, painter, writer.pageLayout().fullRectPixels(nDpi), writer.pageLayout().paintRectPixels(nDpi),
+                 writer.logicalDpiX(), writer.logicalDpiY(), messages);
+        if (!painter.end()) {
+            messages.ShowMessage(CannotPrint(printer));
+            return false;
+        }
+    }
+    std::string message;
+    if (!WriteFileAtomically(QFile::encodeName(printer.outputFileName()).toStdString(),
+                             std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())),
+                             message)) {
+        messages.ShowMessage(Utf8FromQString(QStringLiteral("Не удалось напечатать в файл «%1»: ").arg(printer.outputFileName())) +
+                             message + ".");
+        return false;
+    }
+    return true;
+}
+
+void CSheetPrinter::DrawPage(const CKurvexDoc& doc, QPainter& painter, const QRectF& rcPaper, const QRectF& rcPageF,
+                             int nDpiX, int nDpiY, CMessageSink& messages) const {
+    const QRect rcPage = rcPageF.toAlignedRect();
     const std::int32_t nWidth = rcPage.width();
     const std::int32_t nHeight = rcPage.height();
 
@@ -79,7 +135,8 @@ bool CSheetPrinter::Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink
     // paper the offset is the printer's pixels of the window's physical drag, plus the step from
     // the printable area's centre to the paper's.
     CKurvexDoc page = doc;
-    const QPointF ptOrigin = OriginOnPage(printer, doc.m_nOffsetX, doc.m_nOffsetY, ScreenDpi());
+    const QPointF ptOrigin =
+        OriginOnPage(rcPaper, rcPageF, nDpiX, nDpiY, doc.m_nOffsetX, doc.m_nOffsetY, ScreenDpi());
     page.m_nOffsetX = ClampToInt32(ptOrigin.x() - nWidth / 2);
     page.m_nOffsetY = ClampToInt32(ptOrigin.y() - nHeight / 2);
 
@@ -87,18 +144,13 @@ bool CSheetPrinter::Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink
     {
         CQtDeviceContext::COptions options;
         options.m_bAntialiasing = m_bSmooth;
-        CQtDeviceContext dc(painter, printer.logicalDpiX(), printer.logicalDpiY(), options);
+        CQtDeviceContext dc(painter, nDpiX, nDpiY, options);
         drawing.OnDraw(dc, page, nWidth, nHeight);
         dc.End();
     }
     for (const std::string& strMessage : drawing.TakeMessages()) {
         messages.ShowMessage(strMessage);
     }
-    if (!painter.end()) {
-        messages.ShowMessage(CannotPrint(printer));
-        return false;
-    }
-    return true;
 }
 
 void CSheetPrinter::Preview(const CKurvexDoc& doc, CPrompter& prompter, QWidget* pParent) {
@@ -117,7 +169,7 @@ void CSheetPrinter::Preview(const CKurvexDoc& doc, CPrompter& prompter, QWidget*
 
     if (auto* pToolBar = dialog.findChild<QToolBar*>()) {
         pToolBar->addSeparator();
-        QAction* pClose = pToolBar->addAction(QStringLiteral("&Close"));
+        QAction* pClose = pToolBar->addAction(QStringLiteral("&Закрыть"));
         pClose->setObjectName(QStringLiteral("61445"));
         pClose->setToolTip(QStringLiteral("Cancel Preview"));
         pClose->setStatusTip(QStringLiteral("Close print preview mode"));

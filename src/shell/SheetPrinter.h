@@ -8,7 +8,9 @@
 class CKurvexDoc;
 class CMessageSink;
 class CPrompter;
+class QPainter;
 class QPrinter;
+class QRectF;
 class QWidget;
 
 // Printing, print preview and page setup of the sheet. A page shows the sheet at its physical
@@ -20,7 +22,8 @@ class CSheetPrinter {
 public:
     // Draws the sheet of doc on one page of printer. The drawing's messages (an expression that
     // cannot be read, a range that cannot be covered) and a printer that cannot print go to
-    // messages; false when nothing could be printed.
+    // messages; false when nothing could be printed. A printer that prints into a PDF file makes
+    // the page in memory and writes it with WriteFileAtomically: the file is whole or as it was.
     bool Print(const CKurvexDoc& doc, QPrinter& printer, CMessageSink& messages);
 
     // The print preview (QPrintPreviewDialog) of doc, run through the prompter; its own printer
@@ -34,6 +37,9 @@ public:
     // printable area, for a document dragged by (nOffsetX, nOffsetY) screen pixels of the given
     // resolution.
     static QPointF OriginOnPage(const QPrinter& printer, int nOffsetX, int nOffsetY, double screenDpi);
+    // The same for a page of the given paper and printable rectangles and resolution.
+    static QPointF OriginOnPage(const QRectF& rcPaper, const QRectF& rcPage, double dpiX, double dpiY, int nOffsetX,
+                                int nOffsetY, double screenDpi);
 
     // The resolution of the screen that drag offsets are measured on (its logical dots per inch times
     // its device pixel ratio: the window drags in device pixels).
@@ -43,6 +49,10 @@ public:
     void SetSmooth(bool bSmooth) { m_bSmooth = bSmooth; }
 
 private:
+    bool PrintToFile(const CKurvexDoc& doc, const QPrinter& printer, CMessageSink& messages);
+    void DrawPage(const CKurvexDoc& doc, QPainter& painter, const QRectF& rcPaper, const QRectF& rcPage, int nDpiX,
+                  int nDpiY, CMessageSink& messages) const;
+
     std::optional<QPageLayout> m_pageLayout;  // chosen in the last accepted PageSetup
     bool m_bSmooth = false;
 };

@@ -9,16 +9,22 @@ const CTracedSamples* CSampleCache::Find(std::string_view key, std::uint64_t lim
         return nullptr;
     }
     const CTracedSamples& samples = found->second.m_samples;
-    const CTraceResult& result = samples.m_result;
-    // A trace that ended before its limit ends the same under any limit it did not reach; one that
-    // was cut, only under the same limit.
-    const bool bSame = samples.m_nLimit == limit ||
-                       (result.m_nOutcome != TraceOutcome::SampleLimit && result.m_nSamples <= limit);
-    if (!bSame) {
+    if (!Serves(samples, limit)) {
         return nullptr;
     }
     found->second.m_nLastUse = ++m_nClock;
     return &samples;
+}
+
+bool CSampleCache::Serves(const CTracedSamples& samples, std::uint64_t limit) {
+    const CTraceResult& result = samples.m_result;
+    return samples.m_nLimit == limit ||
+           (result.m_nOutcome != TraceOutcome::SampleLimit && result.m_nSamples <= limit);
+}
+
+bool CSampleCache::Has(std::string_view key, std::uint64_t limit) const {
+    const auto found = m_aEntries.find(key);
+    return found != m_aEntries.end() && Serves(found->second.m_samples, limit);
 }
 
 const CTracedSamples* CSampleCache::FindForDrawing(std::string_view key, std::uint64_t limit, double zoom) {

@@ -23,6 +23,13 @@ public:
     // The samples kept under key that a trace with at most limit samples would give; null when there
     // are none.
     const CTracedSamples* Find(std::string_view key, std::uint64_t limit);
+    // Whether samples kept under key serve a trace with at most limit samples (nothing changes).
+    bool Has(std::string_view key, std::uint64_t limit) const;
+    // Whether samples are what a trace with at most limit samples would give: a trace that ended
+    // before its limit ends the same under any limit it did not reach; one that was cut, only under
+    // the same limit.
+    static bool Serves(const CTracedSamples& samples, std::uint64_t limit);
+
     // The same for a drawing at zoom: the samples' cells for a redraw at one zoom are made when the
     // drawing before was at that zoom too (CSampleCells), and counted in the budget.
     const CTracedSamples* FindForDrawing(std::string_view key, std::uint64_t limit, double zoom);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <future>
 
 #include "document/KurvexDoc.h"
 #include "platform/AsciiText.h"
@@ -9,8 +10,12 @@
 #include "platform/Cp1251.h"
 #include "platform/DeviceContext.h"
 #include "platform/NumberText.h"
+#include "platform/ProcessorCount.h"
+#include "view/DeviceCalls.h"
+#include "view/DeviceTraceSink.h"
 #include "view/SheetCanvas.h"
 #include "view/SheetRuler.h"
+#include "view/TracePool.h"
 
 namespace {
 
@@ -104,6 +109,24 @@ std::string Number(double value) {
 
 }  // namespace
 
+// A graph traced on a worker: what the drawing will ask for (its key and a limit no greater than
+// the drawing's), and the samples once ready.
+struct CSheetDrawing::CPretrace {
+    std::size_t m_nShown;  // its place among the graphs drawn
+    std::string m_strKey;
+    std::uint64_t m_nLimit;
+    const CGraph* m_pGraph;
+    const CCompiledExpression* m_pFirst;
+    const CCompiledExpression* m_pSecond;
+    const CSheetMapping* m_pMapping;
+    bool m_bKeep;           // the samples are kept for the next drawing; otherwise only the calls
+    CTracedSamples m_samples;
+    CDeviceCalls m_calls;   // what drawing the samples on the sheet does on the device
+    std::promise<void> m_ready;
+    std::future<void> m_done = m_ready.get_future();
+    bool m_bSubmitted = false;
+};
+
 CSheetMapping CSheetDrawing::PrepareSheet(CDeviceContext& dc, const CKurvexDoc& doc, std::int32_t clientWidth,
                                           std::int32_t clientHeight) {
     dc.SetMapMode(doc.m_bInches ? MapMode::Inches : MapMode::Centimetres);
@@ -165,11 +188,138 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
             CSheetRuler::Draw(canvas, mapping);
         }
     }
+    const std::vector<std::int32_t> shown = ShownGraphs(doc);
+    PlanPretraces(doc, shown, mapping);
     CDrawingBudget budget;
-    for (const std::int32_t i : ShownGraphs(doc)) {
-        DrawGraph(doc.m_graphs.ElementAt(i), dc, mapping, budget);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        // The workers trace a few graphs ahead of the one drawn, so that a drawing made once holds
+        // only those samples at a time.
+        while (m_nSubmitted < m_aPretraces.size() && m_aPretraces[m_nSubmitted]->m_nShown <= k + 2 * m_pPool->Threads()) {
+            SubmitPretraces(m_nSubmitted + 1);
+        }
+        DrawGraph(doc.m_graphs.ElementAt(shown[k]), dc, mapping, budget);
     }
+    FinishPretraces();
     dc.SelectPen(previous);
+}
+
+CSheetDrawing::CSheetDrawing(std::size_t sampleBudget) : m_samples(sampleBudget) {}
+
+CSheetDrawing::~CSheetDrawing() {
+    FinishPretraces();
+}
+
+void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::int32_t>& shown,
+                                  const CSheetMapping& mapping) {
+    const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
+    if (threads <= 1 || shown.size() < 2 || !std::isfinite(mapping.Zoom())) {
+        return;
+    }
+    // The drawing's budget as it will be spent, each graph taking at least the samples it takes
+    // (EstimatedSamples is never less): every limit found here is at most the drawing's own, so a
+    // trace that ends before it is the one the drawing would make.
+    CDrawingBudget budget;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const CGraph& graph = doc.m_graphs.ElementAt(shown[k]);
+        const std::vector<CUsedExpression> used = UsedExpressions(graph);
+        const CCheckedExpression* checked[2] = {nullptr, nullptr};
+        std::size_t count = 0;
+        bool bTraceable = !used.empty();
+        std::uint64_t work = 0;
+        for (const CUsedExpression& expression : used) {
+            const std::string& text = *expression.m_pText;
+            if (!CExpressionCache::TooLong(text, expression.m_strVariable) && !budget.SpendText(text.size())) {
+                return;  // the drawing stops checking here: nothing after it is planned
+            }
+            const CCheckedExpression& entry = m_expressions.Get(text, expression.m_strVariable);
+            bTraceable = bTraceable && entry.m_bTraceable;
+            work += entry.m_nWork;
+            checked[count++] = &entry;
+        }
+        const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
+        const std::uint64_t estimate = CCurveTracer::EstimatedSamples(graph, limit);
+        budget.SpendSamples(estimate, work);
+        if (!bTraceable || estimate < MIN_PRETRACED_SAMPLES) {
+            continue;
+        }
+        std::string key = SamplesKey(graph, used);
+        if (m_samples.Has(key, limit) || m_aPretraceByKey.contains(key) ||
+            (m_samples.Budget() > 0 && !m_samples.Fits(2 * sizeof(double) * estimate))) {
+            continue;
+        }
+        if (count == 2) {
+            std::swap(checked[0], checked[1]);  // checked y before x, traced x first
+        }
+        auto pretrace = std::make_unique<CPretrace>();
+        pretrace->m_nShown = k;
+        pretrace->m_strKey = std::move(key);
+        pretrace->m_nLimit = limit;
+        pretrace->m_pGraph = &graph;
+        pretrace->m_pFirst = &checked[0]->m_compiled;
+        pretrace->m_pSecond = count > 1 ? &checked[1]->m_compiled : pretrace->m_pFirst;
+        pretrace->m_pMapping = &mapping;
+        pretrace->m_bKeep = m_samples.Budget() > 0;
+        if (m_samples.Budget() > 0) {
+            pretrace->m_samples.m_aValues = m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * estimate);
+        }
+        m_aPretraceByKey.emplace(pretrace->m_strKey, pretrace.get());
+        m_aPretraces.push_back(std::move(pretrace));
+    }
+    if (m_aPretraces.empty()) {
+        return;
+    }
+    if (m_pPool == nullptr || m_pPool->Threads() != threads) {
+        m_pPool = std::make_unique<CTracePool>(threads);
+    }
+}
+
+void CSheetDrawing::SubmitPretraces(std::size_t upTo) {
+    for (; m_nSubmitted < upTo && m_nSubmitted < m_aPretraces.size(); ++m_nSubmitted) {
+        CPretrace* pretrace = m_aPretraces[m_nSubmitted].get();
+        pretrace->m_bSubmitted = true;
+        m_pPool->Run([pretrace] {
+            const CGraph& graph = *pretrace->m_pGraph;
+            CTracedSamples& samples = pretrace->m_samples;
+            CCurveTracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond).Trace(samples, pretrace->m_nLimit);
+            // Mapped here too, with the sink DrawGraph makes: the drawing only makes the calls.
+            const CLogicalBox box = CLogicalBox::ForLines(pretrace->m_pMapping->Sheet(), graph.m_nWidth);
+            CDeviceTraceSink sink(pretrace->m_calls, box);
+            CCurveTracer::Draw(samples, *pretrace->m_pMapping, sink);
+            if (!pretrace->m_bKeep) {
+                std::vector<double>().swap(samples.m_aValues);
+                std::vector<std::uint32_t>().swap(samples.m_aRunStarts);
+                std::vector<double>().swap(samples.m_aRunStartX);
+            }
+            pretrace->m_ready.set_value();
+        });
+    }
+}
+
+CSheetDrawing::CPretrace* CSheetDrawing::TakePretraced(const std::string& key, std::uint64_t limit) {
+    const auto found = m_aPretraceByKey.find(key);
+    if (found == m_aPretraceByKey.end()) {
+        return nullptr;
+    }
+    CPretrace* pretrace = found->second;
+    m_aPretraceByKey.erase(found);
+    if (!pretrace->m_bSubmitted || m_pDevice == nullptr) {
+        return nullptr;
+    }
+    pretrace->m_done.wait();
+    // The drawing's own limit is never below the planned one: a trace that ended before the planned
+    // limit is the drawing's trace; one cut by it only when the limits are the same.
+    return CSampleCache::Serves(pretrace->m_samples, limit) ? pretrace : nullptr;
+}
+
+void CSheetDrawing::FinishPretraces() {
+    for (const auto& pretrace : m_aPretraces) {
+        if (pretrace->m_bSubmitted) {
+            pretrace->m_done.wait();
+        }
+    }
+    m_aPretraces.clear();
+    m_aPretraceByKey.clear();
+    m_nSubmitted = 0;
 }
 
 CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CDeviceContext& dc, const CSheetMapping& mapping,
@@ -177,7 +327,11 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CDeviceContext& dc, c
     const CPen previous = dc.SelectPen(CPen{.width = graph.m_nWidth, .color = graph.m_crColor});
     const CLogicalBox box = CLogicalBox::ForLines(mapping.Sheet(), graph.m_nWidth);
     CDeviceTraceSink sink(dc, box);
+    // Graphs traced on the workers were drawn there on a record of this sink's calls, which are
+    // made on dc.
+    m_pDevice = &dc;
     const CTraceResult result = DrawGraph(graph, sink, mapping, budget);
+    m_pDevice = nullptr;
     dc.SelectPen(previous);
     return result;
 }
@@ -230,13 +384,23 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
         } else if (m_samples.Budget() > 0 &&
                    m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
             CTracedSamples samples;
-            samples.m_aValues =
-                m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * CCurveTracer::EstimatedSamples(graph, limit));
-            result = tracer.Trace(samples, limit);
-            CCurveTracer::Draw(samples, mapping, sink);
+            if (CPretrace* pretrace = TakePretraced(key, limit)) {
+                samples = std::move(pretrace->m_samples);
+                result = samples.m_result;
+                pretrace->m_calls.MakeOn(*m_pDevice);
+            } else {
+                samples.m_aValues = m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) *
+                                                          CCurveTracer::EstimatedSamples(graph, limit));
+                result = tracer.Trace(samples, limit);
+                CCurveTracer::Draw(samples, mapping, sink);
+            }
             // Notes the zoom of this drawing, so that a drag's first move makes the cells.
             samples.m_cells.Prepare(samples, mapping.Zoom(), 0);
             m_samples.Keep(key, std::move(samples));
+        } else if (CPretrace* pretrace = TakePretraced(key, limit)) {
+            result = pretrace->m_samples.m_result;
+            pretrace->m_calls.MakeOn(*m_pDevice);
+            pretrace->m_calls = CDeviceCalls{};
         } else {
             result = tracer.Trace(mapping, sink, limit);
         }

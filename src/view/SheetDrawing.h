@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "view/SheetMapping.h"
 
 class CDeviceContext;
+class CTracePool;
 class CKurvexDoc;
 class CTraceSink;
 
@@ -36,7 +39,20 @@ public:
     static constexpr std::size_t ONE_DRAWING = 0;
 
     // A drawing that keeps the traced samples within sampleBudget bytes (CSampleCache).
-    explicit CSheetDrawing(std::size_t sampleBudget = CSampleCache::DEFAULT_BUDGET) : m_samples(sampleBudget) {}
+    explicit CSheetDrawing(std::size_t sampleBudget = CSampleCache::DEFAULT_BUDGET);
+    ~CSheetDrawing();
+    CSheetDrawing(const CSheetDrawing&) = delete;
+    CSheetDrawing& operator=(const CSheetDrawing&) = delete;
+
+    // Graphs that a drawing must trace (not kept) of at least this many samples are traced on worker
+    // threads, as many at once as there are threads, while the drawing draws the graphs before them
+    // in the document's order; smaller ones are traced by the drawing itself.
+    static constexpr std::uint64_t MIN_PRETRACED_SAMPLES = 2048;
+
+    // How many worker threads trace graphs for OnDraw: 0 (the default) one per processor the process
+    // may run on, 1 or less none (the drawing traces every graph itself). The drawing is the same
+    // bit for bit whatever the number.
+    void SetTraceThreads(unsigned threads) { m_nTraceThreads = threads; }
 
     // Paints the whole sheet of doc on a client area of clientWidth by clientHeight device pixels of
     // dc's device.
@@ -82,6 +98,13 @@ public:
     double m_dArea = 0.0;
 
 private:
+    struct CPretrace;
+    void PlanPretraces(const CKurvexDoc& doc, const std::vector<std::int32_t>& shown, const CSheetMapping& mapping);
+    void SubmitPretraces(std::size_t upTo);
+    // The samples traced on a worker for key, once they are ready; null when none were planned.
+    CPretrace* TakePretraced(const std::string& key, std::uint64_t limit);
+    void FinishPretraces();
+
     void Report(const std::string& key, const std::string& message);
     void ForgetGraphsNotIn(const CKurvexDoc& doc);
 
@@ -89,4 +112,12 @@ private:
     CSampleCache m_samples;
     std::set<std::string> m_aReportedKeys;  // what was already reported, by the texts it is about
     std::vector<std::string> m_aPending;    // reported since the last TakeMessages()
+
+    // The graphs of this drawing traced on the workers, in the document's order.
+    unsigned m_nTraceThreads = 0;
+    std::unique_ptr<CTracePool> m_pPool;
+    std::vector<std::unique_ptr<CPretrace>> m_aPretraces;
+    std::map<std::string, CPretrace*, std::less<>> m_aPretraceByKey;
+    std::size_t m_nSubmitted = 0;
+    CDeviceContext* m_pDevice = nullptr;  // the device DrawGraph draws on, if it is one
 };

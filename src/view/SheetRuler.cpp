@@ -67,7 +67,9 @@ void CSheetRuler::DrawAlongX(CSheetCanvas& canvas, const CSheetMapping& mapping,
     if (!std::isfinite(first) || !std::isfinite(last)) {
         return;
     }
-    const auto tickX = [&](double i) { return std::trunc(halfWidth + i * zoom + ox); };
+    const auto tickX = [halfWidth = halfWidth, ox = ox, zoom](double i) {
+        return std::trunc(halfWidth + i * zoom + ox);
+    };
     const double labelY = std::trunc(halfHeight - 5.0 * u + oy);
     for (double i = first; i <= last;) {
         const double x = tickX(i);
@@ -101,7 +103,7 @@ void CSheetRuler::DrawAlongY(CSheetCanvas& canvas, const CSheetMapping& mapping,
     if (!std::isfinite(first) || !std::isfinite(last)) {
         return;
     }
-    const auto tickY = [&](double i) { return std::trunc(cy + i * zoom); };
+    const auto tickY = [cy = cy, zoom](double i) { return std::trunc(cy + i * zoom); };
     // Counting downward: the same search on the negated numbers.
     const auto tickYDownward = [&](double k) { return tickY(-k); };
     const double labelX = std::trunc(cx + 5.0 * u);

@@ -98,23 +98,6 @@ void CCommandTable::AddToToolBar(QToolBar& toolBar, std::span<const ECommandId> 
     }
 }
 
-QAction* CCommandTable::CreateDetachedAction(ECommandId nId, QObject* pParent) {
-    const CCommand* pCommand = Find(nId);
-    auto* pAction = new QAction(pParent);
-    if (pCommand == nullptr) {
-        pAction->setEnabled(false);
-        return pAction;
-    }
-    Dress(*pAction, *pCommand);
-    // The shortcut stays the shared action's; this one only shows it in its text.
-    connect(pAction, &QAction::triggered, this, [this, nId] {
-        if (const CCommand* pRow = Find(nId)) {
-            Run(*pRow);
-        }
-    });
-    return pAction;
-}
-
 void CCommandTable::UpdateAll() {
     for (std::size_t i = 0; i < m_aCommands.size(); ++i) {
         const CCommandState state = m_aCommands[i].m_update ? m_aCommands[i].m_update() : CCommandState{};

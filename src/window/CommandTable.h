@@ -63,10 +63,6 @@ public:
     void AddToMenu(QMenu& menu, std::span<const ECommandId> aIds) const;
     void AddToToolBar(QToolBar& toolBar, std::span<const ECommandId> aIds) const;
 
-    // A new action for a command that is not refreshed by UpdateAll: for a menu that keeps its own
-    // enabling rule. Triggering it runs the command like the shared one.
-    QAction* CreateDetachedAction(ECommandId nId, QObject* pParent);
-
     // Applies every update handler's state to its action.
     void UpdateAll();
 

@@ -27,10 +27,11 @@ QString Caption() {
 }  // namespace
 
 CDocumentFramework::CDocumentFramework(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& recent,
-                                       QWidget* pParent)
+                                       CAppSettings& settings, QWidget* pParent)
     : m_doc(doc),
       m_prompter(prompter),
       m_recent(recent),
+      m_settings(settings),
       m_pParent(pParent),
       m_messages(prompter, pParent, Caption()) {}
 
@@ -77,7 +78,9 @@ bool CDocumentFramework::OpenDocumentFile(const QString& strPath) {
     if (!SaveModified()) {
         return false;
     }
-    const bool bOpened = m_doc.OnOpenDocument(NativePath(strPath), m_messages);
+    // The document keeps its absolute path: what is saved, printed or exported beside it stays
+    // beside it wherever the program was started.
+    const bool bOpened = m_doc.OnOpenDocument(NativePath(QFileInfo(strPath).absoluteFilePath()), m_messages);
     if (bOpened) {
         m_recent.Add(strPath);
     } else {
@@ -156,6 +159,5 @@ bool CDocumentFramework::SaveTo(const QString& strPath) {
 }
 
 void CDocumentFramework::RememberSettings() {
-    const auto settings = CAppSettings::Open();
-    m_recent.WriteList(*settings);
+    m_settings.SetRecentFiles(m_recent.Files());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/qt/PromptMessageSink.h"
 
+class CAppSettings;
 class CKurvexDoc;
 class CPrompter;
 class CRecentFileList;
@@ -16,7 +17,8 @@ class QWidget;
 // the sheet, the panes, the title and the commands follow.
 class CDocumentFramework {
 public:
-    CDocumentFramework(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& recent, QWidget* pParent);
+    CDocumentFramework(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& recent, CAppSettings& settings,
+                       QWidget* pParent);
 
     // The name filter of the file choosers and the extension added to a name without it.
     static QString Filter() { return QStringLiteral("Kurvex Files (*.kvx)"); }
@@ -53,6 +55,7 @@ private:
     CKurvexDoc& m_doc;
     CPrompter& m_prompter;
     CRecentFileList& m_recent;
+    CAppSettings& m_settings;
     QWidget* m_pParent;
     CPromptMessageSink m_messages;
 };

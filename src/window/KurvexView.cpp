@@ -37,8 +37,16 @@ std::int32_t MovedOffset(std::int32_t nOffset, int nStep) {
 }  // namespace
 
 CKurvexView::CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& commands,
-                         CMessageSink& messages, CDialogCommands& dialogs, QWidget* pParent)
-    : QWidget(pParent), m_doc(doc), m_panes(panes), m_commands(commands), m_messages(messages), m_dialogs(dialogs) {
+                         CMessageSink& messages, CDialogCommands& dialogs, CAppSettings& settings,
+                         QWidget* pParent)
+    : QWidget(pParent),
+      m_doc(doc),
+      m_panes(panes),
+      m_commands(commands),
+      m_messages(messages),
+      m_dialogs(dialogs),
+      m_settings(settings),
+      m_bMove(settings.MoveMode()) {
     setObjectName(QStringLiteral("sheet"));
     // The drawing fills every pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -48,13 +56,11 @@ CKurvexView::CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& co
         "Лист с графиками. Перетаскивание левой кнопкой мыши в режиме «Передвигать график» сдвигает "
         "графики, правая кнопка открывает меню «График»."));
     setWhatsThis(accessibleDescription());
-    const auto settings = CAppSettings::Open();
-    m_bMove = CAppSettings::ReadFlag(*settings, MoveSection(), MoveEntry(), true);
 }
 
-CKurvexView::~CKurvexView() {
-    const auto settings = CAppSettings::Open();
-    CAppSettings::WriteFlag(*settings, MoveSection(), MoveEntry(), m_bMove);
+void CKurvexView::OnMoveGraph() {
+    m_bMove = !m_bMove;
+    m_settings.SetMoveMode(m_bMove);
 }
 
 QString CKurvexView::ScaleText(const CKurvexDoc& doc) {
@@ -102,18 +108,28 @@ QPoint CKurvexView::DevicePoint(QPointF ptLogical) const {
 }
 
 void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
-    QPainter painter(this);
-    // The erase of the window's background, as the export's picture starts white: where the sheet's
-    // rectangle, rounded to logical units, falls a device pixel short of the edge, both show white.
-    painter.fillRect(rect(), Qt::white);
+    // The sheet is drawn as the export draws it, on a picture of the export's format that starts
+    // white (the erase of the window's background), and then copied to the window unblended: the
+    // window system's back buffer, whatever its format, never rounds a blended pixel otherwise.
     // The drawing speaks device pixels: at a ratio of 2 it draws twice as many, at twice the
     // resolution, so a graph unit keeps its size in logical inches and every pixel is used.
-    const double ratio = devicePixelRatioF();
-    if (ratio != 1.0) {
-        painter.scale(1.0 / ratio, 1.0 / ratio);
+    const QSize deviceSize(DeviceWidth(), DeviceHeight());
+    if (m_sheet.size() != deviceSize) {
+        m_sheet = QImage(deviceSize, QImage::Format_RGB32);
     }
-    CSheetPainter::Paint(painter, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(), DevicePixelsPerInchY(),
+    if (m_sheet.isNull()) {
+        return;
+    }
+    m_sheet.setDevicePixelRatio(1.0);  // drawn in device pixels, shown at the window's ratio
+    m_sheet.fill(Qt::white);
+    CSheetPainter::Paint(m_sheet, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(), DevicePixelsPerInchY(),
                          m_drawing, m_doc, m_bSmooth);
+    m_sheet.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(QPointF(0, 0), m_sheet);
+    painter.end();
     std::vector<std::string> messages = m_drawing.TakeMessages();
     if (messages.empty()) {
         return;
@@ -178,17 +194,10 @@ void CKurvexView::OnRButtonDown(QPoint ptClient) {
     const QPoint ptScreen = mapToGlobal(ptClient);
     QMenu menu(this);
     menu.setTitle(QStringLiteral("&График"));
-    for (const ECommandId nId : CONTEXT_MENU) {
-        menu.addAction(m_commands.CreateDetachedAction(nId, &menu));
-    }
-    // Its own rule, made when it opens: the sums need one graph shown and a current graph.
-    const bool bNoSums = m_doc.m_bShowAll || m_doc.m_nCurrent >= m_doc.m_graphs.GetSize();
-    for (QAction* pAction : menu.actions()) {
-        const int nId = pAction->data().toInt();
-        if (nId == ID_INTEGRAL || nId == ID_AREA) {
-            pAction->setEnabled(!bNoSums);
-        }
-    }
+    // The window's own actions, in the state their update handlers give now: the sums follow the
+    // one rule of the menu and the toolbar.
+    m_commands.UpdateAll();
+    m_commands.AddToMenu(menu, CONTEXT_MENU);
     QPointer<CKurvexView> self(this);
     m_pContextMenu = &menu;
     menu.exec(ptScreen);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include "document/DocumentView.h"
 #include "view/SheetDrawing.h"
 
+class CAppSettings;
 class CCommandTable;
 class CDialogCommands;
 class CKurvexDoc;
@@ -27,22 +29,16 @@ class CKurvexView : public QWidget, public CDocumentView {
     Q_OBJECT
 
 public:
-    // The settings section and entry of the move mode.
-    static QString MoveSection() { return QStringLiteral("Settings"); }
-    static QString MoveEntry() { return QStringLiteral("bMove"); }
-
-    // Reads the move mode from the settings store; panes and commands are the frame's.
+    // Takes the move mode from the settings; panes and commands are the frame's.
     CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& commands, CMessageSink& messages,
-                CDialogCommands& dialogs, QWidget* pParent);
-    // Writes the move mode back.
-    ~CKurvexView() override;
+                CDialogCommands& dialogs, CAppSettings& settings, QWidget* pParent);
 
     // The document changed (any kind): the scale and the unit into panes 1 and 2, then a redraw at
     // once.
     void OnUpdate(const CDocumentChange& change) override;
 
-    // "Пере&двигать график" and its check mark.
-    void OnMoveGraph() { m_bMove = !m_bMove; }
+    // "Пере&двигать график" and its check mark; the setting follows at once.
+    void OnMoveGraph();
     CCommandState OnUpdateMoveGraph() const { return {true, m_bMove}; }
 
     // "&Интеграл" and "П&лощадь": the sums of the last drawing, in their dialog or message.
@@ -87,7 +83,9 @@ private:
     CCommandTable& m_commands;
     CMessageSink& m_messages;
     CDialogCommands& m_dialogs;
+    CAppSettings& m_settings;
     CSheetDrawing m_drawing;
+    QImage m_sheet;  // the picture the last paint drew, device pixels
     bool m_bMove = true;
     bool m_bSmooth = false;
     bool m_bDragging = false;

@@ -85,30 +85,27 @@ QKeySequence Key(QKeyCombination combination) {
     return QKeySequence(combination);
 }
 
-QString WindowSection() {
-    return QStringLiteral("Window");
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& recent, CWebHelp& help,
-                       QWidget* pParent)
+                       CAppSettings& settings, QWidget* pParent)
     : QMainWindow(pParent),
       m_doc(doc),
       m_prompter(prompter),
       m_recent(recent),
       m_help(help),
+      m_settings(settings),
       m_messages(prompter, this, CAppSettings::Application()),
       m_commands(this),
-      m_framework(doc, prompter, recent, this),
+      m_framework(doc, prompter, recent, settings, this),
       m_dialogs(prompter, this),
       m_pPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/kurvex.svg")));
     createStatusBar();
-    m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, m_dialogs, this);
+    m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, m_dialogs, m_settings, this);
     setCentralWidget(m_pView);
-    m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(),
+    m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(), m_settings,
                                               [this] { UpdateCommands(); }, this);
     m_wndScaleBar = new CScaleBar(m_doc, m_pTools->ZoomTarget(), this);
     m_pTools->SetPrinter(&m_sheetPrinter);
@@ -379,7 +376,7 @@ void CMainFrame::createToolBars() {
     };
     m_wndToolBar = makeBar(QStringLiteral("Toolbar"), TOOL_BAR);
     m_wndFunctionBar = makeBar(QStringLiteral("Function"), FUNCTION_BAR);
-    m_wndScaleBand = new QToolBar(QStringLiteral("Scale"), this);
+    m_wndScaleBand = new QToolBar(QStringLiteral("Масштаб"), this);
     m_wndScaleBand->setObjectName(QStringLiteral("Scale"));
     m_wndScaleBand->setMovable(true);
     m_wndScaleBand->setFloatable(false);
@@ -471,17 +468,24 @@ void CMainFrame::OnParameters() {
 
 void CMainFrame::OnFilePrint() {
     if (QPrinterInfo::availablePrinters().isEmpty() && m_pPrinter->outputFileName().isEmpty()) {
-        const QString document = m_doc.GetPathName().empty()
+        // Beside the document, wherever the program was started; a name taken by anything but a
+        // regular file (a named pipe blocks Qt's check of the dialog) is not offered.
+        const QFileInfo document(m_doc.GetPathName().empty()
                                      ? QDir::home().filePath(QStringFromUtf8(m_doc.GetTitle()))
-                                     : QFile::decodeName(QByteArray::fromStdString(m_doc.GetPathName()));
+                                     : QFile::decodeName(QByteArray::fromStdString(m_doc.GetPathName())));
+        const QFileInfo pdf(document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf")));
         m_pPrinter->setOutputFormat(QPrinter::PdfFormat);
-        m_pPrinter->setOutputFileName(QFileInfo(document).path() + QLatin1Char('/') +
-                                      QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
+        m_pPrinter->setOutputFileName(!pdf.exists() || pdf.isFile() ? pdf.absoluteFilePath() : QString());
     }
     QPrintDialog dialog(m_pPrinter.get(), this);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (m_prompter.ExecDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    // A file to be replaced is asked about, as Save As asks.
+    if (m_pPrinter->outputFormat() == QPrinter::PdfFormat && !m_pPrinter->outputFileName().isEmpty() &&
+        !CDocumentFramework::MayReplaceCompletedName(m_prompter, this, m_pPrinter->outputFileName())) {
         return;
     }
     m_sheetPrinter.Print(m_doc, *m_pPrinter, m_messages);
@@ -538,8 +542,7 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
 }
 
 void CMainFrame::readSettings() {
-    const auto settings = CAppSettings::Open();
-    const QByteArray geometry = settings->value(WindowSection() + QStringLiteral("/Geometry")).toByteArray();
+    const QByteArray geometry = m_settings.Geometry();
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
     }
@@ -569,10 +572,9 @@ void CMainFrame::KeepWithinScreen() {
     }
 }
 
-void CMainFrame::writeSettings() const {
-    const auto settings = CAppSettings::Open();
-    settings->setValue(WindowSection() + QStringLiteral("/Geometry"), saveGeometry());
-    m_recent.WriteList(*settings);
+void CMainFrame::writeSettings() {
+    m_settings.SetGeometry(saveGeometry());
+    m_settings.SetRecentFiles(m_recent.Files());
 }
 
 QStringList CMainFrame::DocumentsOf(const QMimeData* pData) {
@@ -619,24 +621,31 @@ void CMainFrame::OpenPendingFiles() {
         return;  // the timer looks again
     }
     m_pendingTimer.stop();
-    OpenFiles(std::exchange(m_aPendingFiles, {}));
+    OpenFiles(std::exchange(m_aPendingFiles, {}), std::exchange(m_fnPendingDone, {}));
 }
 
-void CMainFrame::OpenFiles(const QStringList& files) {
+void CMainFrame::OpenFiles(const QStringList& files, std::function<void(bool)> fnDone) {
     // A dialog open under a command writes what it holds into the document it was opened on, and a
     // save prompt must not come up inside another box: the files wait until it has closed.
     if (!files.isEmpty() && IsBusy()) {
+        if (m_fnPendingDone) {
+            m_fnPendingDone(false);  // the files waiting before are replaced by these
+        }
         m_aPendingFiles = files;
+        m_fnPendingDone = std::move(fnDone);
         m_pendingTimer.start();
         return;
     }
     // One document: the first file is the one opened. No file: the window only comes forward.
+    const bool bOpened = files.isEmpty() || m_framework.OpenDocumentFile(files.first());
     if (!files.isEmpty()) {
-        m_framework.OpenDocumentFile(files.first());
         UpdateCommands();
     }
     activateWindow();
     raise();
+    if (fnDone) {
+        fnDone(bOpened);
+    }
 }
 
 QMenu* CMainFrame::createPopupMenu() {

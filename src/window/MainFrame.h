@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include "window/DocumentFramework.h"
 #include "window/StatusPanes.h"
 
+class CAppSettings;
 class CKurvexDoc;
 class CKurvexView;
 class CPrompter;
@@ -37,7 +39,7 @@ class CMainFrame : public QMainWindow, public CDocumentView, public CStatusPanes
 
 public:
     CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& recent, CWebHelp& help,
-               QWidget* pParent = nullptr);
+               CAppSettings& settings, QWidget* pParent = nullptr);
     ~CMainFrame() override;
 
     // The idle text of pane 0 and its text in What's This mode.
@@ -84,12 +86,12 @@ public:
 
     // Opens the first of files handed over from outside (a drop, another instance) after the save
     // prompt, and comes forward. While a command's dialog or a box is open the files wait until it
-    // has closed.
-    void OpenFiles(const QStringList& files);
+    // has closed. fnDone, when given, learns whether the file was opened (no file: true).
+    void OpenFiles(const QStringList& files, std::function<void(bool)> fnDone = {});
 
     // Settings of the window itself: its geometry, restored within the available screen.
     void readSettings();
-    void writeSettings() const;
+    void writeSettings();
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
@@ -115,6 +117,7 @@ private:
     CPrompter& m_prompter;
     CRecentFileList& m_recent;
     CWebHelp& m_help;
+    CAppSettings& m_settings;
     CPromptMessageSink m_messages;
     CCommandTable m_commands;
     CDocumentFramework m_framework;
@@ -133,5 +136,6 @@ private:
     QLabel* m_wndUnits = nullptr;   // pane 2
     std::vector<QMenu*> m_aMenus;
     QStringList m_aPendingFiles;  // handed over while a dialog or box was open
+    std::function<void(bool)> m_fnPendingDone;  // told what became of them
     QTimer m_pendingTimer;        // looks again while they wait
 };

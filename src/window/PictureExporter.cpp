@@ -12,6 +12,7 @@
 #include <QMimeData>
 
 #include "document/KurvexDoc.h"
+#include "platform/FileIo.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 #include "shell/AppSettings.h"
@@ -76,6 +77,13 @@ CSheetExporter::DrawFunction CPictureExporter::Drawing() const {
 }
 
 bool CPictureExporter::Export(const QString& strPath, QString& strMessage) {
+    // A picture written over the document's own file (by its name or through a link) would replace
+    // the document behind the window's back, as kurvex --export refuses too.
+    if (!m_doc.GetPathName().empty() && IsSameFile(m_doc.GetPathName(), QFile::encodeName(strPath).toStdString())) {
+        strMessage =
+            QStringLiteral("Рисунок не записан: «%1» - это файл самого документа, он остался прежним.").arg(strPath);
+        return false;
+    }
     CSheetExporter::CFormat format;
     if (!CSheetExporter::FormatOfPath(strPath, format)) {
         strMessage = QStringLiteral("Рисунок «%1» не записан: формат задаётся расширением, известны %2.")

@@ -1,46 +1,17 @@
 #include "window/RecentFileList.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
-#include <QMetaType>
-#include <QSettings>
-#include <QVariant>
 
+#include "shell/AppSettings.h"
 #include "window/CommandIds.h"
 
-namespace {
+static_assert(RECENT_FILE_COUNT == CAppSettings::RECENT_FILE_COUNT, "one menu entry per recent file kept");
 
-QString Section() {
-    return QStringLiteral("Recent File List");
-}
-
-QString Entry(int nIndex) {
-    return QStringLiteral("File%1").arg(nIndex + 1);
-}
-
-}  // namespace
-
-void CRecentFileList::ReadList(const QSettings& settings) {
-    m_aFiles.clear();
-    for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
-        const QVariant value = settings.value(Section() + QLatin1Char('/') + Entry(i));
-        if (value.metaType().id() != QMetaType::QString) {
-            continue;
-        }
-        const QString path = value.toString();
-        if (!path.isEmpty() && !m_aFiles.contains(path)) {
-            m_aFiles.append(path);
-        }
-    }
-}
-
-void CRecentFileList::WriteList(QSettings& settings) const {
-    settings.beginGroup(Section());
-    settings.remove(QString());
-    for (int i = 0; i < GetSize(); ++i) {
-        settings.setValue(Entry(i), m_aFiles[i]);
-    }
-    settings.endGroup();
+void CRecentFileList::Assign(const QStringList& files) {
+    m_aFiles = files.mid(0, RECENT_FILE_COUNT);
 }
 
 void CRecentFileList::Add(const QString& strPath) {
@@ -59,7 +30,25 @@ void CRecentFileList::Remove(int nIndex) {
 }
 
 QString CRecentFileList::MenuText(int nIndex) const {
+    return MenuText(nIndex, QFontMetrics(QApplication::font("QMenu")));
+}
+
+QString CRecentFileList::MenuText(int nIndex, const QFontMetrics& metrics) const {
+    // A control character is shown as its picture (a tab would jump into the shortcut column, a
+    // newline break the line), a long path loses its middle, and "&" stands for itself.
     QString path = QDir::toNativeSeparators(m_aFiles[nIndex]);
+    for (QChar& c : path) {
+        if (c.unicode() < 0x20) {
+            c = QChar(0x2400 + c.unicode());
+        } else if (c.unicode() == 0x7F) {
+            c = QChar(0x2421);
+        }
+    }
+    path = metrics.elidedText(path, Qt::ElideMiddle, MaxMenuTextWidth(metrics));
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return QStringLiteral("&%1 %2").arg(nIndex + 1).arg(path);
+}
+
+int CRecentFileList::MaxMenuTextWidth(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QString(MENU_TEXT_CHARACTERS, QLatin1Char('x')));
 }

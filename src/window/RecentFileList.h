@@ -3,14 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-class QSettings;
+class QFontMetrics;
 
-// The recent files of the File menu, newest first, at most RECENT_FILE_COUNT, kept in the settings
-// store (section "Recent File List", entries "File1" to "File4").
+// The recent files of the File menu, newest first, at most RECENT_FILE_COUNT; the settings keep
+// them (CAppSettings::RecentFiles).
 class CRecentFileList {
 public:
-    void ReadList(const QSettings& settings);
-    void WriteList(QSettings& settings) const;
+    // The list as the settings gave it.
+    void Assign(const QStringList& files);
 
     // Puts the file (made absolute) first; an entry for the same file moves up instead of repeating.
     void Add(const QString& strPath);
@@ -20,8 +20,14 @@ public:
     const QString& operator[](int nIndex) const { return m_aFiles[nIndex]; }
     const QStringList& Files() const { return m_aFiles; }
 
-    // The menu text of entry nIndex: "&1 " and the path, with any "&" of the path doubled.
+    // The menu text of entry nIndex: "&1 " and the path, with any "&" of the path doubled, control
+    // characters shown as their pictures (U+2409 for a tab), and a path wider than
+    // MaxMenuTextWidth shortened in the middle ("…"); in the menus' font, or the one given.
     QString MenuText(int nIndex) const;
+    QString MenuText(int nIndex, const QFontMetrics& metrics) const;
+    // The widest a path is shown: MENU_TEXT_CHARACTERS letters "x".
+    static constexpr int MENU_TEXT_CHARACTERS = 60;
+    static int MaxMenuTextWidth(const QFontMetrics& metrics);
 
 private:
     QStringList m_aFiles;

@@ -64,25 +64,12 @@ CScaleBar::CScaleBar(const CKurvexDoc& doc, CZoomTarget& zoom, QWidget* pParent)
     connect(m_wndSlider, &QSlider::valueChanged, this, &CScaleBar::OnHScroll);
 }
 
-CScaleBar::CStep CScaleBar::Step(std::int32_t nPosition, double dFactor) {
-    CStep step{nPosition, dFactor, false};
-    if (nPosition == FIRST_POSITION && IsUsableZoom(dFactor / 4.0)) {
-        step = {4, dFactor / 4.0, true};
-    } else if (nPosition == LAST_POSITION && IsUsableZoom(dFactor * 2.0 * LAST_POSITION)) {
-        step = {50, dFactor * 2.0, true};
-    }
-    while (step.m_nPosition > FIRST_POSITION && !IsUsableZoom(step.m_nPosition * step.m_dFactor)) {
-        --step.m_nPosition;
-    }
-    return step;
-}
-
 void CScaleBar::OnHScroll() {
     const std::int32_t nPosition = m_wndSlider->value();
     if (nPosition == m_nLastPos) {
         return;
     }
-    const CStep step = Step(nPosition, m_dFactor);
+    const CScaleBarStep step = ScaleBarStep(nPosition, m_dFactor);
     m_dFactor = step.m_dFactor;
     if (step.m_bFactorChanged) {
         ShowFactor(QStringFromUtf8(FormatFixed(m_dFactor, 3)));

@@ -24,23 +24,7 @@ class CScaleBar : public QWidget, public CDocumentView {
     Q_OBJECT
 
 public:
-    // A slider position and the factor it is processed with.
-    struct CStep {
-        std::int32_t m_nPosition = 50;
-        double m_dFactor = 2.0;
-        bool m_bFactorChanged = false;
-
-        friend bool operator==(const CStep&, const CStep&) = default;
-    };
-
     CScaleBar(const CKurvexDoc& doc, CZoomTarget& zoom, QWidget* pParent);
-
-    // The end rules for a position p reached with factor f. At 1 the factor is quartered and the
-    // thumb goes to 4; at 100 it is doubled and the thumb goes to 50; between, nothing changes.
-    // The zoom stays a finite, positive, normal number: where the next factor would let some
-    // position of the slider leave that range the factor is left alone, and a position whose zoom
-    // would leave it (possible only for a factor read from a file) is moved back until it fits.
-    static CStep Step(std::int32_t nPosition, double dFactor);
 
     void OnUpdate(const CDocumentChange& change) override;
 

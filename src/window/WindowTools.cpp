@@ -14,20 +14,16 @@ QKeySequence Key(QKeyCombination combination) {
 }  // namespace
 
 CWindowTools::CWindowTools(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompter, QStatusBar& statusBar,
-                           std::function<void()> refreshCommands, QWidget* pWindow)
+                           CAppSettings& settings, std::function<void()> refreshCommands, QWidget* pWindow)
     : m_doc(doc),
       m_view(view),
-      m_bSmooth(ReadSmooth()),
+      m_settings(settings),
+      m_bSmooth(settings.Smooth()),
       m_undo(doc, view, std::move(refreshCommands)),
       m_zoom(doc, view),
       m_readout(doc, view, statusBar),
       m_picture(doc, view, prompter, pWindow) {
     ApplySmooth();
-}
-
-bool CWindowTools::ReadSmooth() {
-    const auto settings = CAppSettings::Open();
-    return CAppSettings::ReadFlag(*settings, SmoothSection(), SmoothEntry(), true);
 }
 
 void CWindowTools::SetPrinter(CSheetPrinter* pPrinter) {
@@ -44,8 +40,7 @@ void CWindowTools::ApplySmooth() {
 
 void CWindowTools::OnSmooth() {
     m_bSmooth = !m_bSmooth;
-    const auto settings = CAppSettings::Open();
-    CAppSettings::WriteFlag(*settings, SmoothSection(), SmoothEntry(), m_bSmooth);
+    m_settings.SetSmooth(m_bSmooth);
     ApplySmooth();
     m_view.repaint();
 }

@@ -11,6 +11,7 @@
 #include "window/UndoController.h"
 #include "window/ZoomController.h"
 
+class CAppSettings;
 class CKurvexDoc;
 class CKurvexView;
 class CPrompter;
@@ -27,15 +28,10 @@ class CWindowTools {
 public:
     // refreshCommands applies the update handlers again (the window's UpdateCommands).
     CWindowTools(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompter, QStatusBar& statusBar,
-                 std::function<void()> refreshCommands, QWidget* pWindow);
+                 CAppSettings& settings, std::function<void()> refreshCommands, QWidget* pWindow);
 
     // The zoom routine the scale bar sends its zoom to.
     CZoomTarget& ZoomTarget() { return m_zoom; }
-
-    // The smoothing setting: section "Settings", entry "bSmooth", on unless set to 0.
-    static QString SmoothSection() { return QStringLiteral("Settings"); }
-    static QString SmoothEntry() { return QStringLiteral("bSmooth"); }
-    static bool ReadSmooth();
 
     // The printer of the window's Print and Print Preview, which smooths as the sheet does.
     void SetPrinter(CSheetPrinter* pPrinter);
@@ -62,6 +58,7 @@ private:
 
     CKurvexDoc& m_doc;
     CKurvexView& m_view;
+    CAppSettings& m_settings;
     CSheetPrinter* m_pPrinter = nullptr;
     bool m_bSmooth = true;
     CUndoController m_undo;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -89,5 +90,43 @@ TEST(ScaleBarStateTest, OnlyPositiveNormalZoomsAreUsable) {
         EXPECT_FALSE(IsUsableZoom(zoom));
     }
 }
+
+// The slider's end rules, without any window.
+struct CStepCase {
+    const char* pszName;
+    int nPosition;
+    double dFactor;
+    CScaleBarStep step;
+};
+
+void PrintTo(const CStepCase& row, std::ostream* os) {
+    *os << row.pszName;
+}
+
+const CStepCase STEP_CASES[] = {
+    {"Within", 37, 2.0, {37, 2.0, false}},
+    {"LeftEnd", 1, 2.0, {4, 0.5, true}},
+    {"RightEnd", 100, 2.0, {50, 4.0, true}},
+    {"LeftEndAtTheSmallestFactor", 1, DBL_MIN * 2.0, {1, DBL_MIN * 2.0, false}},
+    {"RightEndAtTheLargestFactor", 100, DBL_MAX / 150.0, {100, DBL_MAX / 150.0, false}},
+    // A factor read from a file can make the right end overflow: the thumb stops where it fits.
+    {"PositionBeyondTheLargestZoom", 100, DBL_MAX / 80.0, {80, DBL_MAX / 80.0, false}},
+};
+
+class ScaleBarSteps : public ::testing::TestWithParam<CStepCase> {};
+
+TEST_P(ScaleBarSteps, TheEndRulesKeepTheZoomUsable) {
+    const CStepCase& row = GetParam();
+    const CScaleBarStep step = ScaleBarStep(row.nPosition, row.dFactor);
+    EXPECT_EQ(step.m_nPosition, row.step.m_nPosition);
+    EXPECT_DOUBLE_EQ(step.m_dFactor, row.step.m_dFactor);
+    EXPECT_EQ(step.m_bFactorChanged, row.step.m_bFactorChanged);
+    EXPECT_TRUE(IsUsableZoom(step.m_nPosition * step.m_dFactor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScaleBarSteps, ::testing::ValuesIn(STEP_CASES),
+                         [](const ::testing::TestParamInfo<CStepCase>& row) {
+                             return std::string(row.param.pszName);
+                         });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -141,6 +142,38 @@ TEST(WriteFileAtomically, KeepsTheModeOfTheFileItReplaces) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+// A writer killed mid-write leaves its temporary file; the next write of the same file removes it
+// once its process is gone, and leaves everything else: a live writer's, another file's, a stranger.
+TEST(WriteFileAtomically, RemovesTheTemporariesOfDeadWritersOfTheSameFile) {
+    CTestFolder folder;
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string deadPid = std::to_string(dead);
+    const std::string livePid = std::to_string(getppid());
+    const std::vector<std::string> left = {
+        ".doc.kvx." + livePid + ".0.tmp",       // its writer still runs
+        ".other.kvx." + deadPid + ".0.tmp",     // another file's
+        ".doc.kvx.notes.tmp",                   // not a writer's name
+        "doc.kvx",
+    };
+    for (const std::string& name : {".doc.kvx." + deadPid + ".0.tmp", ".doc.kvx." + deadPid + ".7.tmp"}) {
+        WriteFileBytes(folder.Root() / name, std::string(4096, 'x'));
+    }
+    for (const std::string& name : left) {
+        WriteFileBytes(folder.Root() / name, "kept");
+    }
+    std::string message;
+    ASSERT_TRUE(WriteFileAtomically((folder.Root() / "doc.kvx").string(), "new", message)) << message;
+    std::vector<std::string> expected = left;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(folder.Root()), expected);
+    EXPECT_EQ(ReadFileBytes(folder.Root() / "doc.kvx"), "new");
 }
 
 TEST(IsSameFile, ComparesTheFilesNotTheNames) {

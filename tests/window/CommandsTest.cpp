@@ -1,4 +1,8 @@
 // The menus, toolbars and accelerators of the main window, with their texts and states.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <future>
 #include <span>
 #include <string>
 #include <vector>
@@ -6,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
@@ -24,6 +30,7 @@
 
 #include "DialogDriver.h"
 #include "WindowFixture.h"
+#include "WriteTargets.h"
 #include "shell/SingleInstance.h"
 #include "window/CommandIds.h"
 #include "window/CommandTable.h"
@@ -36,6 +43,11 @@ namespace {
 
 std::string Text(const QString& text) {
     return text.toStdString();
+}
+
+QByteArray ReadAll(const QString& strPath) {
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The ids of a menu's or toolbar's items in order, 0 for a separator; only visible items.
@@ -411,6 +423,84 @@ TEST_F(MainMenu, PrintGoesThroughThePrintDialogAndWritesThePage) {
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
+// Without a printer the dialog offers a PDF beside the document, also for a document opened by a
+// relative path; a file there is replaced only after the question, and a named pipe is not offered.
+TEST_F(MainMenu, PrintIntoAFileBesideARelativeDocumentAsksBeforeReplacing) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        GTEST_SKIP() << "a printer is installed: the dialog offers it rather than a file";
+    }
+    ASSERT_TRUE(QDir(Path("")).mkpath(QStringLiteral("work")));
+    WriteDocument("work/drawing.kvx", 1);
+    const QString strStarted = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Path("work")));
+    const bool bStarted = Start(QStringLiteral("drawing.kvx"));
+    ASSERT_TRUE(QDir::setCurrent(strStarted));
+    ASSERT_TRUE(bStarted);
+    const QString pdf = Path("work/drawing.pdf");
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old page");
+    old.close();
+    const auto Print = [this](CPrompter::EAnswer nReplace) {
+        QString offered;
+        m_prompter.AnswerDialog([this, &offered](QDialog& dialog) {
+            offered = Frame().Printer().outputFileName();
+            dialog.done(QDialog::Accepted);
+        });
+        m_prompter.AnswerMessage(nReplace);
+        Trigger(ID_FILE_PRINT);
+        return offered;
+    };
+    EXPECT_EQ(Print(CPrompter::EAnswer::NO), pdf);
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_NE(Text(m_prompter.m_aShown[0].m_strText).find("уже существует. Заменить его?"), std::string::npos);
+    EXPECT_EQ(ReadAll(pdf), QByteArray("old page"));
+    EXPECT_EQ(Print(CPrompter::EAnswer::YES), pdf);
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+}
+
+TEST_F(MainMenu, PrintIntoANamedPipeIsNeitherOfferedNorWritten) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        GTEST_SKIP() << "a printer is installed: the dialog offers it rather than a file";
+    }
+    ASSERT_TRUE(Start(WriteDocument("piped.kvx", 1)));
+    const QString pipe = Path("piped.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString offered;
+    m_prompter.AnswerDialog([this, &offered, &pipe](QDialog& dialog) {
+        offered = Frame().Printer().outputFileName();
+        Frame().Printer().setOutputFileName(pipe);  // typed in by the user
+        dialog.done(QDialog::Accepted);
+    });
+    m_prompter.AnswerMessage(CPrompter::EAnswer::YES);  // replace it?
+    m_prompter.AnswerMessage(CPrompter::EAnswer::OK);   // not printed
+    Trigger(ID_FILE_PRINT);
+    EXPECT_NE(offered, pipe);
+    ASSERT_EQ(m_prompter.m_aShown.size(), 2U);
+    EXPECT_NE(Text(m_prompter.m_aShown[1].m_strText).find("именованный канал"), std::string::npos)
+        << Text(m_prompter.m_aShown[1].m_strText);
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+}
+
+TEST_F(MainMenu, PrintIntoAFileOnAFullDiskIsReportedAndKeepsTheOldFile) {
+    ASSERT_TRUE(Start(WriteDocument("full.kvx", 1)));
+    const CFullFileSystem full(m_folder.Root() / "full");
+    if (!full.Mounted()) {
+        GTEST_SKIP() << full.Skip();
+    }
+    const QString target = QString::fromStdString(full.OldFile().string());
+    Frame().Printer().setOutputFormat(QPrinter::PdfFormat);
+    Frame().Printer().setOutputFileName(target);
+    m_prompter.AnswerDialog([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
+    m_prompter.AnswerMessage(CPrompter::EAnswer::YES);  // replace it?
+    m_prompter.AnswerMessage(CPrompter::EAnswer::OK);   // not printed
+    Trigger(ID_FILE_PRINT);
+    ASSERT_EQ(m_prompter.m_aShown.size(), 2U);
+    EXPECT_NE(Text(m_prompter.m_aShown[1].m_strText).find("нет места"), std::string::npos)
+        << Text(m_prompter.m_aShown[1].m_strText);
+    EXPECT_EQ(ReadAll(target), QByteArray(CFullFileSystem::OLD_BYTES));
+}
+
 TEST_F(MainMenu, PreviewAndPageSetupAreRunThroughThePrompter) {
     ASSERT_TRUE(Start());
     std::vector<std::string> classes;
@@ -428,7 +518,7 @@ TEST_F(MainMenu, PreviewAndPageSetupAreRunThroughThePrompter) {
 TEST_F(MainMenu, FilesHandedOverByALaterStartAreOpened) {
     ASSERT_TRUE(Start());
     const QString path = WriteDocument("handed.kvx", 2);
-    emit m_pApp->SingleInstance().FilesReceived({path});
+    emit m_pApp->SingleInstance().FilesReceived({path}, 0);
     EXPECT_EQ(Doc().m_graphs.GetSize(), 2);
     EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), path);
 }
@@ -439,7 +529,7 @@ TEST_F(MainMenu, AFileHandedOverWhileADialogIsOpenWaitsUntilItCloses) {
     ASSERT_TRUE(Start());
     const QString path = WriteDocument("handed.kvx", 3);
     m_prompter.AnswerDialog([this, &path](QDialog& dlg) {
-        emit m_pApp->SingleInstance().FilesReceived({path});
+        emit m_pApp->SingleInstance().FilesReceived({path}, 0);
         EXPECT_TRUE(Doc().GetPathName().empty());
         EXPECT_EQ(Doc().m_graphs.GetSize(), 0);
         Click(dlg, "1029");  // "Добавить..."
@@ -459,6 +549,27 @@ TEST_F(MainMenu, AFileHandedOverWhileADialogIsOpenWaitsUntilItCloses) {
     EXPECT_FALSE(Doc().IsModified());
     ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
     EXPECT_EQ(m_prompter.m_aShown[0].m_nButtons, CPrompter::EButtons::YES_NO_CANCEL);
+}
+
+// A later start hands its file to the running window and ends with the window's answer: the
+// missing file is reported by the window, and the later start learns it was not opened.
+TEST_F(MainMenu, ALaterStartEndsWithTheRunningWindowsAnswer) {
+    ASSERT_TRUE(Start());
+    const QString strPresent = WriteDocument("present.kvx", 1);
+    const auto HandOver = [this](const QString& strPath) {
+        std::future<CSingleInstance::EHandOver> handed = std::async(std::launch::async, [this, strPath] {
+            return CSingleInstance(Path("instance")).HandOver({strPath});
+        });
+        while (handed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return handed.get();
+    };
+    m_prompter.AnswerMessage(CPrompter::EAnswer::OK);
+    EXPECT_EQ(HandOver(Path("missing.kvx")), CSingleInstance::EHandOver::NOT_OPENED);
+    ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+    EXPECT_EQ(HandOver(strPresent), CSingleInstance::EHandOver::OPENED);
+    EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), strPresent);
 }
 
 using StatusPanes = WindowTest;

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QSettings>
 #include <QSlider>
@@ -285,6 +286,27 @@ TEST_F(DocumentFiles, TheRecentListKeepsFourNewestFirstAndSurvivesARestart) {
     // Choosing the third opens it.
     Trigger(ID_FILE_MRU_FILE1 + 2);
     EXPECT_EQ(QString::fromStdString(Doc().GetPathName()), paths[3]);
+}
+
+// A recent file's name goes into the menu shortened and escaped: a huge name does not make the menu
+// screen-wide, a tab does not spill into the shortcut column, "&" is no mnemonic.
+TEST_F(DocumentFiles, ARecentFilesMenuTextIsShortenedAndEscaped) {
+    CRecentFileList recent;
+    const QString strLong = QStringLiteral("/tmp/a\tb&c\nd/") + QString(100000, QLatin1Char('y')) + QStringLiteral("/end.kvx");
+    recent.Add(strLong);
+    recent.Add(QStringLiteral("/tmp/short & sweet.kvx"));
+    const QFontMetrics metrics(QApplication::font("QMenu"));
+    const QString strShort = recent.MenuText(0, metrics);
+    EXPECT_EQ(Text(strShort), "&1 /tmp/short && sweet.kvx");
+    const QString strText = recent.MenuText(1, metrics);
+    SCOPED_TRACE(Text(strText));
+    EXPECT_TRUE(strText.startsWith(QStringLiteral("&2 /tmp/a\u2409b&&c\u240Ad/")));
+    EXPECT_TRUE(strText.endsWith(QStringLiteral("/end.kvx")));
+    EXPECT_TRUE(strText.contains(QChar(0x2026)));
+    EXPECT_FALSE(strText.contains(QLatin1Char('\t')));
+    EXPECT_FALSE(strText.contains(QLatin1Char('\n')));
+    EXPECT_LE(metrics.horizontalAdvance(strText), CRecentFileList::MaxMenuTextWidth(metrics) +
+                                                      metrics.horizontalAdvance(QStringLiteral("&2 &&")));
 }
 
 TEST_F(DocumentFiles, ARecentFileThatIsGoneIsReportedAndDropped) {

@@ -191,6 +191,42 @@ TEST_F(PictureExport, AFailureIsToldInAMessageBoxAndLeavesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// The document's own file, by a link or by its name (a document named like a picture), is never
+// written over: the message says why, and the document and its title stay as they were.
+TEST_F(PictureExport, TheDocumentsOwnFileIsRefused) {
+    for (const char* pDocument : {"doc.kvx", "plot.pdf"}) {
+        SCOPED_TRACE(pDocument);
+        const QString strDocument = WriteDocument(pDocument, 2);
+        ASSERT_TRUE(Start(strDocument));
+        const QByteArray before = [&] {
+            QFile file(strDocument);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        const QString strLink = Path(std::string(pDocument) + "-self.png");
+        ASSERT_TRUE(QFile::link(strDocument, strLink));
+        QStringList aTargets = {strLink};
+        if (strDocument.endsWith(QStringLiteral(".pdf"))) {
+            aTargets.append(strDocument);  // a picture's name already
+        }
+        for (const QString& strTarget : aTargets) {
+            SCOPED_TRACE(strTarget.toStdString());
+            m_prompter.m_aShown.clear();
+            m_prompter.AnswerFile(strTarget);
+            m_prompter.AnswerMessage(CPrompter::EAnswer::OK);
+            Trigger(ID_FILE_EXPORT_PICTURE);
+            ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
+            EXPECT_NE(m_prompter.m_aShown[0].m_strText.toStdString().find("это файл самого документа"),
+                      std::string::npos)
+                << m_prompter.m_aShown[0].m_strText.toStdString();
+            QFile file(strDocument);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            EXPECT_FALSE(Doc().IsModified());
+        }
+        EXPECT_TRUE(QFileInfo(strLink).isSymLink());
+    }
+}
+
 TEST_F(PictureExport, CopyPutsTheSheetOnTheClipboardAsAnImageAndAsSvg) {
     ASSERT_TRUE(StartSheet());
     QApplication::clipboard()->clear();

@@ -143,42 +143,6 @@ TEST_F(ScaleBar, PushingTheRightEndWithoutEndKeepsTheZoomFinite) {
     EXPECT_EQ(bar.Slider().value(), 100);
 }
 
-struct CStepCase {
-    const char* pszName;
-    int nPosition;
-    double dFactor;
-    CScaleBar::CStep step;
-};
-
-void PrintTo(const CStepCase& row, std::ostream* os) {
-    *os << row.pszName;
-}
-
-const CStepCase STEP_CASES[] = {
-    {"Within", 37, 2.0, {37, 2.0, false}},
-    {"LeftEnd", 1, 2.0, {4, 0.5, true}},
-    {"RightEnd", 100, 2.0, {50, 4.0, true}},
-    {"LeftEndAtTheSmallestFactor", 1, DBL_MIN * 2.0, {1, DBL_MIN * 2.0, false}},
-    {"RightEndAtTheLargestFactor", 100, DBL_MAX / 150.0, {100, DBL_MAX / 150.0, false}},
-    // A factor read from a file can make the right end overflow: the thumb stops where it fits.
-    {"PositionBeyondTheLargestZoom", 100, DBL_MAX / 80.0, {80, DBL_MAX / 80.0, false}},
-};
-
-class ScaleBarSteps : public ::testing::TestWithParam<CStepCase> {};
-
-TEST_P(ScaleBarSteps, TheEndRulesKeepTheZoomUsable) {
-    const CStepCase& row = GetParam();
-    const CScaleBar::CStep step = CScaleBar::Step(row.nPosition, row.dFactor);
-    EXPECT_EQ(step.m_nPosition, row.step.m_nPosition);
-    EXPECT_DOUBLE_EQ(step.m_dFactor, row.step.m_dFactor);
-    EXPECT_EQ(step.m_bFactorChanged, row.step.m_bFactorChanged);
-    EXPECT_TRUE(IsUsableZoom(step.m_nPosition * step.m_dFactor));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ScaleBarSteps, ::testing::ValuesIn(STEP_CASES),
-                         [](const ::testing::TestParamInfo<CStepCase>& row) {
-                             return std::string(row.param.pszName);
-                         });
 
 TEST_F(ScaleBar, NewPutsTheBarAtFiftyWithTwoAndTakesThatAsTheLastPosition) {
     ASSERT_TRUE(Start());

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QSettings>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "SheetEvents.h"
 #include "WindowFixture.h"
 #include "platform/CollectingMessageSink.h"
 #include "window/CommandIds.h"
@@ -149,6 +152,15 @@ TEST_F(MoveModeSetting, IsOnAtFirstStartAndSurvivesARestart) {
     EXPECT_EQ(Setting(QStringLiteral("Settings/bMove")).toInt(), 1);
 }
 
+// Written when it changes, not when the window goes: a program that ends abruptly keeps it too.
+TEST_F(MoveModeSetting, IsWrittenWhenItChanges) {
+    ASSERT_TRUE(Start());
+    Trigger(ID_MOVE_GRAPH);
+    EXPECT_EQ(Setting(QStringLiteral("Settings/bMove")).toInt(), 0);
+    Trigger(ID_MOVE_GRAPH);
+    EXPECT_EQ(Setting(QStringLiteral("Settings/bMove")).toInt(), 1);
+}
+
 struct CStoredFlag {
     const char* pszName;
     QVariant value;
@@ -257,16 +269,30 @@ TEST_F(SheetContextMenu, WithOneGraphShownAndACurrentGraphTheSumsAreOffered) {
     EXPECT_EQ(RightPress().aEnabled, (std::vector<bool>{true, false, false, true}));
 }
 
-TEST_F(SheetContextMenu, ItsOwnRuleLeavesTheMainMenuAlone) {
+// One rule for the sums: the popup holds the main menu's own actions, in their state at the moment
+// it opens.
+TEST_F(SheetContextMenu, ItHoldsTheMainMenusActionsInTheirStateOfNow) {
     ASSERT_TRUE(Start(WriteDocument("menu.kvx", 2)));
     Trigger(ID_VIEW_ONE);
-    // The main menu's state is taken from the update handlers; the popup's items are its own.
     EXPECT_TRUE(Action(ID_INTEGRAL).isEnabled());
     Doc().m_nCurrent = 5;
-    RightPress();
-    EXPECT_TRUE(Action(ID_INTEGRAL).isEnabled());
-    Frame().UpdateCommands();
+    EXPECT_EQ(RightPress().aEnabled, (std::vector<bool>{true, false, false, true}));
     EXPECT_FALSE(Action(ID_INTEGRAL).isEnabled());
+    EXPECT_FALSE(Action(ID_AREA).isEnabled());
+    std::vector<const QAction*> shown;
+    CKurvexView& view = Frame().View();
+    QTimer::singleShot(0, &view, [&shown, &view] {
+        if (QMenu* pMenu = view.ContextMenu()) {
+            for (const QAction* pAction : pMenu->actions()) {
+                shown.push_back(pAction);
+            }
+            pMenu->close();
+        }
+    });
+    QTest::mousePress(&view, Qt::RightButton, {}, QPoint(120, 90));
+    QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(120, 90));
+    EXPECT_EQ(shown, (std::vector<const QAction*>{&Action(ID_FUNCTIONS), &Action(ID_INTEGRAL), &Action(ID_AREA),
+                                                  &Action(ID_PARAMETERS)}));
 }
 
 TEST_F(SheetContextMenu, TheSheetHasItsAccessibleNameAndDescription) {
@@ -335,6 +361,119 @@ TEST_F(SheetPixels, TheWindowShowsWhatTheExportDraws) {
     EXPECT_EQ(nDiffering, 0) << "at a device pixel ratio of " << view.devicePixelRatioF();
     // Not a blank sheet: the curves, the axes and the ruler are there.
     EXPECT_GT(nInked, 2000);
+}
+
+// Where antialiased curves cross, each pixel is blended as the export blends it: the window's sheet
+// is the export's picture pixel for pixel, also after a drag and a zoom.
+class SheetCrossings : public WindowTest {
+protected:
+    // The export of the document at path as the window's sheet is now.
+    QImage Exported(const QString& document) const {
+        const CKurvexView& view = Frame().View();
+        const QString picture = Path("crossings.png");
+        QFile::remove(picture);
+        QProcess kurvex;
+        kurvex.start(QString::fromUtf8(KURVEX),
+                     {QStringLiteral("--export"), picture, QStringLiteral("--width"),
+                      QString::number(view.DeviceWidth()), QStringLiteral("--height"),
+                      QString::number(view.DeviceHeight()), QStringLiteral("--dpi"),
+                      QString::number(static_cast<int>(view.DevicePixelsPerInchX())), document});
+        EXPECT_TRUE(kurvex.waitForFinished(60000));
+        EXPECT_EQ(kurvex.exitCode(), 0) << kurvex.readAllStandardError().toStdString();
+        return QImage(picture).convertToFormat(QImage::Format_RGB32);
+    }
+    int Differing(const QString& document) {
+        EXPECT_TRUE(Frame().Framework().OnFileSave());
+        // Painted as onto a window system's back buffer with an alpha channel, where blending over
+        // what is already there rounds differently from the export's opaque picture.
+        CKurvexView& view = Frame().View();
+        QImage backBuffer(view.DeviceWidth(), view.DeviceHeight(), QImage::Format_ARGB32_Premultiplied);
+        backBuffer.setDevicePixelRatio(view.devicePixelRatioF());
+        backBuffer.fill(Qt::transparent);
+        view.render(&backBuffer);
+        const QImage shown = backBuffer.convertToFormat(QImage::Format_RGB32);
+        const QImage grabbed = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(grabbed, shown);
+        // And onto a back buffer of fewer bits (a 16-bit display): the window shows the export's
+        // picture as such a display shows it, rather than blending curves in 16 bits of its own.
+        QImage shallow(view.DeviceWidth(), view.DeviceHeight(), QImage::Format_RGB16);
+        shallow.setDevicePixelRatio(view.devicePixelRatioF());
+        view.render(&shallow);
+        QImage exported = Exported(document);
+        EXPECT_EQ(exported.size(), shown.size());
+        if (exported.size() != shown.size()) {
+            return -1;
+        }
+        QImage exportedShallow(exported.size(), QImage::Format_RGB16);
+        {
+            QPainter painter(&exportedShallow);
+            painter.drawImage(QPoint(0, 0), exported);
+        }
+        EXPECT_EQ(shallow.convertToFormat(QImage::Format_RGB32), exportedShallow.convertToFormat(QImage::Format_RGB32));
+        int nDiffering = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                nDiffering += shown.pixel(x, y) != exported.pixel(x, y) ? 1 : 0;
+            }
+        }
+        return nDiffering;
+    }
+};
+
+TEST_F(SheetCrossings, TheWindowBlendsCrossingCurvesAsTheExportDoes) {
+    CKurvexDoc doc;
+    const char* const expressions[] = {"x", "-x", "2*sin(3*x)", "x^2-1", "1/x"};
+    const RgbColor colours[] = {MakeRgb(200, 0, 0), MakeRgb(0, 120, 0), MakeRgb(0, 0, 220), MakeRgb(180, 0, 180),
+                                MakeRgb(0, 150, 150)};
+    for (int i = 0; i < 5; ++i) {
+        CGraph graph;
+        graph.m_strExpr = expressions[i];
+        graph.m_crColor = colours[i];
+        graph.m_nWidth = 1 + i;
+        graph.m_dStep = i % 2 == 0 ? 0.01 : 0.1;
+        doc.m_graphs.SetAtGrow(i, graph);
+    }
+    CGraph polar;
+    polar.m_nKind = GK_POLAR;
+    polar.m_strExprR = "2*sin(3*a)";
+    polar.m_dStart = 0;
+    polar.m_dEnd = 6.3;
+    polar.m_dStep = 0.01;
+    polar.m_crColor = MakeRgb(250, 120, 0);
+    doc.m_graphs.SetAtGrow(5, polar);
+    CGraph parametric;
+    parametric.m_nKind = GK_PARAMETRIC;
+    parametric.m_strExprX = "3*cos(t)";
+    parametric.m_strExprY = "2*sin(2*t)";
+    parametric.m_dStart = 0;
+    parametric.m_dEnd = 6.3;
+    parametric.m_dStep = 0.05;
+    parametric.m_nWidth = 4;
+    parametric.m_crColor = MakeRgb(90, 90, 90);
+    doc.m_graphs.SetAtGrow(6, parametric);
+    CCollectingMessageSink messages;
+    const QString document = Path("crossings.kvx");
+    ASSERT_TRUE(doc.OnSaveDocument(document.toStdString(), messages));
+    ASSERT_TRUE(Start(document));
+    SetSheetSize(Frame(), 800, 525);
+    ASSERT_TRUE(Frame().View().IsSmooth());
+    EXPECT_EQ(Differing(document), 0);
+    // A drag and a zoom, as a user makes them.
+    CKurvexView& view = Frame().View();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(300, 200));
+    for (int i = 1; i <= 6; ++i) {
+        QTest::mouseMove(&view, QPoint(300 + 3 * i, 200 - 2 * i));
+    }
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(318, 188));
+    EXPECT_EQ(Differing(document), 0);
+    WheelAt(view, QPoint(420, 250), 120);
+    EXPECT_EQ(Differing(document), 0);
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(200, 300));
+    for (int i = 1; i <= 6; ++i) {
+        QTest::mouseMove(&view, QPoint(200 - 5 * i, 300 + i));
+    }
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(170, 306));
+    EXPECT_EQ(Differing(document), 0);
 }
 
 }  // namespace

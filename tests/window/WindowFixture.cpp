@@ -21,6 +21,8 @@ WindowTest::WindowTest() {
     }
     // The desktop registration of every start goes to the test's folder, not the user's.
     qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
+    // ... and so do the copies of unsaved changes.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(Path("state")));
 }
 
 WindowTest::~WindowTest() {

@@ -1,0 +1,41 @@
+#include "view/TracePool.h"
+
+CTracePool::CTracePool(unsigned threads) {
+    m_aWorkers.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i) {
+        m_aWorkers.emplace_back([this](std::stop_token stop) { Work(stop); });
+    }
+}
+
+CTracePool::~CTracePool() {
+    for (std::jthread& worker : m_aWorkers) {
+        worker.request_stop();
+    }
+    m_wake.notify_all();
+    m_aWorkers.clear();
+}
+
+void CTracePool::Run(std::function<void()> task) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_aTasks.push_back(std::move(task));
+    }
+    m_wake.notify_one();
+}
+
+void CTracePool::Work(std::stop_token stop) {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(m_mutex);
+            // A stop waits until the tasks given are done: nobody is left waiting for one.
+            m_wake.wait(lock, [&] { return !m_aTasks.empty() || stop.stop_requested(); });
+            if (m_aTasks.empty()) {
+                return;
+            }
+            task = std::move(m_aTasks.front());
+            m_aTasks.pop_front();
+        }
+        task();
+    }
+}

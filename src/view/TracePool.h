@@ -1,0 +1,31 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Worker threads that trace graphs beside the drawing thread: tasks run in the order they were
+// given, each on one worker. The drawing waits for the result it needs next, so what it draws does
+// not depend on which worker finished first. The destructor finishes the tasks given and joins.
+class CTracePool {
+public:
+    explicit CTracePool(unsigned threads);
+    ~CTracePool();
+    CTracePool(const CTracePool&) = delete;
+    CTracePool& operator=(const CTracePool&) = delete;
+
+    void Run(std::function<void()> task);
+    unsigned Threads() const { return static_cast<unsigned>(m_aWorkers.size()); }
+
+private:
+    void Work(std::stop_token stop);
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::deque<std::function<void()>> m_aTasks;
+    std::vector<std::jthread> m_aWorkers;  // last: they stop and join before the queue goes
+};

@@ -1,0 +1,132 @@
+// The first drawing traces graphs on worker threads and draws them in the document's order: the
+// calls on the device, the sums and the messages are those of the drawing that traces every graph
+// itself, bit for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GraphRecords.h"
+#include "SameEvents.h"
+#include "document/KurvexDoc.h"
+#include "platform/CollectingMessageSink.h"
+#include "platform/RecordingDeviceContext.h"
+#include "view/SheetDrawing.h"
+
+namespace {
+
+std::uint64_t Bits(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+// Each graph's step divided by divisor, so that the example's graphs are long enough for the
+// workers (CSheetDrawing::MIN_PRETRACED_SAMPLES).
+CKurvexDoc Finer(CKurvexDoc doc, double divisor) {
+    for (std::int32_t i = 0; i < doc.m_graphs.GetSize(); ++i) {
+        doc.m_graphs.ElementAt(i).m_dStep /= divisor;
+    }
+    return doc;
+}
+
+struct CDrawn {
+    CRecordingDeviceContext m_dc{96.0, 96.0};
+    bool m_bBroken = false;
+    std::uint64_t m_nIntegral = 0;
+    std::uint64_t m_nArea = 0;
+    std::vector<std::string> m_aMessages;
+};
+
+void Draw(CSheetDrawing& drawing, const CKurvexDoc& doc, CDrawn& drawn) {
+    drawing.OnDraw(drawn.m_dc, doc, 1200, 900);
+    drawn.m_bBroken = drawing.m_bBroken;
+    drawn.m_nIntegral = Bits(drawing.m_dIntegral);
+    drawn.m_nArea = Bits(drawing.m_dArea);
+    drawn.m_aMessages = drawing.TakeMessages();
+}
+
+void ExpectSame(const CDrawn& one, const CDrawn& many) {
+    EXPECT_TRUE(SameEvents(one.m_dc, many.m_dc));
+    EXPECT_EQ(one.m_bBroken, many.m_bBroken);
+    EXPECT_EQ(one.m_nIntegral, many.m_nIntegral);
+    EXPECT_EQ(one.m_nArea, many.m_nArea);
+    EXPECT_EQ(one.m_aMessages, many.m_aMessages);
+}
+
+// Every example sheet, as it is and with every step a thousandth (and a ten-thousandth, which
+// cuts some graphs at the drawing's budget), drawn by one thread, by eight workers keeping the
+// samples, then redrawn from them, and drawn once by eight workers without keeping them.
+TEST(ParallelDrawing, TheExampleSheetsAreDrawnAsByOneThread) {
+    std::size_t sheets = 0;
+    for (const auto& file : std::filesystem::directory_iterator(KURVEX_EXAMPLES_DIR)) {
+        if (file.path().extension() != ".kvx") {
+            continue;
+        }
+        CKurvexDoc example;
+        CCollectingMessageSink messages;
+        ASSERT_TRUE(example.OnOpenDocument(file.path().string(), messages)) << file.path();
+        ++sheets;
+        for (const double divisor : {1.0, 1000.0, 10000.0}) {
+            SCOPED_TRACE(testing::Message() << file.path().filename().string() << ", steps / " << divisor);
+            const CKurvexDoc doc = Finer(example, divisor);
+            CSheetDrawing oneThread;
+            oneThread.SetTraceThreads(1);
+            CSheetDrawing workers;
+            workers.SetTraceThreads(8);
+            CSheetDrawing workersOnce(CSheetDrawing::ONE_DRAWING);
+            workersOnce.SetTraceThreads(8);
+            CDrawn one;
+            CDrawn many;
+            CDrawn manyOnce;
+            CDrawn redrawn;
+            Draw(oneThread, doc, one);
+            Draw(workers, doc, many);
+            Draw(workersOnce, doc, manyOnce);
+            Draw(workers, doc, redrawn);
+            ExpectSame(one, many);
+            ExpectSame(one, manyOnce);
+            ExpectSame(one, redrawn);
+            EXPECT_EQ(workersOnce.Samples().Bytes(), 0u);
+        }
+    }
+    EXPECT_GE(sheets, 5u);
+}
+
+// Graphs that share samples, fail, break, are cut by the budget or are too small for a worker,
+// with the current graph alone and all shown.
+TEST(ParallelDrawing, GraphsOfEveryKindAreDrawnAsByOneThread) {
+    CKurvexDoc doc;
+    const std::vector<CGraph> graphs = {Explicit("sin(x)*x", -1000, 1000, 0.0001),
+                                        Explicit("1/x", -1, 1, 0.00003),
+                                        Explicit("sin(x)*x", -1000, 1000, 0.0001),
+                                        Explicit("x", -3, 3, 0.1),
+                                        Explicit("ln(x)", -2, 2, 0.00001),
+                                        Polar("1+sin(3*a)", 0, 6.3, 0.00001),
+                                        Parametric("cos(t)*10000000", "sin(t)*10000000", 0, 6.3, 0.00001),
+                                        Explicit("x^3*1000", -50, 50, 0.00001, 1e300),
+                                        Explicit("tg(x)", -5, 5, 0.0000001)};
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        doc.m_graphs.SetAtGrow(static_cast<std::int32_t>(i), graphs[i]);
+    }
+    for (const bool bShowAll : {true, false}) {
+        SCOPED_TRACE(bShowAll ? "all graphs" : "the current graph");
+        doc.m_bShowAll = bShowAll;
+        doc.m_nCurrent = 1;
+        CSheetDrawing oneThread;
+        oneThread.SetTraceThreads(1);
+        CSheetDrawing workers;
+        workers.SetTraceThreads(8);
+        CDrawn one;
+        CDrawn many;
+        Draw(oneThread, doc, one);
+        Draw(workers, doc, many);
+        ExpectSame(one, many);
+        if (bShowAll) {
+            EXPECT_FALSE(one.m_aMessages.empty()) << "the budget cut nothing";
+        }
+    }
+}
+
+}  // namespace
