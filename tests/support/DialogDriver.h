@@ -41,7 +41,8 @@ T* FindControl(const QWidget& window, const char* pszId) {
             return pControl;
         }
     }
-    return nullptr;
+    // A control not named through NameControl yet goes by its number as its object name.
+    return window.findChild<T*>(strId);
 }
 template <class T>
 T* Control(const QWidget& window, const char* pszId) {
@@ -121,7 +122,11 @@ inline int SelectedLine(const QWidget& window, const char* pszId) {
 
 inline QString FocusId(const QWidget& window) {
     QWidget* pFocus = window.focusWidget();
-    return pFocus == nullptr ? QString() : ControlIdOf(*pFocus);
+    if (pFocus == nullptr) {
+        return {};
+    }
+    const QString strId = ControlIdOf(*pFocus);
+    return strId.isEmpty() ? pFocus->objectName() : strId;
 }
 
 inline QString LastMessage(const CScriptedPrompter& prompter) {
