@@ -45,9 +45,3 @@ enum ECommandId : int {
 
 // How many recent files the File menu lists.
 inline constexpr int RECENT_FILE_COUNT = 4;
-
-// The indicators of the status bar's panes 1 and 2.
-enum EIndicatorId : int {
-    ID_INDICATOR_SCALE = 59136,
-    ID_INDICATOR_UNITS = 59138,
-};
