@@ -213,7 +213,9 @@ CSheetDrawing::~CSheetDrawing() {
 void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::int32_t>& shown,
                                   const CSheetMapping& mapping) {
     const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
-    if (threads <= 1 || shown.size() < 2 || !std::isfinite(mapping.Zoom())) {
+    // Thousands of graphs are each too small for a worker, and planning would repeat the drawing's
+    // own work for each of them.
+    if (threads <= 1 || shown.size() < 2 || shown.size() > MAX_PLANNED_GRAPHS || !std::isfinite(mapping.Zoom())) {
         return;
     }
     // The drawing's budget as it will be spent, each graph taking at least the samples it takes

@@ -48,6 +48,8 @@ public:
     // threads, as many at once as there are threads, while the drawing draws the graphs before them
     // in the document's order; smaller ones are traced by the drawing itself.
     static constexpr std::uint64_t MIN_PRETRACED_SAMPLES = 2048;
+    // A drawing of more graphs than this traces them all itself.
+    static constexpr std::size_t MAX_PLANNED_GRAPHS = 1024;
 
     // How many worker threads trace graphs for OnDraw: 0 (the default) one per processor the process
     // may run on, 1 or less none (the drawing traces every graph itself). The drawing is the same
