@@ -29,6 +29,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/AppSettings.h"
 #include "shell/WebHelp.h"
+#include "window/AnalysisCommands.h"
 #include "window/KurvexView.h"
 #include "window/RecentFileList.h"
 #include "window/ScaleBar.h"
@@ -57,9 +58,13 @@ constexpr ECommandId FILE_MENU[] = {
 };
 constexpr ECommandId EDIT_MENU[] = {ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID_EDIT_COPY_PICTURE};
 constexpr ECommandId GRAPH_MENU[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
+constexpr ECommandId ANALYSIS_MENU[] = {
+    ID_ANALYSIS_ROOTS, ID_ANALYSIS_EXTREMA,    ID_ANALYSIS_INTERSECTIONS, ID_ANALYSIS_VALUE,
+    ID_SEPARATOR,      ID_ANALYSIS_DERIVATIVE, ID_ANALYSIS_INTEGRAL,
+};
 constexpr ECommandId VIEW_MENU[] = {
-    ID_VIEW_ALL,  ID_VIEW_ONE,     ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
-    ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH,
+    ID_VIEW_ALL,     ID_VIEW_ONE,        ID_SEPARATOR,  ID_PREV_GRAPH,  ID_NEXT_GRAPH, ID_SEPARATOR,
+    ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH, ID_VIEW_FIT,
 };
 constexpr ECommandId HELP_MENU[] = {ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT};
 
@@ -68,11 +73,8 @@ struct CPopup {
     std::span<const ECommandId> m_aIds;
 };
 const CPopup MENU_BAR[] = {
-    {"&Файл", FILE_MENU},
-    {"&Правка", EDIT_MENU},
-    {"&График", GRAPH_MENU},
-    {"&Вид", VIEW_MENU},
-    {"&Справка", HELP_MENU},
+    {"&Файл", FILE_MENU},       {"&Правка", EDIT_MENU}, {"&График", GRAPH_MENU},
+    {"&Анализ", ANALYSIS_MENU}, {"&Вид", VIEW_MENU},    {"&Справка", HELP_MENU},
 };
 
 // Toolbars 128 and 134.
@@ -105,10 +107,11 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
     createStatusBar();
     m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, m_dialogs, m_settings, this);
     setCentralWidget(m_pView);
-    m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(), m_settings,
-                                              [this] { UpdateCommands(); }, this);
+    m_pTools = std::make_unique<CWindowTools>(
+        m_doc, *m_pView, m_prompter, *statusBar(), m_settings, [this] { UpdateCommands(); }, this);
     m_wndScaleBar = new CScaleBar(m_doc, m_pTools->ZoomTarget(), this);
     m_pTools->SetPrinter(&m_sheetPrinter);
+    m_pAnalysis = std::make_unique<CAnalysisCommands>(m_doc, *m_pView, m_prompter, this);
     createActions();
     createMenus();
     createToolBars();
@@ -335,6 +338,9 @@ void CMainFrame::createActions() {
     for (CCommand& row : m_pTools->Commands()) {
         rows.push_back(std::move(row));
     }
+    for (CCommand& row : m_pAnalysis->Commands()) {
+        rows.push_back(std::move(row));
+    }
     m_commands.Add(std::move(rows), this);
     // The keyboard's zoom has no menu item: its actions belong to the window, so their keys work.
     addAction(m_commands.Action(ID_VIEW_ZOOM_IN));
@@ -473,7 +479,8 @@ void CMainFrame::OnFilePrint() {
         const QFileInfo document(m_doc.GetPathName().empty()
                                      ? QDir::home().filePath(QStringFromUtf8(m_doc.GetTitle()))
                                      : QFile::decodeName(QByteArray::fromStdString(m_doc.GetPathName())));
-        const QFileInfo pdf(document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf")));
+        const QFileInfo pdf(
+            document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf")));
         m_pPrinter->setOutputFormat(QPrinter::PdfFormat);
         m_pPrinter->setOutputFileName(!pdf.exists() || pdf.isFile() ? pdf.absoluteFilePath() : QString());
     }

@@ -100,6 +100,13 @@ std::vector<CCommand> CWindowTools::Commands() {
          false,
          [&zoom] { zoom.OnZoomOut(); },
          always},
+        {.m_nId = ID_VIEW_FIT,
+         .m_pszText = "&Вписать\tCtrl+0",
+         .m_pszString =
+             "Подбирает масштаб и сдвиг так, чтобы все показанные графики уместились на листе\nВписать",
+         .m_aKeys = {Key(Qt::CTRL | Qt::Key_0)},
+         .m_handler = [&zoom] { zoom.OnFit(); },
+         .m_update = always},
         {ID_VIEW_SMOOTH,
          "С&глаживание",
          "Рисует графики и оси со сглаживанием\nСглаживание",
