@@ -54,48 +54,6 @@ CAnalysisCommands::CAnalysisCommands(CKurvexDoc& doc, CKurvexView& view, CPrompt
                                      QWidget* pWindow)
     : m_doc(doc), m_view(view), m_prompter(prompter), m_pWindow(pWindow) {}
 
-std::vector<CCommand> CAnalysisCommands::Commands() {
-    return {
-        {.m_nId = ID_ANALYSIS_ROOTS,
-         .m_pszText = "&Корни",
-         .m_pszString = "Находит корни активной функции\nКорни",
-         .m_aKeys = {},
-         .m_handler = [this] { OnRoots(); },
-         .m_update = [this] { return OnUpdateCurrent(); }},
-        {.m_nId = ID_ANALYSIS_EXTREMA,
-         .m_pszText = "&Экстремумы",
-         .m_pszString = "Находит минимумы и максимумы активной функции\nЭкстремумы",
-         .m_aKeys = {},
-         .m_handler = [this] { OnExtrema(); },
-         .m_update = [this] { return OnUpdateCurrent(); }},
-        {.m_nId = ID_ANALYSIS_INTERSECTIONS,
-         .m_pszText = "&Пересечения...",
-         .m_pszString = "Находит точки пересечения активной функции с другой\nПересечения",
-         .m_aKeys = {},
-         .m_handler = [this] { OnIntersections(); },
-         .m_update = [this] { return OnUpdateIntersections(); }},
-        {.m_nId = ID_ANALYSIS_VALUE,
-         .m_pszText = "&Значение в точке...",
-         .m_pszString = "Вычисляет значение активной функции в заданной точке\nЗначение в точке",
-         .m_aKeys = {},
-         .m_handler = [this] { OnValueAt(); },
-         .m_update = [this] { return OnUpdateExplicit(); }},
-        {.m_nId = ID_ANALYSIS_DERIVATIVE,
-         .m_pszText = "&Производная",
-         .m_pszString = "Добавляет график производной активной функции\nПроизводная",
-         .m_aKeys = {},
-         .m_handler = [this] { OnDerivative(); },
-         .m_update = [this] { return OnUpdateExplicit(); }},
-        {.m_nId = ID_ANALYSIS_INTEGRAL,
-         .m_pszText = "&Точный интеграл",
-         .m_pszString =
-             "Вычисляет точный интеграл активной функции и погрешность сумм на листе\nТочный интеграл",
-         .m_aKeys = {},
-         .m_handler = [this] { OnExactIntegral(); },
-         .m_update = [this] { return OnUpdateExactIntegral(); }},
-    };
-}
-
 const CGraph* CAnalysisCommands::Current() const {
     if (m_doc.m_nCurrent < 0 || m_doc.m_nCurrent >= m_doc.m_graphs.GetSize()) {
         return nullptr;

@@ -7,7 +7,6 @@
 
 #include "document/CommandState.h"
 #include "platform/RgbColor.h"
-#include "window/CommandTable.h"
 
 class CAnswerMarks;
 class CGraph;
@@ -16,17 +15,14 @@ class CKurvexView;
 class CPrompter;
 class QWidget;
 
-// The "&Анализ" menu: the questions asked of the current graph (roots, extrema, intersections, the
-// value at a point, the exact integral) answered by the analysis core in "Результаты анализа", each
-// answer marked on the sheet in the graph's colour until the document changes; and the derivative,
-// added as a new graph. A parametric or polar current graph gets its curve's answers: the axis
+// The "&Анализ" menu (its rows are in CommandRows): the questions asked of the current graph (roots, extrema,
+// intersections, the value at a point, the exact integral) answered by the analysis core in "Результаты
+// анализа", each answer marked on the sheet in the graph's colour until the document changes; and the
+// derivative, added as a new graph. A parametric or polar current graph gets its curve's answers: the axis
 // crossings for the roots, the points of extreme x and y for the extrema.
 class CAnalysisCommands {
 public:
     CAnalysisCommands(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompter, QWidget* pWindow);
-
-    // The rows of the command table for the menu.
-    std::vector<CCommand> Commands();
 
     void OnRoots();
     void OnExtrema();

@@ -30,6 +30,7 @@
 #include "shell/AppSettings.h"
 #include "shell/WebHelp.h"
 #include "window/AnalysisCommands.h"
+#include "window/CommandRows.h"
 #include "window/KurvexView.h"
 #include "window/RecentFileList.h"
 #include "window/ScaleBar.h"
@@ -63,8 +64,8 @@ constexpr ECommandId ANALYSIS_MENU[] = {
     ID_SEPARATOR,      ID_ANALYSIS_DERIVATIVE, ID_ANALYSIS_INTEGRAL,
 };
 constexpr ECommandId VIEW_MENU[] = {
-    ID_VIEW_ALL,     ID_VIEW_ONE,        ID_SEPARATOR,  ID_PREV_GRAPH,  ID_NEXT_GRAPH, ID_SEPARATOR,
-    ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH, ID_VIEW_FIT,
+    ID_VIEW_ALL,  ID_VIEW_ONE,     ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
+    ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH, ID_VIEW_FIT,
 };
 constexpr ECommandId HELP_MENU[] = {ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT};
 
@@ -73,8 +74,12 @@ struct CPopup {
     std::span<const ECommandId> m_aIds;
 };
 const CPopup MENU_BAR[] = {
-    {"&Файл", FILE_MENU},       {"&Правка", EDIT_MENU}, {"&График", GRAPH_MENU},
-    {"&Анализ", ANALYSIS_MENU}, {"&Вид", VIEW_MENU},    {"&Справка", HELP_MENU},
+    {"&Файл", FILE_MENU},
+    {"&Правка", EDIT_MENU},
+    {"&График", GRAPH_MENU},
+    {"&Анализ", ANALYSIS_MENU},
+    {"&Вид", VIEW_MENU},
+    {"&Справка", HELP_MENU},
 };
 
 // Toolbars 128 and 134.
@@ -82,10 +87,6 @@ constexpr ECommandId TOOL_BAR[] = {ID_FILE_NEW,  ID_FILE_OPEN,    ID_FILE_SAVE, 
                                    ID_SEPARATOR, ID_CONTEXT_HELP, ID_APP_ABOUT, ID_UPDATES};
 constexpr ECommandId FUNCTION_BAR[] = {ID_FUNCTIONS,  ID_SEPARATOR, ID_VIEW_ALL,   ID_VIEW_ONE, ID_PREV_GRAPH,
                                        ID_NEXT_GRAPH, ID_SEPARATOR, ID_PARAMETERS, ID_INTEGRAL, ID_AREA};
-
-QKeySequence Key(QKeyCombination combination) {
-    return QKeySequence(combination);
-}
 
 }  // namespace
 
@@ -107,8 +108,8 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
     createStatusBar();
     m_pView = new CKurvexView(m_doc, *this, m_commands, m_messages, m_dialogs, m_settings, this);
     setCentralWidget(m_pView);
-    m_pTools = std::make_unique<CWindowTools>(
-        m_doc, *m_pView, m_prompter, *statusBar(), m_settings, [this] { UpdateCommands(); }, this);
+    m_pTools = std::make_unique<CWindowTools>(m_doc, *m_pView, m_prompter, *statusBar(), m_settings,
+                                              [this] { UpdateCommands(); }, this);
     m_wndScaleBar = new CScaleBar(m_doc, m_pTools->ZoomTarget(), this);
     m_pTools->SetPrinter(&m_sheetPrinter);
     m_pAnalysis = std::make_unique<CAnalysisCommands>(m_doc, *m_pView, m_prompter, this);
@@ -136,211 +137,9 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::createActions() {
-    CKurvexDoc& doc = m_doc;
-    CKurvexView& view = *m_pView;
-    CDocumentFramework& file = m_framework;
-    const auto always = [] { return CCommandState{}; };
-    std::vector<CCommand> rows = {
-        {ID_FILE_NEW,
-         "&Создать\tCtrl+N",
-         "Создает новый документ\nСоздать",
-         {Key(Qt::CTRL | Qt::Key_N)},
-         "new",
-         false,
-         [&file] { file.OnFileNew(); },
-         always},
-        {ID_FILE_OPEN,
-         "&Открыть..\tCtrl+O",
-         "Открывает уже существующий документ\nОткрыть",
-         {Key(Qt::CTRL | Qt::Key_O)},
-         "open",
-         false,
-         [&file] { file.OnFileOpen(); },
-         always},
-        {ID_FILE_SAVE,
-         "&Сохранить\tCtrl+S",
-         "Сохраняет активный документ\nСохранить",
-         {Key(Qt::CTRL | Qt::Key_S)},
-         "save",
-         false,
-         [&file] { file.OnFileSave(); },
-         always},
-        {ID_FILE_SAVE_AS,
-         "Сохранить &как...",
-         "Сохраняет активный документ с новым именем\nСохранить как",
-         {},
-         "",
-         false,
-         [&file] { file.OnFileSaveAs(); },
-         always},
-        {ID_FILE_PRINT,
-         "&Печать...\tCtrl+P",
-         "Выводит активный документ на печать\nПечать",
-         {Key(Qt::CTRL | Qt::Key_P)},
-         "print",
-         false,
-         [this] { OnFilePrint(); },
-         always},
-        {ID_FILE_PRINT_PREVIEW,
-         "П&редварительный просмотр",
-         "Отображает полные страницы\nПредварительный просмотр",
-         {},
-         "",
-         false,
-         [this] { OnFilePrintPreview(); },
-         always},
-        {ID_FILE_PRINT_SETUP,
-         "&Настройка печати...",
-         "Задает принтер и параметры печати\nНастройка печати",
-         {},
-         "",
-         false,
-         [this] { OnFilePrintSetup(); },
-         always},
-        {ID_APP_EXIT, "Вы&ход", "Выход из программы\nВыход", {}, "", false, [this] { close(); }, always},
-        {ID_FUNCTIONS,
-         "Задание &функций...\tCtrl+F",
-         "Показывает диалоговое окно Задание функций\nЗадание функций",
-         {Key(Qt::CTRL | Qt::Key_F)},
-         "functions",
-         false,
-         [this] { OnFunctions(); },
-         always},
-        {ID_INTEGRAL,
-         "&Интеграл",
-         "Выводит интеграл активной функции\nИнтеграл",
-         {},
-         "integral",
-         false,
-         [&view] { view.OnIntegral(); },
-         [&doc] { return doc.OnUpdateIntegral(); }},
-        {ID_AREA,
-         "П&лощадь",
-         "Выводит площадь активной функции\nПлощадь",
-         {},
-         "area",
-         false,
-         [&view] { view.OnArea(); },
-         [&doc] { return doc.OnUpdateArea(); }},
-        {ID_PARAMETERS,
-         "&Параметры...\tCtrl+R",
-         "Показывает диалоговое окно Параметры\nПараметры",
-         {Key(Qt::CTRL | Qt::Key_R)},
-         "parameters",
-         false,
-         [this] { OnParameters(); },
-         always},
-        {ID_VIEW_ALL,
-         "В&се",
-         "Устанавливает показывать один или несколько графиков\nВсе графики",
-         {},
-         "view-all",
-         true,
-         [&doc] { doc.OnToggleShowAll(); },
-         [&doc] { return doc.OnUpdateViewAll(); }},
-        {ID_VIEW_ONE,
-         "&Один",
-         "Устанавливает показывать один или несколько графиков\nОдин график",
-         {},
-         "view-one",
-         true,
-         [&doc] { doc.OnToggleShowAll(); },
-         [&doc] { return doc.OnUpdateViewOne(); }},
-        {ID_PREV_GRAPH,
-         "П&редыдущий",
-         "Переход к предыдущему графику\nПредыдущий",
-         {},
-         "previous",
-         false,
-         [&doc] { doc.OnPrevGraph(); },
-         [&doc] { return doc.OnUpdatePrevGraph(); }},
-        {ID_NEXT_GRAPH,
-         "С&ледующий",
-         "Переход к следующему графику\nСледующий",
-         {},
-         "next",
-         false,
-         [&doc] { doc.OnNextGraph(); },
-         [&doc] { return doc.OnUpdateNextGraph(); }},
-        {ID_VIEW_TOOLBAR,
-         "&Панель инструментов",
-         "Показывает или скрывает панель инструментов\nПереключение панели инструментов",
-         {},
-         "",
-         true,
-         [this] { m_wndToolBar->setVisible(m_wndToolBar->isHidden()); },
-         [this] {
-             return CCommandState{true, !m_wndToolBar->isHidden()};
-         }},
-        {ID_VIEW_STATUS_BAR,
-         "&Строка состояния",
-         "\nПереключение строки состояния",
-         {},
-         "",
-         true,
-         [this] { statusBar()->setVisible(statusBar()->isHidden()); },
-         [this] {
-             return CCommandState{true, !statusBar()->isHidden()};
-         }},
-        {ID_MOVE_GRAPH,
-         "Пере&двигать график",
-         "",
-         {},
-         "",
-         true,
-         [&view] { view.OnMoveGraph(); },
-         [&view] { return view.OnUpdateMoveGraph(); }},
-        {ID_HELP_ONLINE,
-         "Справка on&line\tCtrl+L",
-         "Kurvex Online Help\nHelp",
-         {Key(Qt::CTRL | Qt::Key_L), Key(Qt::Key_F1)},
-         "",
-         false,
-         [this] { OnHelpOnline(); },
-         always},
-        {ID_UPDATES,
-         "Об&новления...\tCtrl+U",
-         "Домашняя страница программы\nОбновления",
-         {Key(Qt::CTRL | Qt::Key_U)},
-         "updates",
-         false,
-         [this] { OnUpdates(); },
-         always},
-        {ID_APP_ABOUT,
-         "&О программе",
-         "Отображает информацию о программе, номер версии и авторские права\nО программе",
-         {},
-         "about",
-         false,
-         [this] { OnAppAbout(); },
-         always},
-        {ID_CONTEXT_HELP,
-         "Help",
-         "Display help for clicked on buttons, menus and windows\nHelp",
-         {Key(Qt::SHIFT | Qt::Key_F1)},
-         "context-help",
-         false,
-         [this] { OnContextHelp(); },
-         always},
-    };
-    for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
-        rows.push_back({static_cast<ECommandId>(ID_FILE_MRU_FILE1 + i),
-                        "Последние файлы",
-                        "Open this document",
-                        {},
-                        "",
-                        false,
-                        [&file, i] { file.OnOpenRecentFile(i); },
-                        [this, i] {
-                            return CCommandState{i < m_recent.GetSize(), false};
-                        }});
-    }
-    for (CCommand& row : m_pTools->Commands()) {
-        rows.push_back(std::move(row));
-    }
-    for (CCommand& row : m_pAnalysis->Commands()) {
-        rows.push_back(std::move(row));
-    }
+    std::vector<CCommand> rows =
+        CommandRows({.m_frame = *this, .m_file = m_framework, .m_doc = m_doc, .m_view = *m_pView,
+                     .m_tools = *m_pTools, .m_analysis = *m_pAnalysis, .m_recent = m_recent});
     m_commands.Add(std::move(rows), this);
     // The keyboard's zoom has no menu item: its actions belong to the window, so their keys work.
     addAction(m_commands.Action(ID_VIEW_ZOOM_IN));
@@ -479,8 +278,7 @@ void CMainFrame::OnFilePrint() {
         const QFileInfo document(m_doc.GetPathName().empty()
                                      ? QDir::home().filePath(QStringFromUtf8(m_doc.GetTitle()))
                                      : QFile::decodeName(QByteArray::fromStdString(m_doc.GetPathName())));
-        const QFileInfo pdf(
-            document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf")));
+        const QFileInfo pdf(document.absoluteDir().filePath(document.completeBaseName() + QStringLiteral(".pdf")));
         m_pPrinter->setOutputFormat(QPrinter::PdfFormat);
         m_pPrinter->setOutputFileName(!pdf.exists() || pdf.isFile() ? pdf.absoluteFilePath() : QString());
     }
