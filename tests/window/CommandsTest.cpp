@@ -28,6 +28,7 @@
 #include <QWhatsThis>
 #include <QWindow>
 
+#include "QtTestText.h"
 #include "DialogDriver.h"
 #include "WindowFixture.h"
 #include "WriteTargets.h"
@@ -40,10 +41,6 @@
 #include "window/WindowTools.h"
 
 namespace {
-
-std::string Text(const QString& text) {
-    return text.toStdString();
-}
 
 QByteArray ReadAll(const QString& strPath) {
     QFile file(strPath);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "QtTestText.h"
 #include "SheetEvents.h"
 #include "WindowFixture.h"
 #include "platform/CollectingMessageSink.h"
@@ -27,10 +28,6 @@
 #include "window/WindowTools.h"
 
 namespace {
-
-std::string Text(const QString& text) {
-    return text.toStdString();
-}
 
 // Counts the paints a widget receives.
 class CPaintCounter : public QObject {
