@@ -25,7 +25,7 @@ bool CSampleCache::Serves(const CTracedSamples& samples, std::uint64_t limit) {
 const CTracedSamples* CSampleCache::Peek(std::string_view key, std::uint64_t limit) const {
     const auto found = m_aEntries.find(key);
     return found != m_aEntries.end() && Serves(found->second.m_samples, limit) ? &found->second.m_samples
-                                                                                 : nullptr;
+                                                                               : nullptr;
 }
 
 const CTracedSamples* CSampleCache::FindForDrawing(std::string_view key, std::uint64_t limit, double zoom) {

@@ -5,8 +5,8 @@
 #include <future>
 
 #include "document/KurvexDoc.h"
-#include "platform/AsciiText.h"
 #include "engine/Checker.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/DeviceContext.h"
 #include "platform/NumberText.h"
@@ -120,9 +120,9 @@ struct CSheetDrawing::CPretrace {
     const CCompiledExpression* m_pSecond;
     const CSheetMapping* m_pMapping;
     const CTracedSamples* m_pKept;  // samples kept from a drawing before, only to be mapped; or null
-    bool m_bKeep;           // the samples are kept for the next drawing; otherwise only the calls
+    bool m_bKeep;                   // the samples are kept for the next drawing; otherwise only the calls
     CTracedSamples m_samples;
-    CDeviceCalls m_calls;   // what drawing the samples on the sheet does on the device
+    CDeviceCalls m_calls;  // what drawing the samples on the sheet does on the device
     std::promise<void> m_ready;
     std::future<void> m_done = m_ready.get_future();
     bool m_bSubmitted = false;
@@ -195,7 +195,8 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
     for (std::size_t k = 0; k < shown.size(); ++k) {
         // The workers trace a few graphs ahead of the one drawn, so that a drawing made once holds
         // only those samples at a time.
-        while (m_nSubmitted < m_aPretraces.size() && m_aPretraces[m_nSubmitted]->m_nShown <= k + 2 * m_pPool->Threads()) {
+        while (m_nSubmitted < m_aPretraces.size() &&
+               m_aPretraces[m_nSubmitted]->m_nShown <= k + 2 * m_pPool->Threads()) {
             SubmitPretraces(m_nSubmitted + 1);
         }
         DrawGraph(doc.m_graphs.ElementAt(shown[k]), dc, mapping, budget);
@@ -215,7 +216,8 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
     const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
     // Thousands of graphs are each too small for a worker, and planning would repeat the drawing's
     // own work for each of them.
-    if (threads <= 1 || shown.size() < 2 || shown.size() > MAX_PLANNED_GRAPHS || !std::isfinite(mapping.Zoom())) {
+    if (threads <= 1 || shown.size() < 2 || shown.size() > MAX_PLANNED_GRAPHS ||
+        !std::isfinite(mapping.Zoom())) {
         return;
     }
     // The drawing's budget as it will be spent, each graph taking at least the samples it takes
@@ -235,7 +237,8 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         std::uint64_t work = 0;
         for (const CUsedExpression& expression : used) {
             const std::string& text = *expression.m_pText;
-            if (!CExpressionCache::TooLong(text, expression.m_strVariable) && !budget.SpendText(text.size())) {
+            if (!CExpressionCache::TooLong(text, expression.m_strVariable) &&
+                !budget.SpendText(text.size())) {
                 return;  // the drawing stops checking here: nothing after it is planned
             }
             const CCheckedExpression& entry = m_expressions.Get(text, expression.m_strVariable);
@@ -251,7 +254,8 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         }
         std::string key = SamplesKey(graph, used);
         const CTracedSamples* kept = m_samples.Peek(key, limit);
-        needed += kept != nullptr ? CSampleCells::MostBytes(*kept) : 2 * sizeof(double) * estimate + key.size();
+        needed +=
+            kept != nullptr ? CSampleCells::MostBytes(*kept) : 2 * sizeof(double) * estimate + key.size();
         // A drag's redraw at the zoom of its cells stays with them.
         if (estimate < MIN_PRETRACED_SAMPLES || m_aPretraceByKey.contains(key) ||
             (kept != nullptr && kept->m_cells.ReadyFor(mapping.Zoom())) ||
@@ -272,7 +276,8 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         pretrace->m_pKept = kept;
         pretrace->m_bKeep = m_samples.Budget() > 0;
         if (m_samples.Budget() > 0 && kept == nullptr) {
-            pretrace->m_samples.m_aValues = m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * estimate);
+            pretrace->m_samples.m_aValues =
+                m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * estimate);
         }
         m_aPretraceByKey.emplace(pretrace->m_strKey, pretrace.get());
         m_aPretraces.push_back(std::move(pretrace));
@@ -305,13 +310,14 @@ void CSheetDrawing::SubmitPretraces(std::size_t upTo) {
             const CGraph& graph = *pretrace->m_pGraph;
             CTracedSamples& samples = pretrace->m_samples;
             if (pretrace->m_pKept == nullptr) {
-                CCurveTracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond).Trace(samples, pretrace->m_nLimit);
+                CCurveTracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond)
+                    .Trace(samples, pretrace->m_nLimit);
             }
             // Mapped here too, with the sink DrawGraph makes: the drawing only makes the calls.
             const CLogicalBox box = CLogicalBox::ForLines(pretrace->m_pMapping->Sheet(), graph.m_nWidth);
             CDeviceTraceSink sink(pretrace->m_calls, box);
-            CCurveTracer::Draw(pretrace->m_pKept != nullptr ? *pretrace->m_pKept : samples, *pretrace->m_pMapping,
-                               sink);
+            CCurveTracer::Draw(pretrace->m_pKept != nullptr ? *pretrace->m_pKept : samples,
+                               *pretrace->m_pMapping, sink);
             if (!pretrace->m_bKeep) {
                 std::vector<double>().swap(samples.m_aValues);
                 std::vector<std::uint32_t>().swap(samples.m_aRunStarts);
@@ -336,7 +342,8 @@ CSheetDrawing::CPretrace* CSheetDrawing::TakePretraced(const std::string& key, s
     // The drawing's own limit is never below the planned one: a trace that ended before the planned
     // limit is the drawing's trace; one cut by it only when the limits are the same. Kept samples
     // serve when the cache gives them to the drawing.
-    return pretrace->m_pKept != nullptr || CSampleCache::Serves(pretrace->m_samples, limit) ? pretrace : nullptr;
+    return pretrace->m_pKept != nullptr || CSampleCache::Serves(pretrace->m_samples, limit) ? pretrace
+                                                                                            : nullptr;
 }
 
 void CSheetDrawing::FinishPretraces() {

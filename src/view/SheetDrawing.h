@@ -101,7 +101,8 @@ public:
 
 private:
     struct CPretrace;
-    void PlanPretraces(const CKurvexDoc& doc, const std::vector<std::int32_t>& shown, const CSheetMapping& mapping);
+    void PlanPretraces(const CKurvexDoc& doc, const std::vector<std::int32_t>& shown,
+                       const CSheetMapping& mapping);
     void SubmitPretraces(std::size_t upTo);
     // The samples traced on a worker for key, once they are ready; null when none were planned.
     CPretrace* TakePretraced(const std::string& key, std::uint64_t limit);
