@@ -1,7 +1,10 @@
 #include "dialogs/FunctionsDlg.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,6 +17,17 @@
 #include "platform/qt/QtText.h"
 
 namespace {
+
+// The colour sample before a line: a small square of the graph's colour in a grey frame.
+QIcon ColorSample(RgbColor crColor, int nSize) {
+    QPixmap sample(nSize, nSize);
+    sample.fill(QColor(static_cast<int>(RedOf(crColor)), static_cast<int>(GreenOf(crColor)),
+                       static_cast<int>(BlueOf(crColor))));
+    QPainter painter(&sample);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, nSize - 1, nSize - 1);
+    return QIcon(sample);
+}
 
 QPushButton* NewButton(const char* pszName, const char* pszId, const QString& strText, QWidget* pParent) {
     auto* pButton = new QPushButton(strText, pParent);
@@ -75,6 +89,9 @@ CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int
     connect(pAdd, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(pChange, &QPushButton::clicked, this, [this] { OnChange(); });
     connect(pDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+    // A double-click or Enter on a line changes its graph, Delete deletes it.
+    connect(m_wndList, &QListWidget::itemDoubleClicked, this, [this] { OnChange(); });
+    m_wndList->installEventFilter(this);
 }
 
 QString CFunctionsDlg::LineText(const CGraph& graph) {
@@ -122,7 +139,10 @@ void CFunctionsDlg::SelectLine(int nLine) {
 void CFunctionsDlg::FillList() {
     m_wndList->clear();
     for (std::int32_t i = 0; i < m_aGraphs.GetSize(); ++i) {
-        m_wndList->addItem(LineText(m_aGraphs.GetAt(i)));
+        auto* pItem = new QListWidgetItem(LineText(m_aGraphs.GetAt(i)), m_wndList);
+        pItem->setIcon(ColorSample(m_aGraphs.GetAt(i).m_crColor, m_wndList->iconSize().isValid()
+                                                                     ? m_wndList->iconSize().height()
+                                                                     : m_wndList->fontMetrics().height()));
     }
     SelectLine(m_nSel);
 }
@@ -162,6 +182,27 @@ void CFunctionsDlg::OnDelete() {
     }
     m_aGraphs.RemoveAt(nSel);
     FillList();  // selects line m_nSel, the line that moved up into the deleted one's place
+}
+
+bool CFunctionsDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_wndList && pEvent->type() == QEvent::KeyPress) {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->modifiers() == Qt::NoModifier || pKey->modifiers() == Qt::KeypadModifier) {
+            switch (pKey->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    // Not the default button's OK: Enter on a line is its Change.
+                    OnChange();
+                    return true;
+                case Qt::Key_Delete:
+                    OnDelete();
+                    return true;
+                default:
+                    break;
+            }
+        }
+    }
+    return CExchangeDialog::eventFilter(pWatched, pEvent);
 }
 
 void CFunctionsDlg::accept() {

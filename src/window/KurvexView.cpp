@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include "document/KurvexDoc.h"
 #include "platform/MessageSink.h"
 #include "platform/NumberText.h"
+#include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtText.h"
 #include "shell/AppSettings.h"
 #include "view/qt/SheetPainter.h"
@@ -71,7 +73,15 @@ QString CKurvexView::UnitText(const CKurvexDoc& doc) {
     return doc.m_bInches ? QStringLiteral("Дюймы") : QStringLiteral("Сантиметры");
 }
 
-void CKurvexView::OnUpdate(const CDocumentChange& /*change*/) {
+void CKurvexView::SetMarks(CAnswerMarks marks) {
+    m_marks = std::move(marks);
+    repaint();
+}
+
+void CKurvexView::OnUpdate(const CDocumentChange& change) {
+    if (change.m_nKind != CDocumentChange::SAVED) {
+        m_marks.Clear();
+    }
     m_panes.SetPaneText(1, ScaleText(m_doc));
     m_panes.SetPaneText(2, UnitText(m_doc));
     repaint();
@@ -122,8 +132,17 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
     }
     m_sheet.setDevicePixelRatio(1.0);  // drawn in device pixels, shown at the window's ratio
     m_sheet.fill(Qt::white);
-    CSheetPainter::Paint(m_sheet, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(), DevicePixelsPerInchY(),
-                         m_drawing, m_doc, m_bSmooth);
+    CSheetPainter::Paint(m_sheet, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(),
+                         DevicePixelsPerInchY(), m_drawing, m_doc, m_bSmooth);
+    if (!m_marks.IsEmpty()) {
+        // The window's own overlay, on the sheet's mapping: no part of the drawing, nor of an export.
+        CQtDeviceContext dc(m_sheet, DevicePixelsPerInchX(), DevicePixelsPerInchY(),
+                            {.m_bAntialiasing = m_bSmooth});
+        if (dc.IsActive()) {
+            m_marks.Draw(dc, CSheetDrawing::PrepareSheet(dc, m_doc, DeviceWidth(), DeviceHeight()));
+            dc.End();
+        }
+    }
     m_sheet.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

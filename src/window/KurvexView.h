@@ -11,6 +11,7 @@
 
 #include "document/CommandState.h"
 #include "document/DocumentView.h"
+#include "view/AnswerMarks.h"
 #include "view/SheetDrawing.h"
 
 class CAppSettings;
@@ -59,6 +60,11 @@ public:
     void SetSmooth(bool bSmooth) { m_bSmooth = bSmooth; }
     bool IsSmooth() const { return m_bSmooth; }
 
+    // The answers of the last analysis, drawn over the sheet until the document changes (anything
+    // but a save); the next paint follows.
+    void SetMarks(CAnswerMarks marks);
+    const CAnswerMarks& Marks() const { return m_marks; }
+
     const CSheetDrawing& Drawing() const { return m_drawing; }
     CSheetDrawing& Drawing() { return m_drawing; }
     bool IsMoveMode() const { return m_bMove; }
@@ -85,6 +91,7 @@ private:
     CDialogCommands& m_dialogs;
     CAppSettings& m_settings;
     CSheetDrawing m_drawing;
+    CAnswerMarks m_marks;
     QImage m_sheet;  // the picture the last paint drew, device pixels
     bool m_bMove = true;
     bool m_bSmooth = false;
