@@ -27,25 +27,7 @@ std::string TitleOf(const std::string& path) {
 }  // namespace
 
 void CKurvexDoc::TakeFields(CKurvexDoc&& other) {
-    m_dZoom = other.m_dZoom;
-    m_nCurrent = other.m_nCurrent;
-    m_nOffsetX = other.m_nOffsetX;
-    m_nOffsetY = other.m_nOffsetY;
-    m_bAxes = other.m_bAxes;
-    m_bScale = other.m_bScale;
-    m_bRuler = other.m_bRuler;
-    m_bInches = other.m_bInches;
-    m_crBack = other.m_crBack;
-    m_bShowAll = other.m_bShowAll;
-    m_graphs = std::move(other.m_graphs);
-}
-
-void CKurvexDoc::SetOptions(const CSheetOptions& options) {
-    m_bAxes = options.m_bAxes;
-    m_bScale = options.m_bScale;
-    m_bRuler = options.m_bRuler;
-    m_bInches = options.m_bInches;
-    m_crBack = options.m_crBack;
+    static_cast<CDocumentState&>(*this) = std::move(static_cast<CDocumentState&>(other));
 }
 
 // --- the views ---

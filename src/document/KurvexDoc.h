@@ -8,8 +8,7 @@
 
 #include "document/CommandState.h"
 #include "document/DocumentView.h"
-#include "document/GraphArray.h"
-#include "document/SheetOptions.h"
+#include "document/DocumentState.h"
 #include "platform/Archive.h"
 #include "platform/MessageSink.h"
 #include "platform/RgbColor.h"
@@ -19,23 +18,10 @@
 // changed (UpdateAllViews). New and Open reinitialise the same object; construction gives every
 // field its New value. The document knows no window: without views (kurvex-cli, tests) it simply
 // has nobody to tell. Messages for the user go to the sink the caller passes.
-class CKurvexDoc {
+class CKurvexDoc : public CDocumentState {
 public:
-    double m_dZoom = 100.0;       // logical units of the sheet per graph unit
-    std::int32_t m_nCurrent = 0;  // index of the current graph; >= GetSize() means none
-    std::int32_t m_nOffsetX = 0;  // drag offset of the origin from the view's centre, screen pixels, right
-    std::int32_t m_nOffsetY = 0;  // ... and down
-    bool m_bAxes = true;          // "Оси"
-    bool m_bScale = false;        // "Масштаб"
-    bool m_bRuler = true;         // "Линейка"
-    bool m_bInches = true;        // the sheet unit: inch (true) or centimetre
-    RgbColor m_crBack = MakeRgb(255, 255, 255);
-    bool m_bShowAll = true;  // all graphs, or only the current one
-    CGraphArray m_graphs;
-
-    // The settings "Параметры" edits, as one value.
-    CSheetOptions Options() const { return {m_bAxes, m_bScale, m_bRuler, m_bInches, m_crBack}; }
-    void SetOptions(const CSheetOptions& options);
+    // The stored state as one value (the fields above are its members).
+    const CDocumentState& State() const { return *this; }
 
     // The title of a document that has no file yet.
     static constexpr std::string_view UNTITLED = "Безымянный";

@@ -172,3 +172,26 @@ TEST(DocumentCommandsTest, TheOptionsAreOneValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stored state is one value: New gives the default one, and a file's round trip the same one.
+TEST(DocumentStateTest, TheStoredStateIsOneValue) {
+    CKurvexDoc doc;
+    EXPECT_EQ(doc.State(), CDocumentState{});
+    doc.m_graphs.Add(CGraph{});
+    doc.m_dZoom = 250.0;
+    doc.m_bShowAll = false;
+    CKurvexDoc copy;
+    std::string bytes;
+    std::string message;
+    ASSERT_TRUE(doc.WriteToBytes(bytes, message));
+    ASSERT_TRUE(copy.ReadFromBytes(bytes, message)) << message;
+    EXPECT_EQ(copy.State(), doc.State());
+    copy.m_graphs.ElementAt(0).m_nWidth = 4;
+    EXPECT_NE(copy.State(), doc.State());
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.State(), CDocumentState{});
+}
+
+}  // namespace
