@@ -1,5 +1,7 @@
 #include "dialogs/DialogCommands.h"
 
+#include <cstdint>
+
 #include "dialogs/ApplicationTitle.h"
 #include "dialogs/AxisPage.h"
 #include "dialogs/FunctionsDlg.h"
@@ -30,8 +32,15 @@ void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
     CFunctionsDlg dlg(m_prompter, m_pParent);
     dlg.m_pGraphs = &doc.m_graphs;
     dlg.m_nSel = doc.m_nCurrent;
+    const CGraphArray graphsBefore = doc.m_graphs;
     if (m_prompter.ExecDialog(dlg) == QDialog::Accepted) {
-        doc.m_nCurrent = dlg.m_nSel >= 0 ? dlg.m_nSel : 0;
+        const std::int32_t nCurrent = dlg.m_nSel >= 0 ? dlg.m_nSel : 0;
+        // OK on what the document holds already is no change: no modified mark, no undo step and
+        // no drawing of a sheet that looks the same.
+        if (nCurrent == doc.m_nCurrent && doc.m_graphs == graphsBefore) {
+            return;
+        }
+        doc.m_nCurrent = nCurrent;
         doc.SetModifiedFlag();
         doc.UpdateAllViews({CDocumentChange::EDITED});
         return;
@@ -57,6 +66,10 @@ void CDialogCommands::OnParameters(CKurvexDoc& doc) {
     sheet.AddPage(pUnits);
     sheet.AddPage(pOthers);
     if (m_prompter.ExecDialog(sheet) == QDialog::Accepted) {
+        if (doc.m_bAxes == axes.m_bAxes && doc.m_bScale == axes.m_bScale && doc.m_bRuler == axes.m_bRuler &&
+            doc.m_bInches == (units.m_nUnits == 0) && doc.m_crBack == others.m_crBack) {
+            return;
+        }
         doc.m_bAxes = axes.m_bAxes;
         doc.m_bScale = axes.m_bScale;
         doc.m_bRuler = axes.m_bRuler;
