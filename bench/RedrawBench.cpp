@@ -69,12 +69,16 @@ void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
 }
 
 // Ten graphs of 100,000 samples and five of 10,000, on a full-HD sheet.
-BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_First, 10, 100'000, Redraw::First)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_First, 10, 100'000, Redraw::First)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();  // the workers trace beside the drawing thread
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Drag, 10, 100'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Zoom, 10, 100'000, Redraw::Zoom)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_FirstDragAtAZoom, 10, 100'000, Redraw::FirstDragAtAZoom)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_First, 5, 10'000, Redraw::First)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_First, 5, 10'000, Redraw::First)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "app/CommandLine.h"
+
 // The application: reads the command line and carries it out. With --export it draws the sheet of
 // a document into a picture file and ends; otherwise it is where the main window starts.
 // Exit codes: EXIT_OK, EXIT_FAILED (the document or the output could not be used), EXIT_USAGE
@@ -27,19 +29,6 @@ private:
     // No display was there to reach: the window cannot be shown.
     static inline bool s_bNoDisplay = false;
 
-    struct CCommandLine {
-        QString m_strExport;  // the picture file; empty without --export
-        QString m_strDocument;
-        bool m_bPrint = false;  // --print or --print-to: print and end
-        QString m_strPrinter;   // --print-to's printer; a name ending in .pdf is a PDF file
-        std::int32_t m_nWidth = 800;
-        std::int32_t m_nHeight = 600;
-        std::int32_t m_nDpi = 96;
-        bool m_bAliased = false;  // --aliased: the exact picture without smoothing
-    };
-
-    // False with the exit code to end with (a usage error or the help).
-    bool ParseCommandLine(const QStringList& arguments, CCommandLine& line, int& exitCode);
     int RunExport(const CCommandLine& line);
     int RunMainWindow(const CCommandLine& line);
 };

@@ -18,7 +18,8 @@ QCheckBox* NewCheckBox(const char* pszId, const QString& strText, QWidget* pPare
 
 }  // namespace
 
-CAxisPage::CAxisPage(CPrompter& prompter) : CPropertyPage(prompter, QStringLiteral("Оси")) {
+CAxisPage::CAxisPage(CPrompter& prompter, CSheetOptions& options)
+    : CPropertyPage(prompter, QStringLiteral("Оси")), m_options(options) {
     setObjectName(QStringLiteral("104"));
     m_wndAxes = NewCheckBox("1007", QStringLiteral("Оси"), this);
     m_wndScale = NewCheckBox("1006", QStringLiteral("Масштаб"), this);
@@ -39,18 +40,18 @@ CAxisPage::CAxisPage(CPrompter& prompter) : CPropertyPage(prompter, QStringLiter
 }
 
 void CAxisPage::DoDataExchange(CDataExchange& dx) {
-    dx.Check(m_wndAxes, m_bAxes);
-    dx.Check(m_wndScale, m_bScale);
-    dx.Check(m_wndRuler, m_bRuler);
+    dx.Check(m_wndAxes, m_options.m_bAxes);
+    dx.Check(m_wndScale, m_options.m_bScale);
+    dx.Check(m_wndRuler, m_options.m_bRuler);
 }
 
 void CAxisPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    m_wndRuler->setEnabled(m_bAxes);
+    m_wndRuler->setEnabled(m_options.m_bAxes);
 }
 
 void CAxisPage::OnAxes() {
     // The box is automatic: every click toggles box and member alike.
-    m_bAxes = !m_bAxes;
-    m_wndRuler->setEnabled(m_bAxes);
+    m_options.m_bAxes = !m_options.m_bAxes;
+    m_wndRuler->setEnabled(m_options.m_bAxes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/PropertyPage.h"
+#include "document/SheetOptions.h"
 
 class QCheckBox;
 
@@ -8,12 +9,10 @@ class QCheckBox;
 // keeps its check mark and is read back also while disabled.
 class CAxisPage : public CPropertyPage {
 public:
-    explicit CAxisPage(CPrompter& prompter);
+    // The page edits the axes, scale text and ruler of options.
+    CAxisPage(CPrompter& prompter, CSheetOptions& options);
 
     QCheckBox* m_wndRuler;
-    bool m_bAxes = false;
-    bool m_bScale = false;
-    bool m_bRuler = false;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -24,4 +23,5 @@ private:
 
     QCheckBox* m_wndAxes;
     QCheckBox* m_wndScale;
+    CSheetOptions& m_options;
 };

@@ -29,17 +29,15 @@ CDialogCommands::CDialogCommands(CPrompter& prompter, QWidget* pParent)
     : m_prompter(prompter), m_pParent(pParent) {}
 
 void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
-    CFunctionsDlg dlg(m_prompter, m_pParent);
-    dlg.m_pGraphs = &doc.m_graphs;
-    dlg.m_nSel = doc.m_nCurrent;
-    const CGraphArray graphsBefore = doc.m_graphs;
+    CFunctionsDlg dlg(m_prompter, doc.m_graphs, doc.m_nCurrent, m_pParent);
     if (m_prompter.ExecDialog(dlg) == QDialog::Accepted) {
-        const std::int32_t nCurrent = dlg.m_nSel >= 0 ? dlg.m_nSel : 0;
+        const std::int32_t nCurrent = dlg.Selection() >= 0 ? dlg.Selection() : 0;
         // OK on what the document holds already is no change: no modified mark, no undo step and
         // no drawing of a sheet that looks the same.
-        if (nCurrent == doc.m_nCurrent && doc.m_graphs == graphsBefore) {
+        if (nCurrent == doc.m_nCurrent && dlg.Graphs() == doc.m_graphs) {
             return;
         }
+        doc.m_graphs = dlg.Graphs();
         doc.m_nCurrent = nCurrent;
         doc.SetModifiedFlag();
         doc.UpdateAllViews({CDocumentChange::EDITED});
@@ -50,31 +48,17 @@ void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
 }
 
 void CDialogCommands::OnParameters(CKurvexDoc& doc) {
+    // The three pages edit one value; the document takes it on OK.
+    CSheetOptions options = doc.Options();
     CPropertySheet sheet(QStringLiteral("Параметры"), m_pParent);
-    auto* pAxes = new CAxisPage(m_prompter);
-    auto* pUnits = new CUnitsPage(m_prompter);
-    auto* pOthers = new COthersPage(m_prompter);
-    CAxisPage& axes = *pAxes;
-    CUnitsPage& units = *pUnits;
-    COthersPage& others = *pOthers;
-    axes.m_bAxes = doc.m_bAxes;
-    axes.m_bScale = doc.m_bScale;
-    axes.m_bRuler = doc.m_bRuler;
-    units.m_nUnits = doc.m_bInches ? 0 : 1;
-    others.m_crBack = doc.m_crBack;
-    sheet.AddPage(pAxes);
-    sheet.AddPage(pUnits);
-    sheet.AddPage(pOthers);
+    sheet.AddPage(new CAxisPage(m_prompter, options));
+    sheet.AddPage(new CUnitsPage(m_prompter, options));
+    sheet.AddPage(new COthersPage(m_prompter, options));
     if (m_prompter.ExecDialog(sheet) == QDialog::Accepted) {
-        if (doc.m_bAxes == axes.m_bAxes && doc.m_bScale == axes.m_bScale && doc.m_bRuler == axes.m_bRuler &&
-            doc.m_bInches == (units.m_nUnits == 0) && doc.m_crBack == others.m_crBack) {
+        if (options == doc.Options()) {
             return;
         }
-        doc.m_bAxes = axes.m_bAxes;
-        doc.m_bScale = axes.m_bScale;
-        doc.m_bRuler = axes.m_bRuler;
-        doc.m_bInches = units.m_nUnits == 0;
-        doc.m_crBack = others.m_crBack;
+        doc.SetOptions(options);
         doc.SetModifiedFlag();
         doc.UpdateAllViews({CDocumentChange::EDITED});
         return;

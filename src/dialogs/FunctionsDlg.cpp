@@ -30,7 +30,8 @@ std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
 
 }  // namespace
 
-CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, QWidget* pParent) : CExchangeDialog(prompter, pParent) {
+CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int nSel, QWidget* pParent)
+    : CExchangeDialog(prompter, pParent), m_nSel(nSel), m_aGraphs(graphs) {
     setObjectName(QStringLiteral("102"));
     setWindowTitle(QStringLiteral("Задание функций"));
     auto* pOk = NewButton("1", QStringLiteral("OK"), this);
@@ -93,36 +94,12 @@ QString CFunctionsDlg::LineText(const CGraph& graph) {
     return QStringFromCp1251(strLine);
 }
 
-CGraph CFunctionsDlg::ComposeGraph(const CGraphDlg& editor) {
-    CGraph graph;
-    graph.m_dStart = editor.m_dStart;
-    graph.m_dBreak = editor.m_dBreak;
-    graph.m_dEnd = editor.m_dEnd;
-    graph.m_dStep = editor.m_dStep;
-    graph.m_nKind = editor.m_nKind;
-    graph.m_strExpr = editor.m_strExpr;
-    graph.m_strExprX = editor.m_strExprX;
-    graph.m_strExprY = editor.m_strExprY;
-    graph.m_strExprR = editor.m_strExprR;
-    graph.m_crColor = editor.m_crColor;
-    graph.m_nWidth = 2 * editor.m_nThickness;
-    graph.m_strVar = editor.m_strVar;
-    graph.m_strVarT = editor.m_strVarT;
-    graph.m_strVarA = editor.m_strVarA;
-    return graph;
-}
-
 void CFunctionsDlg::DoDataExchange(CDataExchange& dx) {
     dx.ListIndex(m_wndList, m_nSel);
 }
 
 void CFunctionsDlg::OnInitDialog() {
     UpdateData(false);
-    if (m_pGraphs != nullptr) {
-        for (std::int32_t i = 0; i < m_pGraphs->GetSize(); ++i) {
-            m_aGraphs.Add(m_pGraphs->GetAt(i));
-        }
-    }
     FillList();
     findChild<QPushButton*>(QStringLiteral("1"))->setFocus(Qt::OtherFocusReason);
 }
@@ -155,7 +132,7 @@ void CFunctionsDlg::OnAdd() {
         return;
     }
     const int nSel = CurrentSelection();
-    m_aGraphs.Add(ComposeGraph(editor));
+    m_aGraphs.Add(editor.Graph());
     FillList();
     SelectLine(nSel);
 }
@@ -171,7 +148,7 @@ void CFunctionsDlg::OnChange() {
         return;
     }
     // The editor is modal: the selection is still nSel.
-    m_aGraphs.ElementAt(nSel) = ComposeGraph(editor);
+    m_aGraphs.ElementAt(nSel) = editor.Graph();
     FillList();
     SelectLine(nSel);
 }
@@ -187,13 +164,6 @@ void CFunctionsDlg::OnDelete() {
 }
 
 void CFunctionsDlg::accept() {
-    UpdateData(true);
-    if (m_pGraphs != nullptr) {
-        m_pGraphs->SetSize(0);
-        for (std::int32_t i = 0; i < m_aGraphs.GetSize(); ++i) {
-            m_pGraphs->Add(m_aGraphs.GetAt(i));
-        }
-    }
     if (!UpdateData(true)) {
         return;
     }

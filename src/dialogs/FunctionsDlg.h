@@ -12,22 +12,21 @@ class QListWidget;
 class QPushButton;
 
 // "Задание функций": the list of graphs, one line each, with Add, Change and Delete through the
-// graph editor. Everything happens on a working copy; OK replaces the caller's array with it,
-// Cancel leaves the array as it was.
+// graph editor. It takes the graphs and the selected line and, after Accepted, gives both back
+// (Graphs(), Selection()); everything happens on its own copy, so Cancel leaves the caller's as it
+// was.
 class CFunctionsDlg : public CExchangeDialog {
     Q_OBJECT
 public:
-    CFunctionsDlg(CPrompter& prompter, QWidget* pParent = nullptr);
+    CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int nSel, QWidget* pParent = nullptr);
+
+    const CGraphArray& Graphs() const { return m_aGraphs; }
+    int Selection() const { return m_nSel; }  // -1: no line selected
 
     QListWidget* m_wndList;
-    int m_nSel = -1;                   // the selected line; the caller sets it and reads it after OK
-    CGraphArray* m_pGraphs = nullptr;  // the document's graphs, set by the caller; written only by OK
-    CGraphArray m_aGraphs;             // the working copy
 
     // The line of one record.
     static QString LineText(const CGraph& graph);
-    // A new record from the editor's final values (the width doubled back to the stored scale).
-    static CGraph ComposeGraph(const CGraphDlg& editor);
 
     void FillList();
 
@@ -42,4 +41,7 @@ private:
     void OnDelete();
     int CurrentSelection() const;
     void SelectLine(int nLine);
+
+    int m_nSel = -1;         // the selected line
+    CGraphArray m_aGraphs;  // the working copy
 };

@@ -67,7 +67,7 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     m_strVar = graph.m_strVar;
     m_strVarT = graph.m_strVarT;
     m_strVarA = graph.m_strVarA;
-    m_nThickness = graph.m_nWidth / 2;
+    m_nThickness = ThicknessOfWidth(graph.m_nWidth);
     m_shownStart = ShowNumber(graph.m_dStart);
     m_shownEnd = ShowNumber(graph.m_dEnd);
     m_shownBreak = ShowNumber(graph.m_dBreak);
@@ -201,6 +201,25 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     connect(m_wndSpin, &CSpinButtons::DeltaPos, this, [this](int nDelta) { OnDeltaposSpin(nDelta); });
     connect(m_wndOk, &QPushButton::clicked, this, &CGraphDlg::accept);
     connect(m_wndCancel, &QPushButton::clicked, this, &CGraphDlg::reject);
+}
+
+CGraph CGraphDlg::Graph() const {
+    CGraph graph;
+    graph.m_dStart = m_dStart;
+    graph.m_dBreak = m_dBreak;
+    graph.m_dEnd = m_dEnd;
+    graph.m_dStep = m_dStep;
+    graph.m_nKind = m_nKind;
+    graph.m_strExpr = m_strExpr;
+    graph.m_strExprX = m_strExprX;
+    graph.m_strExprY = m_strExprY;
+    graph.m_strExprR = m_strExprR;
+    graph.m_crColor = m_crColor;
+    graph.m_nWidth = WidthOfThickness(m_nThickness);
+    graph.m_strVar = m_strVar;
+    graph.m_strVarT = m_strVarT;
+    graph.m_strVarA = m_strVarA;
+    return graph;
 }
 
 RgbColor CGraphDlg::ControlBackground(const QString& strId) {

@@ -19,11 +19,18 @@ class QPushButton;
 // step, thickness and colour. The boxes show the texts of one kind; the slots keep those of all
 // three, so switching the kind back and forth loses nothing. OK checks the expressions against the
 // letter and reads the number boxes as constant expressions through the checker and the evaluator.
-// After Accepted the caller reads the members.
+// It takes a graph and, after Accepted, gives one back (Graph()).
 class CGraphDlg : public CExchangeDialog {
     Q_OBJECT
 public:
     CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent = nullptr);
+
+    // The graph as the dialog holds it: after Accepted, the edited one.
+    CGraph Graph() const;
+
+    // The editor shows half the stored pen width ("Толщина"); the file keeps the width.
+    static int ThicknessOfWidth(int nWidth) { return nWidth / 2; }
+    static int WidthOfThickness(int nThickness) { return 2 * nThickness; }
 
     double m_dStep = 0.0;
     double m_dEnd = 0.0;

@@ -10,7 +10,8 @@
 #include "dialogs/DialogUnits.h"
 #include "platform/qt/Prompter.h"
 
-COthersPage::COthersPage(CPrompter& prompter) : CPropertyPage(prompter, QStringLiteral("Остальные")) {
+COthersPage::COthersPage(CPrompter& prompter, CSheetOptions& options)
+    : CPropertyPage(prompter, QStringLiteral("Остальные")), m_options(options) {
     setObjectName(QStringLiteral("106"));
     m_wndSwatch = new CColorSwatch(this);
     m_wndSwatch->setAccessibleName(QStringLiteral("Цвет фона"));
@@ -46,10 +47,10 @@ COthersPage::COthersPage(CPrompter& prompter) : CPropertyPage(prompter, QStringL
 void COthersPage::DoDataExchange(CDataExchange& dx) {
     // The colour is no control's: only the swatch shows it.
     if (!dx.m_bSaveAndValidate) {
-        m_wndSwatch->SetColor(m_crBack);
+        m_wndSwatch->SetColor(m_options.m_crBack);
     }
 }
 
 void COthersPage::OnChangeColor() {
-    m_wndSwatch->ChooseColor(m_prompter, m_crBack);
+    m_wndSwatch->ChooseColor(m_prompter, m_options.m_crBack);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/PropertyPage.h"
+#include "document/SheetOptions.h"
 #include "platform/RgbColor.h"
 
 class CColorSwatch;
@@ -8,9 +9,9 @@ class CColorSwatch;
 // "Остальные": the background colour, shown in a swatch and changed through the colour chooser.
 class COthersPage : public CPropertyPage {
 public:
-    explicit COthersPage(CPrompter& prompter);
+    // The page edits the background colour of options.
+    COthersPage(CPrompter& prompter, CSheetOptions& options);
 
-    RgbColor m_crBack = 0;
     CColorSwatch* m_wndSwatch;
 
 protected:
@@ -18,4 +19,6 @@ protected:
 
 private:
     void OnChangeColor();
+
+    CSheetOptions& m_options;
 };

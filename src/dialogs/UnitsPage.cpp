@@ -6,7 +6,8 @@
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 
-CUnitsPage::CUnitsPage(CPrompter& prompter) : CPropertyPage(prompter, QStringLiteral("Единицы измерения")) {
+CUnitsPage::CUnitsPage(CPrompter& prompter, CSheetOptions& options)
+    : CPropertyPage(prompter, QStringLiteral("Единицы измерения")), m_options(options) {
     setObjectName(QStringLiteral("105"));
     m_wndInches = new QRadioButton(QStringLiteral("Дюймы"), this);
     m_wndInches->setObjectName(QStringLiteral("1004"));
@@ -26,5 +27,8 @@ CUnitsPage::CUnitsPage(CPrompter& prompter) : CPropertyPage(prompter, QStringLit
 }
 
 void CUnitsPage::DoDataExchange(CDataExchange& dx) {
-    dx.Radio({m_wndInches, m_wndCentimetres}, m_nUnits);
+    // The buttons in order: 0 inches, 1 centimetres.
+    int nUnits = m_options.m_bInches ? 0 : 1;
+    dx.Radio({m_wndInches, m_wndCentimetres}, nUnits);
+    m_options.m_bInches = nUnits == 0;
 }

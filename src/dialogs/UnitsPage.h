@@ -1,15 +1,15 @@
 #pragma once
 
 #include "dialogs/PropertyPage.h"
+#include "document/SheetOptions.h"
 
 class QRadioButton;
 
 // "Единицы измерения": the sheet in inches (0) or centimetres (1).
 class CUnitsPage : public CPropertyPage {
 public:
-    explicit CUnitsPage(CPrompter& prompter);
-
-    int m_nUnits = -1;
+    // The page edits the unit of options.
+    CUnitsPage(CPrompter& prompter, CSheetOptions& options);
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -17,4 +17,5 @@ protected:
 private:
     QRadioButton* m_wndInches;
     QRadioButton* m_wndCentimetres;
+    CSheetOptions& m_options;
 };

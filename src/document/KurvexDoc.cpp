@@ -40,6 +40,14 @@ void CKurvexDoc::TakeFields(CKurvexDoc&& other) {
     m_graphs = std::move(other.m_graphs);
 }
 
+void CKurvexDoc::SetOptions(const CSheetOptions& options) {
+    m_bAxes = options.m_bAxes;
+    m_bScale = options.m_bScale;
+    m_bRuler = options.m_bRuler;
+    m_bInches = options.m_bInches;
+    m_crBack = options.m_crBack;
+}
+
 // --- the views ---
 
 void CKurvexDoc::AddView(CDocumentView* pView) {

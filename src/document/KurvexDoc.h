@@ -9,6 +9,7 @@
 #include "document/CommandState.h"
 #include "document/DocumentView.h"
 #include "document/GraphArray.h"
+#include "document/SheetOptions.h"
 #include "platform/Archive.h"
 #include "platform/MessageSink.h"
 #include "platform/RgbColor.h"
@@ -31,6 +32,10 @@ public:
     RgbColor m_crBack = MakeRgb(255, 255, 255);
     bool m_bShowAll = true;  // all graphs, or only the current one
     CGraphArray m_graphs;
+
+    // The settings "Параметры" edits, as one value.
+    CSheetOptions Options() const { return {m_bAxes, m_bScale, m_bRuler, m_bInches, m_crBack}; }
+    void SetOptions(const CSheetOptions& options);
 
     // The title of a document that has no file yet.
     static constexpr std::string_view UNTITLED = "Безымянный";

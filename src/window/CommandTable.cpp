@@ -24,7 +24,7 @@ void CCommandTable::Add(std::vector<CCommand> aCommands, QWidget* pActionParent)
 }
 
 void CCommandTable::Dress(QAction& action, const CCommand& command) const {
-    action.setText(QString::fromUtf8(command.m_pszText));
+    action.setText(MenuTextOf(command));
     action.setStatusTip(PromptOf(command));
     action.setWhatsThis(PromptOf(command));
     const QString tooltip = TooltipOf(command);
@@ -68,6 +68,14 @@ std::vector<CAccelerator> CCommandTable::Accelerators() const {
     return aAccelerators;
 }
 
+QString CCommandTable::MenuTextOf(const CCommand& command) {
+    QString text = QString::fromUtf8(command.m_pszText);
+    if (command.m_bKeyInText && !command.m_aKeys.isEmpty()) {
+        text += QLatin1Char('\t') + command.m_aKeys.first().toString(QKeySequence::PortableText);
+    }
+    return text;
+}
+
 QString CCommandTable::PromptOf(const CCommand& command) {
     const QString string = QString::fromUtf8(command.m_pszString);
     return string.section(QLatin1Char('\n'), 0, 0);
@@ -100,7 +108,7 @@ void CCommandTable::AddToToolBar(QToolBar& toolBar, std::span<const ECommandId> 
 
 void CCommandTable::UpdateAll() {
     for (std::size_t i = 0; i < m_aCommands.size(); ++i) {
-        const CCommandState state = m_aCommands[i].m_update ? m_aCommands[i].m_update() : CCommandState{};
+        const CCommandState state = m_aCommands[i].m_state ? m_aCommands[i].m_state() : CCommandState{};
         QAction* pAction = m_aActions[i];
         if (pAction->isEnabled() != state.m_bEnabled) {
             pAction->setEnabled(state.m_bEnabled);
@@ -113,9 +121,9 @@ void CCommandTable::UpdateAll() {
 
 void CCommandTable::Run(const CCommand& command) {
     const ECommandId nId = command.m_nId;
-    if (command.m_handler) {
+    if (command.m_run) {
         ++m_nRunning;
-        command.m_handler();
+        command.m_run();
         --m_nRunning;
     }
     UpdateAll();

@@ -19,13 +19,14 @@ class QToolBar;
 // One row of the command table: everything the window needs to offer a command.
 struct CCommand {
     ECommandId m_nId = ID_SEPARATOR;
-    const char* m_pszText = "";    // menu text (UTF-8) with its mnemonic and the "\t" shortcut column
+    const char* m_pszText = "";    // menu text (UTF-8) with its mnemonic
     const char* m_pszString = "";  // the command's string: the status prompt, "\n", the tooltip
-    QList<QKeySequence> m_aKeys;   // its accelerators, the first one named in the menu text
+    QList<QKeySequence> m_aKeys{};  // its accelerators
+    bool m_bKeyInText = true;      // the first key is named in the menu's "\t" column
     const char* m_pszIcon = "";    // the toolbar picture, ":/icons/NAME.svg"; empty without one
     bool m_bCheckable = false;     // shows a check mark (menu) or a pressed state (toolbar)
-    std::function<void()> m_handler;
-    std::function<CCommandState()> m_update;  // empty: always enabled, never checked
+    std::function<void()> m_run{};
+    std::function<CCommandState()> m_state{};  // empty: always enabled, never checked
 };
 
 // An accelerator: a key and the command it issues.
@@ -55,6 +56,8 @@ public:
     // Accelerator table: every key of every row, in the order of the rows.
     std::vector<CAccelerator> Accelerators() const;
 
+    // The menu text: the row's text, a tab and the first key's name (when the row names it).
+    static QString MenuTextOf(const CCommand& command);
     // The prompt (before "\n") and the tooltip (after it) of a command's string.
     static QString PromptOf(const CCommand& command);
     static QString TooltipOf(const CCommand& command);

@@ -5,14 +5,6 @@
 #include "shell/SheetPrinter.h"
 #include "window/KurvexView.h"
 
-namespace {
-
-QKeySequence Key(QKeyCombination combination) {
-    return QKeySequence(combination);
-}
-
-}  // namespace
-
 CWindowTools::CWindowTools(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompter, QStatusBar& statusBar,
                            CAppSettings& settings, std::function<void()> refreshCommands, QWidget* pWindow)
     : m_doc(doc),
@@ -43,72 +35,6 @@ void CWindowTools::OnSmooth() {
     m_settings.SetSmooth(m_bSmooth);
     ApplySmooth();
     m_view.repaint();
-}
-
-std::vector<CCommand> CWindowTools::Commands() {
-    CUndoController& undo = m_undo;
-    CZoomController& zoom = m_zoom;
-    CPictureExporter& picture = m_picture;
-    const auto always = [] { return CCommandState{}; };
-    return {
-        {ID_EDIT_UNDO,
-         "&Отменить\tCtrl+Z",
-         "Отменяет последнее изменение\nОтменить",
-         {Key(Qt::CTRL | Qt::Key_Z)},
-         "",
-         false,
-         [&undo] { undo.OnUndo(); },
-         [&undo] { return undo.OnUpdateUndo(); }},
-        {ID_EDIT_REDO,
-         "&Повторить\tCtrl+Y",
-         "Повторяет отменённое изменение\nПовторить",
-         {Key(Qt::CTRL | Qt::Key_Y), Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-         "",
-         false,
-         [&undo] { undo.OnRedo(); },
-         [&undo] { return undo.OnUpdateRedo(); }},
-        {ID_EDIT_COPY_PICTURE,
-         "&Копировать рисунок\tCtrl+C",
-         "Копирует рисунок листа в буфер обмена\nКопировать рисунок",
-         {Key(Qt::CTRL | Qt::Key_C)},
-         "",
-         false,
-         [&picture] { picture.OnCopyPicture(); },
-         always},
-        {ID_FILE_EXPORT_PICTURE,
-         "&Экспорт рисунка...",
-         "Сохраняет рисунок листа в файл PNG, SVG или PDF\nЭкспорт рисунка",
-         {},
-         "",
-         false,
-         [&picture] { picture.OnExportPicture(); },
-         always},
-        // The keyboard's zoom, without a menu item of its own: "+" with or without Shift.
-        {ID_VIEW_ZOOM_IN,
-         "Увеличить\tCtrl++",
-         "Увеличивает масштаб листа\nУвеличить",
-         {Key(Qt::CTRL | Qt::Key_Plus), Key(Qt::CTRL | Qt::Key_Equal)},
-         "",
-         false,
-         [&zoom] { zoom.OnZoomIn(); },
-         always},
-        {ID_VIEW_ZOOM_OUT,
-         "Уменьшить\tCtrl+-",
-         "Уменьшает масштаб листа\nУменьшить",
-         {Key(Qt::CTRL | Qt::Key_Minus)},
-         "",
-         false,
-         [&zoom] { zoom.OnZoomOut(); },
-         always},
-        {ID_VIEW_SMOOTH,
-         "С&глаживание",
-         "Рисует графики и оси со сглаживанием\nСглаживание",
-         {},
-         "",
-         true,
-         [this] { OnSmooth(); },
-         [this] { return OnUpdateSmooth(); }},
-    };
 }
 
 void CWindowTools::Attach() {

@@ -41,9 +41,6 @@ public:
     CCommandState OnUpdateSmooth() const { return {true, m_bSmooth}; }
     bool IsSmooth() const { return m_bSmooth; }
 
-    // The rows of the command table for the commands here.
-    std::vector<CCommand> Commands();
-
     // Between the sheet and the main window in the document's list of views, and out of it again.
     void Attach();
     void Detach();

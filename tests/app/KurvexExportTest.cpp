@@ -31,11 +31,6 @@ namespace {
 const RgbColor SHEET_COLOUR = MakeRgb(255, 255, 200);
 const RgbColor GRAPH_COLOUR = MakeRgb(255, 0, 0);
 
-// Black, or the grey a vector renderer makes of a one-pixel line between two pixel rows.
-bool IsDark(RgbColor c) {
-    return RedOf(c) < 160 && GreenOf(c) < 160 && BlueOf(c) < 160;
-}
-
 // Whether some pixel within radius of (x, y) has the colour (or is dark, for colour 0).
 bool Near(const QImage& image, int x, int y, int radius, RgbColor colour) {
     for (int dy = -radius; dy <= radius; ++dy) {

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "GraphBuilders.h"
 #include "CountingView.h"
 #include "DialogDriver.h"
 #include "dialogs/DialogCommands.h"
@@ -18,17 +19,11 @@
 
 namespace {
 
-CGraph Explicit(const char* pszExpr) {
-    CGraph graph;
-    graph.m_strExpr = pszExpr;
-    return graph;
-}
-
 class FunctionsDlgTest : public ::testing::Test {
 protected:
     FunctionsDlgTest() {
         for (const char* pszExpr : {"x", "x^2", "sin(x)"}) {
-            m_doc.m_graphs.Add(Explicit(pszExpr));
+            m_doc.m_graphs.Add(ExplicitGraph(pszExpr));
         }
         m_doc.m_nCurrent = 1;
         m_doc.AddView(&m_view);
@@ -221,7 +216,7 @@ TEST_F(FunctionsDlgTest, CancelAfterManyEditsLeavesTheDocumentByteForByte) {
 }
 
 TEST_F(FunctionsDlgTest, AnOddStoredWidthComesBackEven) {
-    CGraph odd = Explicit("x/2");
+    CGraph odd = ExplicitGraph("x/2");
     odd.m_nWidth = 3;
     m_doc.m_graphs.ElementAt(0) = odd;
     m_doc.m_nCurrent = 0;
@@ -284,3 +279,53 @@ TEST(FunctionsDlgLine, EachKindHasItsLine) {
     cyrillic.m_strExpr = "\xF4";  // Windows-1251 for ф: shown as the user typed it
     EXPECT_EQ(CFunctionsDlg::LineText(cyrillic), Q("ф; -3.000<=x<=3.000"));
 }
+
+namespace {
+
+// The dialogs as values: the list takes graphs and a line and gives both back; the editor takes a
+// graph and gives one back. No document, no window.
+TEST(ValueDialogs, TheListGivesBackItsGraphsAndLineAndLeavesTheCallersAlone) {
+    CScriptedPrompter prompter;
+    CGraphArray graphs;
+    CGraph first;
+    first.m_strExpr = "x";
+    graphs.Add(first);
+    CGraph second;
+    second.m_strExpr = "x^2";
+    graphs.Add(second);
+    CFunctionsDlg dlg(prompter, graphs, 1);
+    prompter.AnswerDialog([](QDialog& list) {
+        Click(list, "1029");  // "Добавить..."
+        Click(list, "1");
+    });
+    prompter.AnswerDialog([](QDialog& editor) {
+        TypeInto(editor, "1000", Q("x^3"));
+        Click(editor, "1");
+    });
+    ASSERT_EQ(prompter.ExecDialog(dlg), QDialog::Accepted);
+    EXPECT_TRUE(prompter.IsScriptUsedUp());
+    ASSERT_EQ(dlg.Graphs().GetSize(), 3);
+    EXPECT_EQ(dlg.Graphs().GetAt(2).m_strExpr, "x^3");
+    EXPECT_EQ(dlg.Selection(), 1);
+    EXPECT_EQ(graphs.GetSize(), 2) << "the caller's graphs change only when the caller takes them";
+}
+
+TEST(ValueDialogs, TheEditorGivesBackTheGraphWithTheWidthAtTheStoredScale) {
+    CScriptedPrompter prompter;
+    CGraph graph;
+    graph.m_strExpr = "sin(x)";
+    graph.m_nWidth = 6;
+    CGraphDlg editor(prompter, graph);
+    EXPECT_EQ(editor.Graph().m_nWidth, 6) << "unchanged before OK";
+    prompter.AnswerDialog([](QDialog& dlg) {
+        TypeInto(dlg, "1000", Q("cos(x)"));
+        Click(dlg, "1");
+    });
+    ASSERT_EQ(prompter.ExecDialog(editor), QDialog::Accepted);
+    EXPECT_EQ(editor.Graph().m_strExpr, "cos(x)");
+    EXPECT_EQ(editor.Graph().m_nWidth, 6);
+    EXPECT_EQ(CGraphDlg::ThicknessOfWidth(7), 3);
+    EXPECT_EQ(CGraphDlg::WidthOfThickness(3), 6);
+}
+
+}  // namespace

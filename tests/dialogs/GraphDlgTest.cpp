@@ -546,7 +546,7 @@ TEST(GraphDlg, NumbersKeepTheirPointUnderARussianLocale) {
     EXPECT_DOUBLE_EQ(editor.m_dEnd, 2.5);
     EXPECT_DOUBLE_EQ(editor.m_dBreak, std::sqrt(2.0) / 2);
     EXPECT_DOUBLE_EQ(editor.m_dStep, 0.1);
-    EXPECT_EQ(CFunctionsDlg::LineText(CFunctionsDlg::ComposeGraph(editor)), Q("x; -3.000<=x<=2.500"));
+    EXPECT_EQ(CFunctionsDlg::LineText(editor.Graph()), Q("x; -3.000<=x<=2.500"));
 }
 
 // The buttons keep the template's widths: the colour button 48 dialog units, OK and Cancel 50.

@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include "GraphBuilders.h"
 #include "DialogDriver.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/IntegralSign.h"
@@ -70,18 +71,9 @@ protected:
     CSheetDrawing m_drawing;
 };
 
-CGraph Explicit(const char* pszExpr, double dStart, double dEnd, double dStep) {
-    CGraph graph;
-    graph.m_strExpr = pszExpr;
-    graph.m_dStart = dStart;
-    graph.m_dEnd = dEnd;
-    graph.m_dStep = dStep;
-    return graph;
-}
-
 // r = 1 from 0 to 6.28 by 0.01.
 CGraph PolarCircle() {
-    CGraph circle = Explicit("", 0, 6.28, 0.01);
+    CGraph circle = ExplicitGraph("", 0, 6.28, 0.01);
     circle.m_nKind = GK_POLAR;
     circle.m_strExprR = "1";
     return circle;
@@ -90,20 +82,20 @@ CGraph PolarCircle() {
 }  // namespace
 
 TEST_F(IntegralTest, IdentityFromZeroToOne) {
-    Draw(Explicit("x", 0, 1, 0.5));
+    Draw(ExplicitGraph("x", 0, 1, 0.5));
     EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
               (std::vector<QString>{Q("xdx=0.750"), Q("0.000"), Q("1.000")}));
     EXPECT_EQ(AreaText(), Q("S=0.750"));
 }
 
 TEST_F(IntegralTest, NegatedIdentityKeepsTheStoredText) {
-    Draw(Explicit("-x", 0, 1, 0.5));
+    Draw(ExplicitGraph("-x", 0, 1, 0.5));
     EXPECT_EQ(IntegralTexts({"1000"}), std::vector<QString>{Q("-xdx=-0.750")});
     EXPECT_EQ(AreaText(), Q("S=0.750"));
 }
 
 TEST_F(IntegralTest, TheIntegralDialogReadsAsAFormula) {
-    Draw(Explicit("X", 0, 1, 0.5));
+    Draw(ExplicitGraph("X", 0, 1, 0.5));
     m_prompter.AnswerDialog([](QDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), Q("Интеграл"));
         auto* pUpper = Control<QLabel>(dlg, "1012");
@@ -122,7 +114,7 @@ TEST_F(IntegralTest, TheIntegralDialogReadsAsAFormula) {
 
 // A screen reader hears the values and the limits, not only what they are.
 TEST_F(IntegralTest, TheValueAndTheLimitsAreHeard) {
-    Draw(Explicit("x", 0, 1, 0.5));
+    Draw(ExplicitGraph("x", 0, 1, 0.5));
     m_prompter.AnswerDialog([](QDialog& dlg) {
         for (const char* pszId : {"1000", "1011", "1012"}) {
             SCOPED_TRACE(pszId);
@@ -140,7 +132,7 @@ TEST_F(IntegralTest, TheValueAndTheLimitsAreHeard) {
 }
 
 TEST_F(IntegralTest, AnEmptyExpressionShowsZero) {
-    Draw(Explicit("", 0, 1, 0.5));
+    Draw(ExplicitGraph("", 0, 1, 0.5));
     if (m_drawing.m_bBroken) {
         GTEST_SKIP() << "the drawing refuses an empty expression";
     }
@@ -192,7 +184,7 @@ TEST_F(IntegralTest, ThePolarDialogReadsAsADoubleIntegral) {
 }
 
 TEST_F(IntegralTest, PolarWithAnEmptyExpressionShowsZeroAsTheRadius) {
-    CGraph polar = Explicit("", 0, 1, 0.5);
+    CGraph polar = ExplicitGraph("", 0, 1, 0.5);
     polar.m_nKind = GK_POLAR;
     Draw(polar);
     if (m_drawing.m_bBroken) {
@@ -202,7 +194,7 @@ TEST_F(IntegralTest, PolarWithAnEmptyExpressionShowsZeroAsTheRadius) {
 }
 
 TEST_F(IntegralTest, AJumpRefusesBoth) {
-    Draw(Explicit("1/x", -1, 1, 0.3));
+    Draw(ExplicitGraph("1/x", -1, 1, 0.3));
     m_commands.OnIntegral(m_doc, m_drawing);
     ASSERT_EQ(m_prompter.m_aShown.size(), 1u);
     EXPECT_EQ(m_prompter.m_aShown[0].m_strText, Q("Невозможно вычислить интеграл."));
@@ -212,7 +204,7 @@ TEST_F(IntegralTest, AJumpRefusesBoth) {
 }
 
 TEST_F(IntegralTest, NothingDrawnYetRefuses) {
-    m_doc.m_graphs.Add(Explicit("x", 0, 1, 0.5));
+    m_doc.m_graphs.Add(ExplicitGraph("x", 0, 1, 0.5));
     m_doc.m_bShowAll = false;
     m_commands.OnIntegral(m_doc, m_drawing);
     EXPECT_EQ(LastMessage(m_prompter), Q("Невозможно вычислить интеграл."));
@@ -222,12 +214,12 @@ TEST_F(IntegralTest, NothingDrawnYetRefuses) {
 // The integral of x^2 from 0 to 0.01 is about 3.3e-7: "%.3f" would show x^2dx=0.000 and S=0.000, a
 // false zero, so small values get three significant digits; so does a limit below half a thousandth.
 TEST_F(IntegralTest, SmallValuesAreNotShownAsZero) {
-    Draw(Explicit("x^2", 0, 0.01, 0.001));
+    Draw(ExplicitGraph("x^2", 0, 0.01, 0.001));
     ASSERT_FALSE(m_drawing.m_bBroken);
     EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
               (std::vector<QString>{Q("x^2dx=3.85e-07"), Q("0.000"), Q("0.010")}));
     EXPECT_EQ(AreaText(), Q("S=3.85e-07"));
-    Draw(Explicit("-1", -0.0002, 0.0002, 0.0001));
+    Draw(ExplicitGraph("-1", -0.0002, 0.0002, 0.0001));
     EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
               (std::vector<QString>{Q("-1dx=-0.000400"), Q("-0.000200"), Q("0.000200")}));
     EXPECT_EQ(AreaText(), Q("S=0.000400"));
@@ -243,7 +235,7 @@ TEST_F(IntegralTest, SmallValuesAreNotShownAsZero) {
 TEST_F(IntegralTest, StartAboveEndRefusesBoth) {
     CGraph polar = PolarCircle();
     std::swap(polar.m_dStart, polar.m_dEnd);
-    for (const CGraph& graph : {Explicit("x^2", 3, -3, 0.1), polar}) {
+    for (const CGraph& graph : {ExplicitGraph("x^2", 3, -3, 0.1), polar}) {
         SCOPED_TRACE(graph.m_nKind);
         Draw(graph);
         m_commands.OnIntegral(m_doc, m_drawing);
@@ -254,7 +246,7 @@ TEST_F(IntegralTest, StartAboveEndRefusesBoth) {
 
 // sqrt(1-x) has no value on (1, 3]: the sums of [0, 1] are not its integral over [0, 3].
 TEST_F(IntegralTest, AGapAtTheEndRefusesBoth) {
-    Draw(Explicit("sqrt(1-x)", 0, 3, 0.1));
+    Draw(ExplicitGraph("sqrt(1-x)", 0, 3, 0.1));
     m_commands.OnIntegral(m_doc, m_drawing);
     EXPECT_EQ(LastMessage(m_prompter), Q("Невозможно вычислить интеграл."));
     EXPECT_EQ(AreaText(), Q("Невозможно вычислить площадь."));
@@ -263,7 +255,7 @@ TEST_F(IntegralTest, AGapAtTheEndRefusesBoth) {
 // The drawing sums nothing for a parametric graph, so neither an integral nor an area of 0 would
 // be true: both are refused.
 TEST_F(IntegralTest, ParametricGraphIsRefused) {
-    CGraph circle = Explicit("", 0, 6.28, 0.01);
+    CGraph circle = ExplicitGraph("", 0, 6.28, 0.01);
     circle.m_nKind = GK_PARAMETRIC;
     circle.m_strExprX = "cos(t)";
     circle.m_strExprY = "sin(t)";
@@ -277,7 +269,7 @@ TEST_F(IntegralTest, ParametricGraphIsRefused) {
 // sight, the value with it, and the text is the whole text.
 TEST_F(IntegralTest, ALongIntegrandWrapsInsteadOfWideningTheDialog) {
     const std::string strLong = "x+" + std::string(400, '0');
-    Draw(Explicit(strLong.c_str(), 0, 1, 0.5));
+    Draw(ExplicitGraph(strLong.c_str(), 0, 1, 0.5));
     RunIntegral([&strLong](QDialog& dlg) {
         auto* pIntegrand = Control<QLabel>(dlg, "1000");
         EXPECT_EQ(pIntegrand->text(), QString::fromStdString(strLong + "dx=0.750"));
@@ -291,7 +283,7 @@ TEST_F(IntegralTest, ALongIntegrandWrapsInsteadOfWideningTheDialog) {
 
 // Both formula dialogs write in a font of 12 points where the other dialogs use 8.
 TEST_F(IntegralTest, TheFormulaIsWrittenLarger) {
-    for (const CGraph& graph : {Explicit("x", 0, 1, 0.5), PolarCircle()}) {
+    for (const CGraph& graph : {ExplicitGraph("x", 0, 1, 0.5), PolarCircle()}) {
         SCOPED_TRACE(graph.m_nKind);
         Draw(graph);
         RunIntegral([](QDialog& dlg) {

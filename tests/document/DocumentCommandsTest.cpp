@@ -153,3 +153,22 @@ TEST(GraphArrayTest, SetAtGrowAppendsAndFillsGapsWithDefaultGraphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Параметры" edits the five settings as one value, and the document takes all five back.
+TEST(DocumentCommandsTest, TheOptionsAreOneValue) {
+    CKurvexDoc doc;
+    EXPECT_EQ(doc.Options(), CSheetOptions{});
+    const CSheetOptions options{false, true, false, false, MakeRgb(1, 2, 3)};
+    doc.SetOptions(options);
+    EXPECT_EQ(doc.Options(), options);
+    EXPECT_FALSE(doc.m_bAxes);
+    EXPECT_TRUE(doc.m_bScale);
+    EXPECT_FALSE(doc.m_bRuler);
+    EXPECT_FALSE(doc.m_bInches);
+    EXPECT_EQ(doc.m_crBack, MakeRgb(1, 2, 3));
+    EXPECT_FALSE(doc.IsModified()) << "the caller marks it modified";
+}
+
+}  // namespace

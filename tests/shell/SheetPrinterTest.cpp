@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ImagePixels.h"
 #include "CommandRunner.h"
 #include "ScriptedPrompter.h"
 #include "document/KurvexDoc.h"
@@ -29,8 +30,10 @@ namespace {
 constexpr int READ_DPI = 200;  // pdftoppm's resolution: a one-hundredth-inch line is two pixels
 constexpr double CM_PER_INCH = 2.54;
 
-bool IsDark(QRgb rgb) {
-    return qRed(rgb) < 150 && qGreen(rgb) < 150 && qBlue(rgb) < 150;
+bool IsInk(QRgb rgb) {
+    return IsDark(MakeRgb(static_cast<std::uint32_t>(qRed(rgb)), static_cast<std::uint32_t>(qGreen(rgb)),
+                          static_cast<std::uint32_t>(qBlue(rgb))),
+                  150);
 }
 bool IsRed(QRgb rgb) {
     return qRed(rgb) > 150 && qGreen(rgb) < 120 && qBlue(rgb) < 120;
@@ -136,7 +139,7 @@ TEST_P(SheetPrinterScale, OneGraphUnitIsZoomOverAHundredUnitsOfPaper) {
 
     // Half a unit above the x axis: the y axis and the red line, one unit to its right.
     const int nRow = static_cast<int>(dCentreY - dUnitPixels / 2);
-    const std::optional<double> yAxis = Nearest(RunCentres(page, true, nRow, IsDark), dCentreX);
+    const std::optional<double> yAxis = Nearest(RunCentres(page, true, nRow, IsInk), dCentreX);
     const std::vector<double> aRed = RunCentres(page, true, nRow, IsRed);
     ASSERT_TRUE(yAxis.has_value());
     ASSERT_EQ(aRed.size(), 1U);
@@ -145,7 +148,7 @@ TEST_P(SheetPrinterScale, OneGraphUnitIsZoomOverAHundredUnitsOfPaper) {
 
     // Half a unit left of the y axis: the x axis, at the paper's centre.
     const std::optional<double> xAxis =
-        Nearest(RunCentres(page, false, static_cast<int>(dCentreX - dUnitPixels / 2), IsDark), dCentreY);
+        Nearest(RunCentres(page, false, static_cast<int>(dCentreX - dUnitPixels / 2), IsInk), dCentreY);
     ASSERT_TRUE(xAxis.has_value());
     EXPECT_NEAR(*xAxis, dCentreY, 2.0);
 }
@@ -174,11 +177,11 @@ TEST_F(SheetPrinter, TheDragMovesTheOriginByItsPhysicalLength) {
     const double dExpectedY = page.height() / 2.0 + doc.m_nOffsetY / dScreenDpi * READ_DPI;
 
     const int nRow = static_cast<int>(dExpectedY - READ_DPI / 2);
-    const std::optional<double> yAxis = Nearest(RunCentres(page, true, nRow, IsDark), dExpectedX);
+    const std::optional<double> yAxis = Nearest(RunCentres(page, true, nRow, IsInk), dExpectedX);
     ASSERT_TRUE(yAxis.has_value());
     EXPECT_NEAR(*yAxis, dExpectedX, 2.0);
     const std::optional<double> xAxis =
-        Nearest(RunCentres(page, false, static_cast<int>(dExpectedX - READ_DPI / 2), IsDark), dExpectedY);
+        Nearest(RunCentres(page, false, static_cast<int>(dExpectedX - READ_DPI / 2), IsInk), dExpectedY);
     ASSERT_TRUE(xAxis.has_value());
     EXPECT_NEAR(*xAxis, dExpectedY, 2.0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphBuilders.h"
 #include "CaseName.h"
 #include "PictureOf.h"
 #include "document/KurvexDoc.h"
@@ -16,18 +17,6 @@ namespace {
 
 using Call = CRecordingDeviceContext::Call;
 const CPen BLACK{1, 0};
-
-CGraph Explicit(std::string expr, double start, double end, double step, RgbColor color = 0,
-                std::int32_t width = 2) {
-    CGraph graph;
-    graph.m_strExpr = std::move(expr);
-    graph.m_dStart = start;
-    graph.m_dEnd = end;
-    graph.m_dStep = step;
-    graph.m_crColor = color;
-    graph.m_nWidth = width;
-    return graph;
-}
 
 void Add(CKurvexDoc& doc, const CGraph& graph) {
     doc.m_graphs.SetAtGrow(doc.m_graphs.GetSize(), graph);
@@ -209,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"ShowOneWithCurrentPastTheEnd",
                   [](CKurvexDoc& d) {
                       d.m_bShowAll = false;
-                      Add(d, Explicit("x", 0, 1, 0.5));
+                      Add(d, ExplicitGraph("x", 0, 1, 0.5));
                       d.m_nCurrent = 1;
                   },
                   100, 800, 600, {0, 0, 800, -600}, {{384, -8, "y"}, {776, -280, "x"}}, InchAxes(0, 0), true, {},
@@ -220,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SheetDrawing, ShowAllTracesEveryGraphInListOrder) {
     CKurvexDoc doc;
-    Add(doc, Explicit("x", 0, 1, 0.5, MakeRgb(255, 0, 0), 3));
-    Add(doc, Explicit("-x", 0, 1, 0.5, MakeRgb(0, 0, 255), 1));
+    Add(doc, ExplicitGraph("x", 0, 1, 0.5, MakeRgb(255, 0, 0), 3));
+    Add(doc, ExplicitGraph("-x", 0, 1, 0.5, MakeRgb(0, 0, 255), 1));
     CRecordingDeviceContext dc(100, 100);
     CSheetDrawing drawing;
     EXPECT_TRUE(drawing.m_bBroken);  // nothing traced yet
@@ -249,9 +238,9 @@ TEST(SheetDrawing, ShowAllTracesEveryGraphInListOrder) {
 TEST(SheetDrawing, ShowOneTracesOnlyTheCurrentGraph) {
     CKurvexDoc doc;
     doc.m_bShowAll = false;
-    Add(doc, Explicit("x", 0, 1, 0.5));
-    Add(doc, Explicit("1/x", -1, 1, 0.3));
-    Add(doc, Explicit("-x", 0, 1, 0.5));
+    Add(doc, ExplicitGraph("x", 0, 1, 0.5));
+    Add(doc, ExplicitGraph("1/x", -1, 1, 0.3));
+    Add(doc, ExplicitGraph("-x", 0, 1, 0.5));
     CSheetDrawing drawing;
     for (const std::int32_t current : {0, 1, 2}) {
         SCOPED_TRACE(current);
@@ -272,7 +261,7 @@ TEST(SheetDrawing, DrawingLeavesTheDocumentAsItWas) {
     CKurvexDoc doc;
     doc.m_nOffsetX = 13;
     doc.m_nOffsetY = -7;
-    Add(doc, Explicit("X^2", -1, 1, 0.1));
+    Add(doc, ExplicitGraph("X^2", -1, 1, 0.1));
     const CKurvexDoc before = doc;
     CSheetDrawing drawing;
     for (int i = 0; i < 3; ++i) {
@@ -314,15 +303,15 @@ protected:
 };
 
 TEST_F(SheetMessagesTest, CheckerMessageOncePerText) {
-    Add(m_doc, Explicit("x+", 0, 1, 0.5));
-    Add(m_doc, Explicit("x+", 0, 2, 0.5));  // the same text: one message
+    Add(m_doc, ExplicitGraph("x+", 0, 1, 0.5));
+    Add(m_doc, ExplicitGraph("x+", 0, 2, 0.5));  // the same text: one message
     EXPECT_EQ(Draw().size(), 1u);
     EXPECT_TRUE(Draw().empty());
     EXPECT_TRUE(Draw().empty());
 }
 
 TEST_F(SheetMessagesTest, ChangedTextIsReportedAgain) {
-    Add(m_doc, Explicit("x+", 0, 1, 0.5));
+    Add(m_doc, ExplicitGraph("x+", 0, 1, 0.5));
     EXPECT_EQ(Draw().size(), 1u);
     m_doc.m_graphs.ElementAt(0).m_strExpr = "(x";
     EXPECT_EQ(Draw().size(), 1u);
@@ -333,8 +322,8 @@ TEST_F(SheetMessagesTest, ChangedTextIsReportedAgain) {
 }
 
 TEST_F(SheetMessagesTest, SwitchingTheCurrentGraphDoesNotRepeat) {
-    Add(m_doc, Explicit("x+", 0, 1, 0.5));
-    Add(m_doc, Explicit("x", 0, 1, 0.5));
+    Add(m_doc, ExplicitGraph("x+", 0, 1, 0.5));
+    Add(m_doc, ExplicitGraph("x", 0, 1, 0.5));
     m_doc.m_bShowAll = false;
     EXPECT_EQ(Draw().size(), 1u);
     m_doc.m_nCurrent = 1;
@@ -344,15 +333,15 @@ TEST_F(SheetMessagesTest, SwitchingTheCurrentGraphDoesNotRepeat) {
 }
 
 TEST_F(SheetMessagesTest, ResetReportsAgain) {
-    Add(m_doc, Explicit("x+", 0, 1, 0.5));
+    Add(m_doc, ExplicitGraph("x+", 0, 1, 0.5));
     EXPECT_EQ(Draw().size(), 1u);
     m_drawing.ResetReportedMessages();
     EXPECT_EQ(Draw().size(), 1u);
 }
 
 TEST_F(SheetMessagesTest, RangeNoticesOnce) {
-    Add(m_doc, Explicit("x", 0, 1, 0.0));
-    CGraph unknown = Explicit("x", 0, 1, 0.5);
+    Add(m_doc, ExplicitGraph("x", 0, 1, 0.0));
+    CGraph unknown = ExplicitGraph("x", 0, 1, 0.5);
     unknown.m_nKind = 7;
     Add(m_doc, unknown);
     const auto messages = Draw();
@@ -367,7 +356,7 @@ TEST_F(SheetMessagesTest, RangeNoticesOnce) {
 // y = 50 from 0 to 140 by 20 under the default threshold 10: every chord is at least 20 long, so no
 // two samples are joined and nothing shows. The drawing says why, once.
 TEST_F(SheetMessagesTest, StepAboveTheBreakThresholdNoticesOnce) {
-    Add(m_doc, Explicit("50", 0, 140, 20));
+    Add(m_doc, ExplicitGraph("50", 0, 140, 20));
     const auto messages = Draw();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
@@ -386,11 +375,11 @@ TEST_F(SheetMessagesTest, StepAboveTheBreakThresholdNoticesOnce) {
 // The chord test is made for explicit graphs only: the other kinds join their samples whatever
 // the threshold, and a range of one sample has nothing to join.
 TEST_F(SheetMessagesTest, StepAboveTheBreakThresholdIsNoNoticeWhereNothingIsCut) {
-    CGraph polar = Explicit("", 0, 140, 20);
+    CGraph polar = ExplicitGraph("", 0, 140, 20);
     polar.m_nKind = GK_POLAR;
     polar.m_strExprR = "50";
     Add(m_doc, polar);
-    Add(m_doc, Explicit("50", 3, 3, 20));
+    Add(m_doc, ExplicitGraph("50", 3, 3, 20));
     EXPECT_TRUE(Draw().empty());
 }
 
@@ -428,7 +417,7 @@ TEST(SheetDrawing, SteepCurveStaysOnItsLine) {
     // y = 1e9 x: from far below the sheet through the origin to far above it.
     CKurvexDoc doc;
     doc.m_bAxes = false;
-    CGraph graph = Explicit("x*1000000000", -1, 1, 1);
+    CGraph graph = ExplicitGraph("x*1000000000", -1, 1, 1);
     graph.m_dBreak = 1e300;
     Add(doc, graph);
     CRecordingDeviceContext dc(100, 100);
@@ -450,7 +439,7 @@ TEST(SheetDrawing, SteepCurveStaysOnItsLine) {
 TEST(SheetDrawing, CurveWhollyOutsideDrawsNothing) {
     CKurvexDoc doc;
     doc.m_bAxes = false;
-    CGraph graph = Explicit("x+1e300", -1, 1, 0.5);
+    CGraph graph = ExplicitGraph("x+1e300", -1, 1, 0.5);
     Add(doc, graph);
     CRecordingDeviceContext dc(100, 100);
     CSheetDrawing drawing;
@@ -468,7 +457,7 @@ TEST(SheetDrawing, DamagedZoomDrawsNoGarbage) {
         CKurvexDoc doc;
         doc.m_dZoom = zoom;
         doc.m_bScale = true;
-        Add(doc, Explicit("x", -3, 3, 0.1));
+        Add(doc, ExplicitGraph("x", -3, 3, 0.1));
         CRecordingDeviceContext dc(100, 100);
         CSheetDrawing drawing;
         drawing.OnDraw(dc, doc, 800, 600);

@@ -28,6 +28,7 @@
 #include <QWhatsThis>
 #include <QWindow>
 
+#include "QtTestText.h"
 #include "DialogDriver.h"
 #include "WindowFixture.h"
 #include "WriteTargets.h"
@@ -40,10 +41,6 @@
 #include "window/WindowTools.h"
 
 namespace {
-
-std::string Text(const QString& text) {
-    return text.toStdString();
-}
 
 QByteArray ReadAll(const QString& strPath) {
     QFile file(strPath);
@@ -73,34 +70,34 @@ void PrintTo(const CMenuRow& row, std::ostream* os) {
 }
 
 const CMenuRow MENU_ROWS[] = {
-    {57600, "&Создать\tCtrl+N", "Создает новый документ", "Создать"},
-    {57601, "&Открыть..\tCtrl+O", "Открывает уже существующий документ", "Открыть"},
-    {57603, "&Сохранить\tCtrl+S", "Сохраняет активный документ", "Сохранить"},
-    {57604, "Сохранить &как...", "Сохраняет активный документ с новым именем", "Сохранить как"},
-    {57607, "&Печать...\tCtrl+P", "Выводит активный документ на печать", "Печать"},
-    {57609, "П&редварительный просмотр", "Отображает полные страницы", "Предварительный просмотр"},
-    {57606, "&Настройка печати...", "Задает принтер и параметры печати", "Настройка печати"},
-    {57616, "Последние файлы", "Open this document", ""},
-    {57665, "Вы&ход", "Выход из программы", "Выход"},
-    {32771, "Задание &функций...\tCtrl+F", "Показывает диалоговое окно Задание функций", "Задание функций"},
-    {32776, "&Интеграл", "Выводит интеграл активной функции", "Интеграл"},
-    {32781, "П&лощадь", "Выводит площадь активной функции", "Площадь"},
-    {32773, "&Параметры...\tCtrl+R", "Показывает диалоговое окно Параметры", "Параметры"},
-    {32783, "В&се", "Устанавливает показывать один или несколько графиков", "Все графики"},
-    {32784, "&Один", "Устанавливает показывать один или несколько графиков", "Один график"},
-    {32785, "П&редыдущий", "Переход к предыдущему графику", "Предыдущий"},
-    {32786, "С&ледующий", "Переход к следующему графику", "Следующий"},
-    {59392, "&Панель инструментов", "Показывает или скрывает панель инструментов",
+    {ID_FILE_NEW, "&Создать\tCtrl+N", "Создает новый документ", "Создать"},
+    {ID_FILE_OPEN, "&Открыть..\tCtrl+O", "Открывает уже существующий документ", "Открыть"},
+    {ID_FILE_SAVE, "&Сохранить\tCtrl+S", "Сохраняет активный документ", "Сохранить"},
+    {ID_FILE_SAVE_AS, "Сохранить &как...", "Сохраняет активный документ с новым именем", "Сохранить как"},
+    {ID_FILE_PRINT, "&Печать...\tCtrl+P", "Выводит активный документ на печать", "Печать"},
+    {ID_FILE_PRINT_PREVIEW, "П&редварительный просмотр", "Отображает полные страницы", "Предварительный просмотр"},
+    {ID_FILE_PRINT_SETUP, "&Настройка печати...", "Задает принтер и параметры печати", "Настройка печати"},
+    {ID_FILE_MRU_FILE1, "Последние файлы", "Open this document", ""},
+    {ID_APP_EXIT, "Вы&ход", "Выход из программы", "Выход"},
+    {ID_FUNCTIONS, "Задание &функций...\tCtrl+F", "Показывает диалоговое окно Задание функций", "Задание функций"},
+    {ID_INTEGRAL, "&Интеграл", "Выводит интеграл активной функции", "Интеграл"},
+    {ID_AREA, "П&лощадь", "Выводит площадь активной функции", "Площадь"},
+    {ID_PARAMETERS, "&Параметры...\tCtrl+R", "Показывает диалоговое окно Параметры", "Параметры"},
+    {ID_VIEW_ALL, "В&се", "Устанавливает показывать один или несколько графиков", "Все графики"},
+    {ID_VIEW_ONE, "&Один", "Устанавливает показывать один или несколько графиков", "Один график"},
+    {ID_PREV_GRAPH, "П&редыдущий", "Переход к предыдущему графику", "Предыдущий"},
+    {ID_NEXT_GRAPH, "С&ледующий", "Переход к следующему графику", "Следующий"},
+    {ID_VIEW_TOOLBAR, "&Панель инструментов", "Показывает или скрывает панель инструментов",
      "Переключение панели инструментов"},
-    {59393, "&Строка состояния", "", "Переключение строки состояния"},
-    {32774, "Пере&двигать график", "", ""},
-    {57670, "Справка on&line\tCtrl+L", "Kurvex Online Help", "Help"},
-    {32775, "Об&новления...\tCtrl+U", "Домашняя страница программы", "Обновления"},
-    {57664, "&О программе", "Отображает информацию о программе, номер версии и авторские права",
+    {ID_VIEW_STATUS_BAR, "&Строка состояния", "", "Переключение строки состояния"},
+    {ID_MOVE_GRAPH, "Пере&двигать график", "", ""},
+    {ID_HELP_ONLINE, "Справка on&line\tCtrl+L", "Kurvex Online Help", "Help"},
+    {ID_UPDATES, "Об&новления...\tCtrl+U", "Домашняя страница программы", "Обновления"},
+    {ID_APP_ABOUT, "&О программе", "Отображает информацию о программе, номер версии и авторские права",
      "О программе"},
-    {57669, "Help", "Display help for clicked on buttons, menus and windows", "Help"},
+    {ID_CONTEXT_HELP, "Help", "Display help for clicked on buttons, menus and windows", "Help"},
     // The program's own.
-    {ID_FILE_EXPORT_PICTURE, "&Экспорт рисунка...", "Сохраняет рисунок листа в файл PNG, SVG или PDF",
+    {ID_FILE_EXPORT_PICTURE, "&Экспорт рисунка...", "Сохраняет рисунок листа в файл: PNG, JPEG, BMP, SVG, PDF и другие",
      "Экспорт рисунка"},
     {ID_EDIT_UNDO, "&Отменить\tCtrl+Z", "Отменяет последнее изменение", "Отменить"},
     {ID_EDIT_REDO, "&Повторить\tCtrl+Y", "Повторяет отменённое изменение", "Повторить"},
@@ -141,16 +138,16 @@ TEST_F(MainMenu, HasItsFourPopupsWithTheirItemsInOrder) {
     EXPECT_EQ(Text(popups[4]->text()), "&Справка");
     Frame().UpdateCommands();
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(0).actions()),
-              (std::vector<int>{57600, 57601, 57603, 57604, ID_FILE_EXPORT_PICTURE, 0, 57607, 57609, 57606, 0, 57616,
-                                0, 57665}));
+              (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_PICTURE, ID_SEPARATOR, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FILE1,
+                                ID_SEPARATOR, ID_APP_EXIT}));
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(1).actions()),
-              (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_COPY_PICTURE}));
-    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(2).actions()), (std::vector<int>{32771, 32776, 32781, 32773}));
+              (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID_EDIT_COPY_PICTURE}));
+    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(2).actions()), (std::vector<int>{ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS}));
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(3).actions()),
-              (std::vector<int>{32783, 32784, 0, 32785, 32786, 0, 59392, 59393, 32774, ID_VIEW_SMOOTH}));
-    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(4).actions()), (std::vector<int>{57670, 0, 32775, 57664}));
+              (std::vector<int>{ID_VIEW_ALL, ID_VIEW_ONE, ID_SEPARATOR, ID_PREV_GRAPH, ID_NEXT_GRAPH, ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH}));
+    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(4).actions()), (std::vector<int>{ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT}));
     // The recent files' placeholder is grey while the list is empty.
-    EXPECT_FALSE(Action(57616).isEnabled());
+    EXPECT_FALSE(Action(ID_FILE_MRU_FILE1).isEnabled());
 }
 
 TEST_F(MainMenu, ToolbarsCarryTheirButtonsInOrderAndTheScaleBarIsTheThirdBand) {
@@ -158,9 +155,9 @@ TEST_F(MainMenu, ToolbarsCarryTheirButtonsInOrderAndTheScaleBarIsTheThirdBand) {
     EXPECT_EQ(Text(Frame().ToolBar().windowTitle()), "Toolbar");
     EXPECT_EQ(Text(Frame().FunctionBar().windowTitle()), "Function");
     EXPECT_EQ(IdsOf(Frame().ToolBar().actions()),
-              (std::vector<int>{57600, 57601, 57603, 0, 57607, 0, 57669, 57664, 32775}));
+              (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_CONTEXT_HELP, ID_APP_ABOUT, ID_UPDATES}));
     EXPECT_EQ(IdsOf(Frame().FunctionBar().actions()),
-              (std::vector<int>{32771, 0, 32783, 32784, 32785, 32786, 0, 32773, 32776, 32781}));
+              (std::vector<int>{ID_FUNCTIONS, ID_SEPARATOR, ID_VIEW_ALL, ID_VIEW_ONE, ID_PREV_GRAPH, ID_NEXT_GRAPH, ID_SEPARATOR, ID_PARAMETERS, ID_INTEGRAL, ID_AREA}));
     // Every button has its picture.
     for (const QToolBar* pBar : {&Frame().ToolBar(), &Frame().FunctionBar()}) {
         for (const QAction* pAction : pBar->actions()) {
@@ -207,18 +204,18 @@ TEST_P(CommandStates, MenusAndButtonsFollowTheDocument) {
     Doc().m_bShowAll = row.bShowAll;
     Doc().m_nCurrent = row.nCurrent;
     Doc().UpdateAllViews({CDocumentChange::DISPLAY});
-    EXPECT_EQ(Action(32785).isEnabled(), row.bPrev);
-    EXPECT_EQ(Action(32786).isEnabled(), row.bNext);
-    EXPECT_EQ(Action(32776).isEnabled(), row.bIntegral);
-    EXPECT_EQ(Action(32781).isEnabled(), row.bArea);
-    EXPECT_EQ(Action(32783).isChecked(), row.bAll);
-    EXPECT_EQ(Action(32784).isChecked(), row.bOne);
+    EXPECT_EQ(Action(ID_PREV_GRAPH).isEnabled(), row.bPrev);
+    EXPECT_EQ(Action(ID_NEXT_GRAPH).isEnabled(), row.bNext);
+    EXPECT_EQ(Action(ID_INTEGRAL).isEnabled(), row.bIntegral);
+    EXPECT_EQ(Action(ID_AREA).isEnabled(), row.bArea);
+    EXPECT_EQ(Action(ID_VIEW_ALL).isChecked(), row.bAll);
+    EXPECT_EQ(Action(ID_VIEW_ONE).isChecked(), row.bOne);
     for (const int nId :
-         {57600, 57601, 57603, 57604, 32771, 32773, 32783, 32784, 32774, 57670, 32775, 57664}) {
+         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FUNCTIONS, ID_PARAMETERS, ID_VIEW_ALL, ID_VIEW_ONE, ID_MOVE_GRAPH, ID_HELP_ONLINE, ID_UPDATES, ID_APP_ABOUT}) {
         EXPECT_TRUE(Action(nId).isEnabled()) << nId;
     }
     // A toolbar button is the same action: it shows the same state.
-    const auto* pButton = qobject_cast<QToolButton*>(Frame().FunctionBar().widgetForAction(&Action(32786)));
+    const auto* pButton = qobject_cast<QToolButton*>(Frame().FunctionBar().widgetForAction(&Action(ID_NEXT_GRAPH)));
     ASSERT_NE(pButton, nullptr);
     EXPECT_EQ(pButton->isEnabled(), row.bNext);
 }
@@ -286,11 +283,11 @@ void PrintTo(const CKeyCase& row, std::ostream* os) {
 }
 
 const CKeyCase KEY_CASES[] = {
-    {"CtrlF", Qt::CTRL | Qt::Key_F, 32771},     {"CtrlL", Qt::CTRL | Qt::Key_L, 57670},
-    {"CtrlN", Qt::CTRL | Qt::Key_N, 57600},     {"CtrlO", Qt::CTRL | Qt::Key_O, 57601},
-    {"CtrlP", Qt::CTRL | Qt::Key_P, 57607},     {"CtrlR", Qt::CTRL | Qt::Key_R, 32773},
-    {"CtrlS", Qt::CTRL | Qt::Key_S, 57603},     {"CtrlU", Qt::CTRL | Qt::Key_U, 32775},
-    {"F1", Qt::Key_F1 | Qt::NoModifier, 57670}, {"ShiftF1", Qt::SHIFT | Qt::Key_F1, 57669},
+    {"CtrlF", Qt::CTRL | Qt::Key_F, ID_FUNCTIONS},     {"CtrlL", Qt::CTRL | Qt::Key_L, ID_HELP_ONLINE},
+    {"CtrlN", Qt::CTRL | Qt::Key_N, ID_FILE_NEW},     {"CtrlO", Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
+    {"CtrlP", Qt::CTRL | Qt::Key_P, ID_FILE_PRINT},     {"CtrlR", Qt::CTRL | Qt::Key_R, ID_PARAMETERS},
+    {"CtrlS", Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},     {"CtrlU", Qt::CTRL | Qt::Key_U, ID_UPDATES},
+    {"F1", Qt::Key_F1 | Qt::NoModifier, ID_HELP_ONLINE}, {"ShiftF1", Qt::SHIFT | Qt::Key_F1, ID_CONTEXT_HELP},
     // The program's own: undo, redo, copy and the keyboard's zoom.
     {"CtrlZ", Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO}, {"CtrlY", Qt::CTRL | Qt::Key_Y, ID_EDIT_REDO},
     {"CtrlShiftZ", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, ID_EDIT_REDO}, {"CtrlC", Qt::CTRL | Qt::Key_C, ID_EDIT_COPY_PICTURE},
@@ -635,6 +632,28 @@ TEST_F(MainMenu, AFileNameWithTheMarksPlaceholderIsShownAsItIs) {
     EXPECT_EQ(Text(Frame().windowHandle()->title()), "odd[*]name.kvx - Kurvex");
     Frame().ScaleBar().Slider().setValue(60);
     EXPECT_EQ(Text(Frame().windowHandle()->title()), "odd[*]name.kvx* - Kurvex");
+}
+
+}  // namespace
+
+namespace {
+
+// The rows write each shortcut once: the menu's "\t" column is the first key's name.
+TEST_F(MainMenu, TheShortcutColumnComesFromTheKeys) {
+    ASSERT_TRUE(Start());
+    for (const CCommand& row : Frame().Commands().Commands()) {
+        SCOPED_TRACE(row.m_nId);
+        EXPECT_EQ(QString::fromUtf8(row.m_pszText).indexOf(QLatin1Char('\t')), -1);
+        const QString text = Action(row.m_nId).text();
+        if (row.m_bKeyInText && !row.m_aKeys.isEmpty()) {
+            EXPECT_TRUE(text.endsWith(QLatin1Char('\t') + row.m_aKeys.first().toString(QKeySequence::PortableText)))
+                << Text(text);
+        } else {
+            EXPECT_EQ(text.indexOf(QLatin1Char('\t')), -1) << Text(text);
+        }
+    }
+    EXPECT_EQ(Text(Action(ID_EDIT_REDO).text()), "&Повторить\tCtrl+Y");
+    EXPECT_EQ(Text(Action(ID_CONTEXT_HELP).text()), "Help");
 }
 
 }  // namespace

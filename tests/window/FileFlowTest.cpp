@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QUrl>
 
+#include "QtTestText.h"
 #include "DocumentBytes.h"
 #include "WindowFixture.h"
 #include "platform/CollectingMessageSink.h"
@@ -25,10 +26,6 @@
 #include "window/ScaleBar.h"
 
 namespace {
-
-std::string Text(const QString& text) {
-    return text.toStdString();
-}
 
 // Drops files on the window as a file manager does.
 void DropFiles(QWidget& window, const QStringList& files) {

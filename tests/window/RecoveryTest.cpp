@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "QtTestText.h"
 #include "CommandRunner.h"
 #include "WindowFixture.h"
 #include "app/WindowApp.h"
@@ -29,10 +30,6 @@
 #include "window/RecoveryKeeper.h"
 
 namespace {
-
-std::string Text(const QString& text) {
-    return text.toStdString();
-}
 
 class Recovery : public WindowTest {
 protected:

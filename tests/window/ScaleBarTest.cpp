@@ -8,16 +8,13 @@
 #include <QSlider>
 #include <QTest>
 
+#include "QtTestText.h"
 #include "WindowFixture.h"
 #include "document/ScaleBarState.h"
 #include "window/MainFrame.h"
 #include "window/ScaleBar.h"
 
 namespace {
-
-std::string Text(const QString& text) {
-    return text.toStdString();
-}
 
 using ScaleBar = WindowTest;
 

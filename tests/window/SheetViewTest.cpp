@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "PaintCounter.h"
+#include "QtTestText.h"
 #include "SheetEvents.h"
 #include "WindowFixture.h"
 #include "platform/CollectingMessageSink.h"
@@ -28,10 +29,6 @@
 #include "window/WindowTools.h"
 
 namespace {
-
-std::string Text(const QString& text) {
-    return text.toStdString();
-}
 
 // Counts the paints a widget receives.
 using SheetDrag = WindowTest;
