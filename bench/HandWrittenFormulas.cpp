@@ -42,7 +42,8 @@ void Polynomial(const double* xs, std::size_t count, double* out) {
 }  // namespace
 
 #ifdef KURVEX_NATIVE_FORMULAS
-const HandWrittenFormula NATIVE_FORMULAS[5] = {Square, SinCosPlusSquare, Trigonometric, RootTimesLog, Polynomial};
+const HandWrittenFormula NATIVE_FORMULAS[5] = {Square, SinCosPlusSquare, Trigonometric, RootTimesLog,
+                                               Polynomial};
 #else
 const HandWrittenFormula HAND_WRITTEN_FORMULAS[5] = {Square, SinCosPlusSquare, Trigonometric, RootTimesLog,
                                                      Polynomial};

@@ -81,4 +81,76 @@ BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_First, 5, 10'000, Redraw::First)
     ->UseRealTime();
 BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
 
+// Documents that ask for more than one drawing may take: the polar r = sin(4a) from 0 to 1e9 by
+// 0.01 (a 16.7-million-point line winding over the same pixels) and sin(x)*x from -1e6 to 1e6 by
+// 0.0001 (the budget spent far off the sheet). Their first drawing, a wheel notch and a drag, smoothed
+// as the window draws by default; each redraw's wall time.
+CKurvexDoc OverBudget(bool bPolar) {
+    CKurvexDoc doc;
+    doc.OnNewDocument();
+    CGraph graph;
+    if (bPolar) {
+        graph.m_nKind = GK_POLAR;
+        graph.m_strExprR = "sin(4a)";
+        graph.m_dStart = 0.0;
+        graph.m_dEnd = 1e9;
+        graph.m_dStep = 0.01;
+    } else {
+        graph.m_strExpr = "sin(x)*x";
+        graph.m_dStart = -1e6;
+        graph.m_dEnd = 1e6;
+        graph.m_dStep = 0.0001;
+    }
+    doc.m_graphs.SetAtGrow(0, graph);
+    return doc;
+}
+
+void OverBudgetRedraw(benchmark::State& state, bool bPolar, Redraw redraw) {
+    CKurvexDoc doc = OverBudget(bPolar);
+    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    CSheetDrawing drawing;
+    CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc, true);
+    std::int64_t iteration = 0;
+    for (auto _ : state) {
+        if (redraw == Redraw::First) {
+            CSheetDrawing fresh;
+            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, fresh, doc, true);
+        } else {
+            if (redraw == Redraw::Drag) {
+                doc.m_nOffsetX += (iteration % 2 == 0) ? 3 : -2;
+            } else {
+                doc.m_dZoom = (iteration % 2 == 0) ? 118.92 : 100.0;
+            }
+            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc, true);
+        }
+        ++iteration;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK_CAPTURE(OverBudgetRedraw, PolarSin4aTo1e9_First, true, Redraw::First)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(OverBudgetRedraw, PolarSin4aTo1e9_Zoom, true, Redraw::Zoom)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(OverBudgetRedraw, PolarSin4aTo1e9_Drag, true, Redraw::Drag)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(OverBudgetRedraw, SinXTimesXOverTwoMillion_First, false, Redraw::First)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(OverBudgetRedraw, SinXTimesXOverTwoMillion_Zoom, false, Redraw::Zoom)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(OverBudgetRedraw, SinXTimesXOverTwoMillion_Drag, false, Redraw::Drag)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
 }  // namespace

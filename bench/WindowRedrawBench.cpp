@@ -129,8 +129,10 @@ void Aliased(benchmark::State& state, void (*run)(benchmark::State&, int, int), 
 BENCHMARK_CAPTURE(Aliased, WheelZoom_TenGraphsOf100k, WheelZoom, 10, 100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Aliased, Drag_TenGraphsOf100k, Drag, 10, 100'000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(WheelZoom, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Drag, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WheelZoom, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(WheelZoom, TenGraphsOf1M, 10, 1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Drag, TenGraphsOf100k, 10, 100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Drag, TenGraphsOf1M, 10, 1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(WheelZoom, FiveGraphsOf10k, 5, 10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Drag, FiveGraphsOf10k, 5, 10'000)->Unit(benchmark::kMillisecond);
 

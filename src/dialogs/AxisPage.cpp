@@ -3,14 +3,15 @@
 #include <QCheckBox>
 #include <QGridLayout>
 
+#include "platform/qt/ControlName.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 
 namespace {
 
-QCheckBox* NewCheckBox(const char* pszId, const QString& strText, QWidget* pParent) {
+QCheckBox* NewCheckBox(const char* pszName, const char* pszId, const QString& strText, QWidget* pParent) {
     auto* pBox = new QCheckBox(strText, pParent);
-    pBox->setObjectName(QString::fromLatin1(pszId));
+    NameControl(*pBox, pszName, pszId);
     pBox->setAccessibleName(strText);
     SetTemplateSize(pBox, 43, 15);
     return pBox;
@@ -20,10 +21,10 @@ QCheckBox* NewCheckBox(const char* pszId, const QString& strText, QWidget* pPare
 
 CAxisPage::CAxisPage(CPrompter& prompter, CSheetOptions& options)
     : CPropertyPage(prompter, QStringLiteral("Оси")), m_options(options) {
-    setObjectName(QStringLiteral("104"));
-    m_wndAxes = NewCheckBox("1007", QStringLiteral("Оси"), this);
-    m_wndScale = NewCheckBox("1006", QStringLiteral("Масштаб"), this);
-    m_wndRuler = NewCheckBox("1017", QStringLiteral("Линейка"), this);
+    NameControl(*this, "axisPage", "104");
+    m_wndAxes = NewCheckBox("axesCheck", "1007", QStringLiteral("Оси"), this);
+    m_wndScale = NewCheckBox("scaleCheck", "1006", QStringLiteral("Масштаб"), this);
+    m_wndRuler = NewCheckBox("rulerCheck", "1017", QStringLiteral("Линейка"), this);
     auto* pGrid = new QGridLayout(this);
     const QSize margin = DialogUnitsToPixels(this, 13, 16);
     pGrid->setContentsMargins(margin.width(), margin.height(), margin.width(), margin.height());

@@ -2,10 +2,11 @@
 
 #include <QPainter>
 
+#include "platform/qt/ControlName.h"
 #include "platform/qt/Prompter.h"
 
 CColorSwatch::CColorSwatch(QWidget* pParent) : QWidget(pParent) {
-    setObjectName(QStringLiteral("1055"));
+    NameControl(*this, "colorSwatch", "1055");
 }
 
 QColor CColorSwatch::ToQColor(RgbColor color) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 
+#include "platform/qt/ControlName.h"
 #include "dialogs/FormulaText.h"
 
 CFormulaDlg::CFormulaDlg(CPrompter& prompter, QWidget* pParent) : CExchangeDialog(prompter, pParent) {
@@ -31,10 +32,10 @@ void CFormulaDlg::OnInitDialog() {
     }
 }
 
-QLabel* CFormulaDlg::NewText(const char* pszId, const QString& strName, const QString& strText,
+QLabel* CFormulaDlg::NewText(const char* pszName, const char* pszId, const QString& strName, const QString& strText,
                              Qt::Alignment alignment) {
     auto* pLabel = new CFormulaText(strText, this);
-    pLabel->setObjectName(QString::fromLatin1(pszId));
+    NameControl(*pLabel, pszName, pszId);
     // No accessible name: a screen reader hears the value or limit itself, as it is shown, and
     // what it is as the description.
     pLabel->setAccessibleDescription(strName);

@@ -1,22 +1,37 @@
 #include "dialogs/FunctionsDlg.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/GraphDlg.h"
+#include "platform/qt/ControlName.h"
 #include "platform/NumberText.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 
 namespace {
 
-QPushButton* NewButton(const char* pszId, const QString& strText, QWidget* pParent) {
+// The colour sample before a line: a small square of the graph's colour in a grey frame.
+QIcon ColorSample(RgbColor crColor, int nSize) {
+    QPixmap sample(nSize, nSize);
+    sample.fill(QColor(static_cast<int>(RedOf(crColor)), static_cast<int>(GreenOf(crColor)),
+                       static_cast<int>(BlueOf(crColor))));
+    QPainter painter(&sample);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, nSize - 1, nSize - 1);
+    return QIcon(sample);
+}
+
+QPushButton* NewButton(const char* pszName, const char* pszId, const QString& strText, QWidget* pParent) {
     auto* pButton = new QPushButton(strText, pParent);
-    pButton->setObjectName(QString::fromLatin1(pszId));
+    NameControl(*pButton, pszName, pszId);
     pButton->setAccessibleName(strText);
     pButton->setAutoDefault(false);
     SetTemplateSize(pButton, 50, 14);
@@ -32,13 +47,13 @@ std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
 
 CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int nSel, QWidget* pParent)
     : CExchangeDialog(prompter, pParent), m_nSel(nSel), m_aGraphs(graphs) {
-    setObjectName(QStringLiteral("102"));
+    NameControl(*this, "functionsDialog", "102");
     setWindowTitle(QStringLiteral("Задание функций"));
-    auto* pOk = NewButton("1", QStringLiteral("OK"), this);
+    auto* pOk = NewButton("okButton", "1", QStringLiteral("OK"), this);
     pOk->setDefault(true);
-    auto* pCancel = NewButton("2", QStringLiteral("Отмена"), this);
+    auto* pCancel = NewButton("cancelButton", "2", QStringLiteral("Отмена"), this);
     m_wndList = new QListWidget(this);
-    m_wndList->setObjectName(QStringLiteral("1025"));
+    NameControl(*m_wndList, "graphList", "1025");
     m_wndList->setAccessibleName(QStringLiteral("Графики"));
     m_wndList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_wndList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -46,9 +61,9 @@ CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int
     m_wndList->setTextElideMode(Qt::ElideNone);
     m_wndList->setSortingEnabled(false);
     SetTemplateSize(m_wndList, 220, 85);
-    auto* pAdd = NewButton("1029", QStringLiteral("Добавить..."), this);
-    auto* pDelete = NewButton("1030", QStringLiteral("Удалить"), this);
-    auto* pChange = NewButton("1031", QStringLiteral("Изменить..."), this);
+    auto* pAdd = NewButton("addButton", "1029", QStringLiteral("Добавить..."), this);
+    auto* pDelete = NewButton("deleteButton", "1030", QStringLiteral("Удалить"), this);
+    auto* pChange = NewButton("changeButton", "1031", QStringLiteral("Изменить..."), this);
 
     // The list on the left; OK at the top of the buttons, then Add, Delete and Change, Cancel at the
     // bottom.
@@ -74,6 +89,9 @@ CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int
     connect(pAdd, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(pChange, &QPushButton::clicked, this, [this] { OnChange(); });
     connect(pDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+    // A double-click or Enter on a line changes its graph, Delete deletes it.
+    connect(m_wndList, &QListWidget::itemDoubleClicked, this, [this] { OnChange(); });
+    m_wndList->installEventFilter(this);
 }
 
 QString CFunctionsDlg::LineText(const CGraph& graph) {
@@ -101,7 +119,7 @@ void CFunctionsDlg::DoDataExchange(CDataExchange& dx) {
 void CFunctionsDlg::OnInitDialog() {
     UpdateData(false);
     FillList();
-    findChild<QPushButton*>(QStringLiteral("1"))->setFocus(Qt::OtherFocusReason);
+    findChild<QPushButton*>(QStringLiteral("okButton"))->setFocus(Qt::OtherFocusReason);
 }
 
 int CFunctionsDlg::CurrentSelection() const {
@@ -121,7 +139,10 @@ void CFunctionsDlg::SelectLine(int nLine) {
 void CFunctionsDlg::FillList() {
     m_wndList->clear();
     for (std::int32_t i = 0; i < m_aGraphs.GetSize(); ++i) {
-        m_wndList->addItem(LineText(m_aGraphs.GetAt(i)));
+        auto* pItem = new QListWidgetItem(LineText(m_aGraphs.GetAt(i)), m_wndList);
+        pItem->setIcon(ColorSample(m_aGraphs.GetAt(i).m_crColor, m_wndList->iconSize().isValid()
+                                                                     ? m_wndList->iconSize().height()
+                                                                     : m_wndList->fontMetrics().height()));
     }
     SelectLine(m_nSel);
 }
@@ -161,6 +182,27 @@ void CFunctionsDlg::OnDelete() {
     }
     m_aGraphs.RemoveAt(nSel);
     FillList();  // selects line m_nSel, the line that moved up into the deleted one's place
+}
+
+bool CFunctionsDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_wndList && pEvent->type() == QEvent::KeyPress) {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->modifiers() == Qt::NoModifier || pKey->modifiers() == Qt::KeypadModifier) {
+            switch (pKey->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    // Not the default button's OK: Enter on a line is its Change.
+                    OnChange();
+                    return true;
+                case Qt::Key_Delete:
+                    OnDelete();
+                    return true;
+                default:
+                    break;
+            }
+        }
+    }
+    return CExchangeDialog::eventFilter(pWatched, pEvent);
 }
 
 void CFunctionsDlg::accept() {

@@ -12,7 +12,8 @@ class QListWidget;
 class QPushButton;
 
 // "Задание функций": the list of graphs, one line each, with Add, Change and Delete through the
-// graph editor. It takes the graphs and the selected line and, after Accepted, gives both back
+// graph editor (a double-click or Enter on a line changes it, Delete deletes it; each line begins
+// with a sample of its graph's colour). It takes the graphs and the selected line and, after Accepted, gives both back
 // (Graphs(), Selection()); everything happens on its own copy, so Cancel leaves the caller's as it
 // was.
 class CFunctionsDlg : public CExchangeDialog {
@@ -34,6 +35,7 @@ protected:
     void DoDataExchange(CDataExchange& dx) override;
     void OnInitDialog() override;
     void accept() override;  // OnOK
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void OnAdd();

@@ -19,6 +19,7 @@
 #include "dialogs/SpinButtons.h"
 #include "engine/Checker.h"
 #include "engine/Evaluator.h"
+#include "platform/qt/ControlName.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberText.h"
 #include "platform/qt/PromptMessageSink.h"
@@ -32,9 +33,9 @@ constexpr RgbColor NUMBER_GREEN = MakeRgb(200, 255, 112);
 constexpr RgbColor SMALL_ORANGE = MakeRgb(255, 200, 112);
 constexpr RgbColor KIND_CYAN = MakeRgb(200, 255, 255);
 
-QLineEdit* NewBox(const char* pszId, const QString& strName, QWidget* pParent, int nWidth) {
+QLineEdit* NewBox(const char* pszName, const char* pszId, const QString& strName, QWidget* pParent, int nWidth) {
     auto* pBox = new QLineEdit(pParent);
-    pBox->setObjectName(QString::fromLatin1(pszId));
+    NameControl(*pBox, pszName, pszId);
     pBox->setAccessibleName(strName);
     // A line edit cuts its text at 32767 characters, loaded or pasted, without a word; the checker
     // takes longer expressions and refuses what is too long with a message of its own.
@@ -77,7 +78,7 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     m_strBreak = m_shownBreak.m_strText;
     m_strStep = m_shownStep.m_strText;
 
-    setObjectName(QStringLiteral("139"));
+    NameControl(*this, "graphDialog", "139");
     setWindowTitle(QStringLiteral("Добавление графика"));
 
     m_wndSwatch = new CColorSwatch(this);
@@ -85,43 +86,43 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     SetTemplateSize(m_wndSwatch, 20, 15);
     m_wndSwatch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_wndKind = new QComboBox(this);
-    m_wndKind->setObjectName(QStringLiteral("1018"));
+    NameControl(*m_wndKind, "kindCombo", "1018");
     m_wndKind->setAccessibleName(QStringLiteral("Способ задания:"));
     m_wndKind->addItems(
         {QStringLiteral("Явно"), QStringLiteral("Параметрически"), QStringLiteral("В полярных координатах")});
     SetTemplateSize(m_wndKind, 98, 12);
-    m_wndFirst = NewBox("1000", QStringLiteral("Выражение:"), this, 110);
-    m_wndSecond = NewBox("1001", QStringLiteral("Второе выражение"), this, 110);
-    m_wndStart = NewBox("1004", QStringLiteral("Начальное значение:"), this, 52);
-    m_wndEnd = NewBox("1045", QStringLiteral("Конечное значение:"), this, 52);
-    m_wndBreak = NewBox("1049", QStringLiteral("Точки разрыва"), this, 52);
-    m_wndStep = NewBox("1050", QStringLiteral("Точность"), this, 52);
-    m_wndWidth = NewBox("1051", QStringLiteral("Толщина"), this, 18);
+    m_wndFirst = NewBox("expressionEdit", "1000", QStringLiteral("Выражение:"), this, 110);
+    m_wndSecond = NewBox("secondExpressionEdit", "1001", QStringLiteral("Второе выражение"), this, 110);
+    m_wndStart = NewBox("startEdit", "1004", QStringLiteral("Начальное значение:"), this, 52);
+    m_wndEnd = NewBox("endEdit", "1045", QStringLiteral("Конечное значение:"), this, 52);
+    m_wndBreak = NewBox("breakEdit", "1049", QStringLiteral("Точки разрыва"), this, 52);
+    m_wndStep = NewBox("stepEdit", "1050", QStringLiteral("Точность"), this, 52);
+    m_wndWidth = NewBox("thicknessEdit", "1051", QStringLiteral("Толщина"), this, 18);
     m_wndWidth->setMaximumWidth(DialogUnitsToPixels(this, 29, 0).width());
     m_wndSpin = new CSpinButtons(m_wndWidth, this);
     m_wndColor = new QPushButton(QStringLiteral("Изменить..."), this);
-    m_wndColor->setObjectName(QStringLiteral("1052"));
+    NameControl(*m_wndColor, "colorButton", "1052");
     m_wndColor->setAccessibleName(QStringLiteral("Цвет графика: изменить"));
     m_wndColor->setAutoDefault(false);
     m_wndOk = new QPushButton(QStringLiteral("OK"), this);
-    m_wndOk->setObjectName(QStringLiteral("1"));
+    NameControl(*m_wndOk, "okButton", "1");
     m_wndOk->setAccessibleName(QStringLiteral("OK"));
     m_wndOk->setDefault(true);
     m_wndCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    m_wndCancel->setObjectName(QStringLiteral("2"));
+    NameControl(*m_wndCancel, "cancelButton", "2");
     m_wndCancel->setAccessibleName(QStringLiteral("Отмена"));
     m_wndCancel->setAutoDefault(false);
     SetTemplateSize(m_wndColor, 48, 14);
     SetTemplateSize(m_wndOk, 50, 14);
     SetTemplateSize(m_wndCancel, 50, 14);
     m_wndFirstLabel = NewLabel(QString(), this, m_wndFirst);
-    m_wndFirstLabel->setObjectName(QStringLiteral("1048"));
+    NameControl(*m_wndFirstLabel, "expressionLabel", "1048");
     m_wndSecondLabel = NewLabel(QString(), this, m_wndSecond);
-    m_wndSecondLabel->setObjectName(QStringLiteral("1053"));
+    NameControl(*m_wndSecondLabel, "secondExpressionLabel", "1053");
     for (QLabel* pLabel : {m_wndFirstLabel, m_wndSecondLabel}) {
         SetTemplateSize(pLabel, 13, 10);
     }
-    m_wndVariable = NewBox("1054", QStringLiteral("Переменная"), this, 12);
+    m_wndVariable = NewBox("variableEdit", "1054", QStringLiteral("Переменная"), this, 12);
     // Room for one letter (and the box's frame), no more.
     m_wndVariable->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 3);
     m_wndVariable->setAlignment(Qt::AlignCenter);
@@ -246,7 +247,7 @@ void CGraphDlg::ApplyControlColors() {
                               static_cast<QWidget*>(m_wndEnd), static_cast<QWidget*>(m_wndBreak),
                               static_cast<QWidget*>(m_wndStep), static_cast<QWidget*>(m_wndWidth),
                               static_cast<QWidget*>(m_wndVariable)}) {
-        SetControlBackground(pControl, ControlBackground(pControl->objectName()));
+        SetControlBackground(pControl, ControlBackground(ControlIdOf(*pControl)));
     }
 }
 

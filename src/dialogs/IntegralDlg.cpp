@@ -3,18 +3,19 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "platform/qt/ControlName.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/IntegralSign.h"
 
 CIntegralDlg::CIntegralDlg(CPrompter& prompter, QWidget* pParent) : CFormulaDlg(prompter, pParent) {
-    setObjectName(QStringLiteral("131"));
+    NameControl(*this, "integralDialog", "131");
     setWindowTitle(QStringLiteral("Интеграл"));
     auto* pSign = new CIntegralSign(this);
-    m_wndIntegrand = NewText("1000", QStringLiteral("Интеграл"), QString(), Qt::AlignLeft | Qt::AlignVCenter);
-    m_wndLower = NewText("1011", QStringLiteral("Нижний предел"), QString(), Qt::AlignHCenter | Qt::AlignTop);
+    m_wndIntegrand = NewText("integrandText", "1000", QStringLiteral("Интеграл"), QString(), Qt::AlignLeft | Qt::AlignVCenter);
+    m_wndLower = NewText("lowerLimitText", "1011", QStringLiteral("Нижний предел"), QString(), Qt::AlignHCenter | Qt::AlignTop);
     m_wndUpper =
-        NewText("1012", QStringLiteral("Верхний предел"), QString(), Qt::AlignHCenter | Qt::AlignBottom);
+        NewText("upperLimitText", "1012", QStringLiteral("Верхний предел"), QString(), Qt::AlignHCenter | Qt::AlignBottom);
     SetTemplateSize(m_wndIntegrand, 83, 11);
 
     // Limits below and above the sign, the integrand to its right.

@@ -8,17 +8,18 @@
 #include "dialogs/ControlColors.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
+#include "platform/qt/ControlName.h"
 #include "platform/qt/Prompter.h"
 
 COthersPage::COthersPage(CPrompter& prompter, CSheetOptions& options)
     : CPropertyPage(prompter, QStringLiteral("Остальные")), m_options(options) {
-    setObjectName(QStringLiteral("106"));
+    NameControl(*this, "othersPage", "106");
     m_wndSwatch = new CColorSwatch(this);
     m_wndSwatch->setAccessibleName(QStringLiteral("Цвет фона"));
     SetTemplateSize(m_wndSwatch, 20, 14);
     m_wndSwatch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* pChange = new QPushButton(QStringLiteral("Изменить..."), this);
-    pChange->setObjectName(QStringLiteral("1013"));
+    NameControl(*pChange, "backgroundButton", "1013");
     pChange->setAccessibleName(QStringLiteral("Цвет фона: изменить"));
     pChange->setAutoDefault(false);
     SetTemplateSize(pChange, 50, 14);

@@ -3,24 +3,25 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "platform/qt/ControlName.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/IntegralSign.h"
 
 CPolarIntegralDlg::CPolarIntegralDlg(CPrompter& prompter, QWidget* pParent) : CFormulaDlg(prompter, pParent) {
-    setObjectName(QStringLiteral("141"));
+    NameControl(*this, "polarIntegralDialog", "141");
     setWindowTitle(QStringLiteral("Полярный интеграл"));
     const Qt::Alignment below = Qt::AlignHCenter | Qt::AlignTop;
     const Qt::Alignment above = Qt::AlignHCenter | Qt::AlignBottom;
     const Qt::Alignment beside = Qt::AlignLeft | Qt::AlignVCenter;
     auto* pOuter = new CIntegralSign(this);
-    m_wndLower = NewText("1011", QStringLiteral("Нижний предел угла"), QString(), below);
-    m_wndUpper = NewText("1012", QStringLiteral("Верхний предел угла"), QString(), above);
+    m_wndLower = NewText("lowerAngleText", "1011", QStringLiteral("Нижний предел угла"), QString(), below);
+    m_wndUpper = NewText("upperAngleText", "1012", QStringLiteral("Верхний предел угла"), QString(), above);
     auto* pInner = new CIntegralSign(this);
-    m_wndRLower = NewText("1013", QStringLiteral("Нижний предел радиуса"), QStringLiteral("0"), below);
-    m_wndRUpper = NewText("1014", QStringLiteral("Верхний предел радиуса"), QString(), above);
-    m_wndDiff = NewText("1054", QStringLiteral("Дифференциал угла"), QStringLiteral("d"), beside);
-    m_wndResult = NewText("1061", QStringLiteral("Интеграл"), QStringLiteral("rdr="), beside);
+    m_wndRLower = NewText("lowerRadiusText", "1013", QStringLiteral("Нижний предел радиуса"), QStringLiteral("0"), below);
+    m_wndRUpper = NewText("upperRadiusText", "1014", QStringLiteral("Верхний предел радиуса"), QString(), above);
+    m_wndDiff = NewText("angleDifferentialText", "1054", QStringLiteral("Дифференциал угла"), QStringLiteral("d"), beside);
+    m_wndResult = NewText("integralText", "1061", QStringLiteral("Интеграл"), QStringLiteral("rdr="), beside);
     SetTemplateSize(m_wndResult, 95, 14);
 
     // The outer sign with its limits, the angle's differential, the inner sign with its limits, the

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/qt/ControlName.h"
 #include "dialogs/PropertyPage.h"
 
 CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QDialog(pParent) {
@@ -19,14 +20,15 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QD
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     const struct {
         QDialogButtonBox::StandardButton nButton;
+        const char* pszName;
         const char* pszId;
         QString strText;
-    } aButtons[] = {{QDialogButtonBox::Ok, "1", QStringLiteral("OK")},
-                    {QDialogButtonBox::Cancel, "2", QStringLiteral("Отмена")},
-                    {QDialogButtonBox::Apply, "12321", QStringLiteral("Применить")}};
+    } aButtons[] = {{QDialogButtonBox::Ok, "okButton", "1", QStringLiteral("OK")},
+                    {QDialogButtonBox::Cancel, "cancelButton", "2", QStringLiteral("Отмена")},
+                    {QDialogButtonBox::Apply, "applyButton", "12321", QStringLiteral("Применить")}};
     for (const auto& button : aButtons) {
         QPushButton* pButton = m_wndButtons->button(button.nButton);
-        pButton->setObjectName(QString::fromLatin1(button.pszId));
+        NameControl(*pButton, button.pszName, button.pszId);
         pButton->setText(button.strText);
         pButton->setIcon(QIcon());
         pButton->setAccessibleName(button.strText);

@@ -1,4 +1,5 @@
 #include "dialogs/SpinButtons.h"
+#include "platform/qt/ControlName.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -6,14 +7,14 @@
 #include <QVBoxLayout>
 
 CSpinButtons::CSpinButtons(QLineEdit* pPartner, QWidget* pParent) : QWidget(pParent), m_pPartner(pPartner) {
-    setObjectName(QStringLiteral("1056"));
+    NameControl(*this, "thicknessSpin", "1056");
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
     m_pUp = new QToolButton(this);
     m_pDown = new QToolButton(this);
-    m_pUp->setObjectName(QStringLiteral("1056.up"));
-    m_pDown->setObjectName(QStringLiteral("1056.down"));
+    NameControl(*m_pUp, "thicknessUpButton", "1056.up");
+    NameControl(*m_pDown, "thicknessDownButton", "1056.down");
     m_pUp->setArrowType(Qt::UpArrow);
     m_pDown->setArrowType(Qt::DownArrow);
     for (QToolButton* pButton : {m_pUp, m_pDown}) {

@@ -3,16 +3,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/ControlName.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 
 CUnitsPage::CUnitsPage(CPrompter& prompter, CSheetOptions& options)
     : CPropertyPage(prompter, QStringLiteral("Единицы измерения")), m_options(options) {
-    setObjectName(QStringLiteral("105"));
+    NameControl(*this, "unitsPage", "105");
     m_wndInches = new QRadioButton(QStringLiteral("Дюймы"), this);
-    m_wndInches->setObjectName(QStringLiteral("1004"));
+    NameControl(*m_wndInches, "inchesRadio", "1004");
     m_wndCentimetres = new QRadioButton(QStringLiteral("Сантиметры"), this);
-    m_wndCentimetres->setObjectName(QStringLiteral("1005"));
+    NameControl(*m_wndCentimetres, "centimetresRadio", "1005");
     auto* pLayout = new QVBoxLayout(this);
     const QSize margin = DialogUnitsToPixels(this, 15, 15);
     pLayout->setContentsMargins(margin.width(), margin.height(), margin.width(), margin.height());

@@ -94,7 +94,16 @@ constexpr bool ScalesByMultiplier(std::int32_t row) {
 
 // A sincos whose values differ from sin's and cos's at any of these inputs is not used.
 bool ProbeSincos() {
-    std::vector<double> inputs = {0.0, -0.0, 1e-310, -1e-310, 1e-300, 1.0, -1.0, 1e22, -1e22, 1e300,
+    std::vector<double> inputs = {0.0,
+                                  -0.0,
+                                  1e-310,
+                                  -1e-310,
+                                  1e-300,
+                                  1.0,
+                                  -1.0,
+                                  1e22,
+                                  -1e22,
+                                  1e300,
                                   std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN()};
@@ -107,11 +116,12 @@ bool ProbeSincos() {
     std::uint64_t state = 0x2545f4914f6cdd1dULL;
     for (int i = 0; i < 4096; ++i) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        inputs.push_back(std::bit_cast<double>(state));                             // every magnitude
+        inputs.push_back(std::bit_cast<double>(state));                                // every magnitude
         inputs.push_back(static_cast<double>(state >> 11) * 0x1p-53 * 200.0 - 100.0);  // near the origin
     }
     const auto same = [](double a, double b) {
-        return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        return std::isnan(a) ? std::isnan(b)
+                             : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     };
     for (const double x : inputs) {
         double s = 0.0;
@@ -159,7 +169,8 @@ void CCompiledExpression::Compile() {
                 const std::uint32_t inner = bRight ? node.m_nRight : node.m_nLeft;
                 const auto& g = nodes[inner];
                 if (ScalesByMultiplier(g.m_nKind) && hasVariable[g.m_nRight] &&
-                    nodes[g.m_nLeft].m_nKind == CExpressionTree::NUMBER && nodes[g.m_nLeft].m_dNumber == 1.0) {
+                    nodes[g.m_nLeft].m_nKind == CExpressionTree::NUMBER &&
+                    nodes[g.m_nLeft].m_dNumber == 1.0) {
                     node = {g.m_nKind, bRight ? node.m_nLeft : node.m_nRight, g.m_nRight, 0.0};
                     break;
                 }
@@ -239,7 +250,8 @@ void CCompiledExpression::Compile() {
         }
         const COperand a = dl ? direct[node.m_nLeft] : slot(leftFirst ? step.m_nBase : step.m_nBase + 1);
         const COperand b = dr ? direct[node.m_nRight] : slot(leftFirst ? step.m_nBase + 1 : step.m_nBase);
-        CInstruction instruction{nullptr, a, b, step.m_nBase, 0, step.m_nNode, node.m_nKind, Form::ROW, false};
+        CInstruction instruction{nullptr,      a,         b,    step.m_nBase, 0, step.m_nNode,
+                                 node.m_nKind, Form::ROW, false};
         if (node.m_nKind == OP_POWER && b.m_nKind == COperand::Kind::CONSTANT) {
             instruction.m_nForm = b.m_dConstant == 2.0 ? Form::SQUARE : Form::POWER;
             // the rule holds for every negative base exactly when it holds for -1
@@ -265,7 +277,8 @@ void CCompiledExpression::Compile() {
 template <class Nodes>
 void CCompiledExpression::ShareSincos(const Nodes& nodes) {
     const auto isTrig = [](const CInstruction& instruction) {
-        return instruction.m_nForm == Form::ROW && (instruction.m_nRow == OP_SIN || instruction.m_nRow == OP_COS) &&
+        return instruction.m_nForm == Form::ROW &&
+               (instruction.m_nRow == OP_SIN || instruction.m_nRow == OP_COS) &&
                instruction.m_operandB.m_nKind != COperand::Kind::CONSTANT;
     };
     if (std::none_of(m_aProgram.begin(), m_aProgram.end(), isTrig)) {
@@ -325,12 +338,15 @@ void CCompiledExpression::ChooseKernels() {
                 case Form::SQUARE:
                     return &SquareKernel<CANONICAL>;
                 case Form::POWER:
-                    return fails ? &ConstantPowerKernel<true, CANONICAL> : &ConstantPowerKernel<false, CANONICAL>;
+                    return fails ? &ConstantPowerKernel<true, CANONICAL>
+                                 : &ConstantPowerKernel<false, CANONICAL>;
                 case Form::SINCOS:
                     if (instruction.m_nRow == OP_SIN) {
-                        return sa ? &SincosKernel<true, true, CANONICAL> : &SincosKernel<false, true, CANONICAL>;
+                        return sa ? &SincosKernel<true, true, CANONICAL>
+                                  : &SincosKernel<false, true, CANONICAL>;
                     }
-                    return sa ? &SincosKernel<true, false, CANONICAL> : &SincosKernel<false, false, CANONICAL>;
+                    return sa ? &SincosKernel<true, false, CANONICAL>
+                              : &SincosKernel<false, false, CANONICAL>;
                 case Form::ROW:
                     break;
             }
@@ -357,8 +373,8 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
     const auto good = static_cast<std::uint8_t>(!m_bAlwaysFails);
     if (m_aProgram.empty()) {
         for (std::size_t i = 0; i < count; ++i) {
-            results[i] =
-                rows::CanonicalResult(m_root.m_nKind == COperand::Kind::VARIABLE ? xs[i] : m_root.m_dConstant);
+            results[i] = rows::CanonicalResult(
+                m_root.m_nKind == COperand::Kind::VARIABLE ? xs[i] : m_root.m_dConstant);
         }
         std::fill_n(ok, count, good);
         return;
@@ -383,8 +399,9 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
     for (const CInstruction& instruction : m_aProgram) {
         double* out =
             instruction.m_nOut == RESULT ? results : slots + std::size_t{instruction.m_nOut} * BLOCK;
-        double* second = instruction.m_nForm == Form::SINCOS ? slots + std::size_t{instruction.m_nSecond} * BLOCK
-                                                             : nullptr;
+        double* second = instruction.m_nForm == Form::SINCOS
+                             ? slots + std::size_t{instruction.m_nSecond} * BLOCK
+                             : nullptr;
         instruction.m_pKernel(address(instruction.m_operandA), address(instruction.m_operandB), out, second,
                               failed.data(), count);
     }

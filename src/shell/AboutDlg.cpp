@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/qt/ControlName.h"
 #include "shell/WebHelp.h"
 
 namespace {
@@ -34,11 +35,11 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
     m_pOk = pButtons->addButton(QDialogButtonBox::Ok);
     m_pOk->setText(QStringLiteral("OK"));
     m_pOk->setIcon(QIcon());  // some styles give a standard button a picture; its neighbour has none
-    m_pOk->setObjectName(QStringLiteral("1"));
+    NameControl(*m_pOk, "okButton", "1");
     m_pOk->setDefault(true);
     // Not in the button box: its order of roles differs between desktops, and here OK stands first.
     m_pWebSite = new QPushButton(QStringLiteral("Web-сайт..."), this);
-    m_pWebSite->setObjectName(QString::number(IDC_WEB_SITE));
+    NameControl(*m_pWebSite, "webSiteButton", QByteArray::number(IDC_WEB_SITE).constData());
     m_pWebSite->setAccessibleDescription(
         QStringLiteral("Открывает домашнюю страницу программы в веб-браузере"));
     // Enter means OK wherever the focus is, as in the box's template: the second button never

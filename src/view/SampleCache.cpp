@@ -22,9 +22,10 @@ bool CSampleCache::Serves(const CTracedSamples& samples, std::uint64_t limit) {
            (result.m_nOutcome != TraceOutcome::SampleLimit && result.m_nSamples <= limit);
 }
 
-bool CSampleCache::Has(std::string_view key, std::uint64_t limit) const {
+const CTracedSamples* CSampleCache::Peek(std::string_view key, std::uint64_t limit) const {
     const auto found = m_aEntries.find(key);
-    return found != m_aEntries.end() && Serves(found->second.m_samples, limit);
+    return found != m_aEntries.end() && Serves(found->second.m_samples, limit) ? &found->second.m_samples
+                                                                               : nullptr;
 }
 
 const CTracedSamples* CSampleCache::FindForDrawing(std::string_view key, std::uint64_t limit, double zoom) {

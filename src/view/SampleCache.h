@@ -23,8 +23,9 @@ public:
     // The samples kept under key that a trace with at most limit samples would give; null when there
     // are none.
     const CTracedSamples* Find(std::string_view key, std::uint64_t limit);
-    // Whether samples kept under key serve a trace with at most limit samples (nothing changes).
-    bool Has(std::string_view key, std::uint64_t limit) const;
+    // The samples kept under key if they serve a trace with at most limit samples; nothing changes
+    // (the entry is not marked as used).
+    const CTracedSamples* Peek(std::string_view key, std::uint64_t limit) const;
     // Whether samples are what a trace with at most limit samples would give: a trace that ended
     // before its limit ends the same under any limit it did not reach; one that was cut, only under
     // the same limit.

@@ -5,8 +5,8 @@
 #include <future>
 
 #include "document/KurvexDoc.h"
-#include "platform/AsciiText.h"
 #include "engine/Checker.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/DeviceContext.h"
 #include "platform/NumberText.h"
@@ -119,9 +119,10 @@ struct CSheetDrawing::CPretrace {
     const CCompiledExpression* m_pFirst;
     const CCompiledExpression* m_pSecond;
     const CSheetMapping* m_pMapping;
-    bool m_bKeep;           // the samples are kept for the next drawing; otherwise only the calls
+    const CTracedSamples* m_pKept;  // samples kept from a drawing before, only to be mapped; or null
+    bool m_bKeep;                   // the samples are kept for the next drawing; otherwise only the calls
     CTracedSamples m_samples;
-    CDeviceCalls m_calls;   // what drawing the samples on the sheet does on the device
+    CDeviceCalls m_calls;  // what drawing the samples on the sheet does on the device
     std::promise<void> m_ready;
     std::future<void> m_done = m_ready.get_future();
     bool m_bSubmitted = false;
@@ -194,7 +195,8 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
     for (std::size_t k = 0; k < shown.size(); ++k) {
         // The workers trace a few graphs ahead of the one drawn, so that a drawing made once holds
         // only those samples at a time.
-        while (m_nSubmitted < m_aPretraces.size() && m_aPretraces[m_nSubmitted]->m_nShown <= k + 2 * m_pPool->Threads()) {
+        while (m_nSubmitted < m_aPretraces.size() &&
+               m_aPretraces[m_nSubmitted]->m_nShown <= k + 2 * m_pPool->Threads()) {
             SubmitPretraces(m_nSubmitted + 1);
         }
         DrawGraph(doc.m_graphs.ElementAt(shown[k]), dc, mapping, budget);
@@ -212,13 +214,20 @@ CSheetDrawing::~CSheetDrawing() {
 void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::int32_t>& shown,
                                   const CSheetMapping& mapping) {
     const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
-    if (threads <= 1 || shown.size() < 2 || !std::isfinite(mapping.Zoom())) {
+    // Thousands of graphs are each too small for a worker, and planning would repeat the drawing's
+    // own work for each of them.
+    if (threads <= 1 || shown.size() < 2 || shown.size() > MAX_PLANNED_GRAPHS ||
+        !std::isfinite(mapping.Zoom())) {
         return;
     }
     // The drawing's budget as it will be spent, each graph taking at least the samples it takes
     // (EstimatedSamples is never less): every limit found here is at most the drawing's own, so a
     // trace that ends before it is the one the drawing would make.
     CDrawingBudget budget;
+    // Kept samples are mapped on the workers only while nothing can be dropped from the cache during
+    // the drawing: the cells it may make and the samples it may keep all fit beside what is kept.
+    std::size_t needed = 0;
+    bool bMapKept = true;
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const CGraph& graph = doc.m_graphs.ElementAt(shown[k]);
         const std::vector<CUsedExpression> used = UsedExpressions(graph);
@@ -228,7 +237,8 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         std::uint64_t work = 0;
         for (const CUsedExpression& expression : used) {
             const std::string& text = *expression.m_pText;
-            if (!CExpressionCache::TooLong(text, expression.m_strVariable) && !budget.SpendText(text.size())) {
+            if (!CExpressionCache::TooLong(text, expression.m_strVariable) &&
+                !budget.SpendText(text.size())) {
                 return;  // the drawing stops checking here: nothing after it is planned
             }
             const CCheckedExpression& entry = m_expressions.Get(text, expression.m_strVariable);
@@ -239,12 +249,17 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
         const std::uint64_t estimate = CCurveTracer::EstimatedSamples(graph, limit);
         budget.SpendSamples(estimate, work);
-        if (!bTraceable || estimate < MIN_PRETRACED_SAMPLES) {
+        if (!bTraceable) {
             continue;
         }
         std::string key = SamplesKey(graph, used);
-        if (m_samples.Has(key, limit) || m_aPretraceByKey.contains(key) ||
-            (m_samples.Budget() > 0 && !m_samples.Fits(2 * sizeof(double) * estimate))) {
+        const CTracedSamples* kept = m_samples.Peek(key, limit);
+        needed +=
+            kept != nullptr ? CSampleCells::MostBytes(*kept) : 2 * sizeof(double) * estimate + key.size();
+        // A drag's redraw at the zoom of its cells stays with them.
+        if (estimate < MIN_PRETRACED_SAMPLES || m_aPretraceByKey.contains(key) ||
+            (kept != nullptr && kept->m_cells.ReadyFor(mapping.Zoom())) ||
+            (kept == nullptr && m_samples.Budget() > 0 && !m_samples.Fits(2 * sizeof(double) * estimate))) {
             continue;
         }
         if (count == 2) {
@@ -258,12 +273,26 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         pretrace->m_pFirst = &checked[0]->m_compiled;
         pretrace->m_pSecond = count > 1 ? &checked[1]->m_compiled : pretrace->m_pFirst;
         pretrace->m_pMapping = &mapping;
+        pretrace->m_pKept = kept;
         pretrace->m_bKeep = m_samples.Budget() > 0;
-        if (m_samples.Budget() > 0) {
-            pretrace->m_samples.m_aValues = m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * estimate);
+        if (m_samples.Budget() > 0 && kept == nullptr) {
+            pretrace->m_samples.m_aValues =
+                m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * estimate);
         }
         m_aPretraceByKey.emplace(pretrace->m_strKey, pretrace.get());
         m_aPretraces.push_back(std::move(pretrace));
+    }
+    if (m_samples.Bytes() + needed > m_samples.Budget()) {
+        bMapKept = false;
+    }
+    if (!bMapKept) {
+        std::erase_if(m_aPretraces, [&](const std::unique_ptr<CPretrace>& pretrace) {
+            if (pretrace->m_pKept == nullptr) {
+                return false;
+            }
+            m_aPretraceByKey.erase(pretrace->m_strKey);
+            return true;
+        });
     }
     if (m_aPretraces.empty()) {
         return;
@@ -280,11 +309,15 @@ void CSheetDrawing::SubmitPretraces(std::size_t upTo) {
         m_pPool->Run([pretrace] {
             const CGraph& graph = *pretrace->m_pGraph;
             CTracedSamples& samples = pretrace->m_samples;
-            CCurveTracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond).Trace(samples, pretrace->m_nLimit);
+            if (pretrace->m_pKept == nullptr) {
+                CCurveTracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond)
+                    .Trace(samples, pretrace->m_nLimit);
+            }
             // Mapped here too, with the sink DrawGraph makes: the drawing only makes the calls.
             const CLogicalBox box = CLogicalBox::ForLines(pretrace->m_pMapping->Sheet(), graph.m_nWidth);
             CDeviceTraceSink sink(pretrace->m_calls, box);
-            CCurveTracer::Draw(samples, *pretrace->m_pMapping, sink);
+            CCurveTracer::Draw(pretrace->m_pKept != nullptr ? *pretrace->m_pKept : samples,
+                               *pretrace->m_pMapping, sink);
             if (!pretrace->m_bKeep) {
                 std::vector<double>().swap(samples.m_aValues);
                 std::vector<std::uint32_t>().swap(samples.m_aRunStarts);
@@ -307,8 +340,10 @@ CSheetDrawing::CPretrace* CSheetDrawing::TakePretraced(const std::string& key, s
     }
     pretrace->m_done.wait();
     // The drawing's own limit is never below the planned one: a trace that ended before the planned
-    // limit is the drawing's trace; one cut by it only when the limits are the same.
-    return CSampleCache::Serves(pretrace->m_samples, limit) ? pretrace : nullptr;
+    // limit is the drawing's trace; one cut by it only when the limits are the same. Kept samples
+    // serve when the cache gives them to the drawing.
+    return pretrace->m_pKept != nullptr || CSampleCache::Serves(pretrace->m_samples, limit) ? pretrace
+                                                                                            : nullptr;
 }
 
 void CSheetDrawing::FinishPretraces() {
@@ -378,16 +413,23 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
     } else if (std::isfinite(mapping.Zoom())) {
         // Samples do not depend on a sheet of finite zoom: keep them for the next drawing.
         const std::string key = SamplesKey(graph, used);
+        // Waited for first: a worker may still be reading the kept samples that the cache changes.
+        CPretrace* const pretrace = TakePretraced(key, limit);
+        CPretrace* const traced = pretrace != nullptr && pretrace->m_pKept == nullptr ? pretrace : nullptr;
         if (const CTracedSamples* kept = m_samples.FindForDrawing(key, limit, mapping.Zoom())) {
-            CCurveTracer::Draw(*kept, mapping, sink);
+            if (pretrace != nullptr && pretrace->m_pKept == kept) {
+                pretrace->m_calls.MakeOn(*m_pDevice);
+            } else {
+                CCurveTracer::Draw(*kept, mapping, sink);
+            }
             result = kept->m_result;
         } else if (m_samples.Budget() > 0 &&
                    m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
             CTracedSamples samples;
-            if (CPretrace* pretrace = TakePretraced(key, limit)) {
-                samples = std::move(pretrace->m_samples);
+            if (traced != nullptr) {
+                samples = std::move(traced->m_samples);
                 result = samples.m_result;
-                pretrace->m_calls.MakeOn(*m_pDevice);
+                traced->m_calls.MakeOn(*m_pDevice);
             } else {
                 samples.m_aValues = m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) *
                                                           CCurveTracer::EstimatedSamples(graph, limit));
@@ -397,10 +439,10 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
             // Notes the zoom of this drawing, so that a drag's first move makes the cells.
             samples.m_cells.Prepare(samples, mapping.Zoom(), 0);
             m_samples.Keep(key, std::move(samples));
-        } else if (CPretrace* pretrace = TakePretraced(key, limit)) {
-            result = pretrace->m_samples.m_result;
-            pretrace->m_calls.MakeOn(*m_pDevice);
-            pretrace->m_calls = CDeviceCalls{};
+        } else if (traced != nullptr) {
+            result = traced->m_samples.m_result;
+            traced->m_calls.MakeOn(*m_pDevice);
+            traced->m_calls = CDeviceCalls{};
         } else {
             result = tracer.Trace(mapping, sink, limit);
         }

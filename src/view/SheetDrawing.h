@@ -48,6 +48,8 @@ public:
     // threads, as many at once as there are threads, while the drawing draws the graphs before them
     // in the document's order; smaller ones are traced by the drawing itself.
     static constexpr std::uint64_t MIN_PRETRACED_SAMPLES = 2048;
+    // A drawing of more graphs than this traces them all itself.
+    static constexpr std::size_t MAX_PLANNED_GRAPHS = 1024;
 
     // How many worker threads trace graphs for OnDraw: 0 (the default) one per processor the process
     // may run on, 1 or less none (the drawing traces every graph itself). The drawing is the same
@@ -99,7 +101,8 @@ public:
 
 private:
     struct CPretrace;
-    void PlanPretraces(const CKurvexDoc& doc, const std::vector<std::int32_t>& shown, const CSheetMapping& mapping);
+    void PlanPretraces(const CKurvexDoc& doc, const std::vector<std::int32_t>& shown,
+                       const CSheetMapping& mapping);
     void SubmitPretraces(std::size_t upTo);
     // The samples traced on a worker for key, once they are ready; null when none were planned.
     CPretrace* TakePretraced(const std::string& key, std::uint64_t limit);

@@ -3,13 +3,15 @@
 CTracePool::CTracePool(unsigned threads) {
     m_aWorkers.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) {
-        m_aWorkers.emplace_back([this](std::stop_token stop) { Work(stop); });
+        m_aWorkers.emplace_back([this] { Work(); });
     }
 }
 
 CTracePool::~CTracePool() {
-    for (std::jthread& worker : m_aWorkers) {
-        worker.request_stop();
+    {
+        // Under the lock, so that no worker is between its test and its wait when told.
+        const std::lock_guard lock(m_mutex);
+        m_bStopping = true;
     }
     m_wake.notify_all();
     m_aWorkers.clear();
@@ -23,13 +25,13 @@ void CTracePool::Run(std::function<void()> task) {
     m_wake.notify_one();
 }
 
-void CTracePool::Work(std::stop_token stop) {
+void CTracePool::Work() {
     for (;;) {
         std::function<void()> task;
         {
             std::unique_lock lock(m_mutex);
             // A stop waits until the tasks given are done: nobody is left waiting for one.
-            m_wake.wait(lock, [&] { return !m_aTasks.empty() || stop.stop_requested(); });
+            m_wake.wait(lock, [&] { return !m_aTasks.empty() || m_bStopping; });
             if (m_aTasks.empty()) {
                 return;
             }

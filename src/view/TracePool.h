@@ -22,10 +22,11 @@ public:
     unsigned Threads() const { return static_cast<unsigned>(m_aWorkers.size()); }
 
 private:
-    void Work(std::stop_token stop);
+    void Work();
 
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
+    std::condition_variable m_wake;
     std::deque<std::function<void()>> m_aTasks;
+    bool m_bStopping = false;
     std::vector<std::jthread> m_aWorkers;  // last: they stop and join before the queue goes
 };

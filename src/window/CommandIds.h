@@ -41,13 +41,15 @@ enum ECommandId : int {
     ID_VIEW_ZOOM_IN = 33004,
     ID_VIEW_ZOOM_OUT = 33005,
     ID_VIEW_SMOOTH = 33006,
+    ID_VIEW_FIT = 33007,
+    // The "&Анализ" menu.
+    ID_ANALYSIS_ROOTS = 33010,
+    ID_ANALYSIS_EXTREMA = 33011,
+    ID_ANALYSIS_INTERSECTIONS = 33012,
+    ID_ANALYSIS_VALUE = 33013,
+    ID_ANALYSIS_DERIVATIVE = 33014,
+    ID_ANALYSIS_INTEGRAL = 33015,
 };
 
 // How many recent files the File menu lists.
 inline constexpr int RECENT_FILE_COUNT = 4;
-
-// The indicators of the status bar's panes 1 and 2.
-enum EIndicatorId : int {
-    ID_INDICATOR_SCALE = 59136,
-    ID_INDICATOR_UNITS = 59138,
-};

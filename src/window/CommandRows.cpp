@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "document/KurvexDoc.h"
+#include "window/AnalysisCommands.h"
 #include "window/DocumentFramework.h"
 #include "window/KurvexView.h"
 #include "window/MainFrame.h"
@@ -24,6 +25,7 @@ std::vector<CCommand> CommandRows(const CCommandTargets& targets) {
     CKurvexDoc& doc = targets.m_doc;
     CKurvexView& view = targets.m_view;
     CWindowTools& tools = targets.m_tools;
+    CAnalysisCommands& analysis = targets.m_analysis;
     const CRecentFileList& recent = targets.m_recent;
     std::vector<CCommand> rows = {
         {.m_nId = ID_FILE_NEW,
@@ -196,6 +198,43 @@ std::vector<CCommand> CommandRows(const CCommandTargets& targets) {
          .m_bCheckable = true,
          .m_run = [&tools] { tools.OnSmooth(); },
          .m_state = [&tools] { return tools.OnUpdateSmooth(); }},
+        {.m_nId = ID_VIEW_FIT,
+         .m_pszText = "&Вписать",
+         .m_pszString = "Подбирает масштаб и сдвиг так, чтобы все показанные графики уместились на листе\nВписать",
+         .m_aKeys = {Key(Qt::CTRL | Qt::Key_0)},
+         .m_run = [&tools] { tools.Zoom().OnFit(); }},
+
+        // The "&Анализ" menu: the questions asked of the current graph.
+        {.m_nId = ID_ANALYSIS_ROOTS,
+         .m_pszText = "&Корни",
+         .m_pszString = "Находит корни активной функции\nКорни",
+         .m_run = [&analysis] { analysis.OnRoots(); },
+         .m_state = [&analysis] { return analysis.OnUpdateCurrent(); }},
+        {.m_nId = ID_ANALYSIS_EXTREMA,
+         .m_pszText = "&Экстремумы",
+         .m_pszString = "Находит минимумы и максимумы активной функции\nЭкстремумы",
+         .m_run = [&analysis] { analysis.OnExtrema(); },
+         .m_state = [&analysis] { return analysis.OnUpdateCurrent(); }},
+        {.m_nId = ID_ANALYSIS_INTERSECTIONS,
+         .m_pszText = "&Пересечения...",
+         .m_pszString = "Находит точки пересечения активной функции с другой\nПересечения",
+         .m_run = [&analysis] { analysis.OnIntersections(); },
+         .m_state = [&analysis] { return analysis.OnUpdateIntersections(); }},
+        {.m_nId = ID_ANALYSIS_VALUE,
+         .m_pszText = "&Значение в точке...",
+         .m_pszString = "Вычисляет значение активной функции в заданной точке\nЗначение в точке",
+         .m_run = [&analysis] { analysis.OnValueAt(); },
+         .m_state = [&analysis] { return analysis.OnUpdateExplicit(); }},
+        {.m_nId = ID_ANALYSIS_DERIVATIVE,
+         .m_pszText = "&Производная",
+         .m_pszString = "Добавляет график производной активной функции\nПроизводная",
+         .m_run = [&analysis] { analysis.OnDerivative(); },
+         .m_state = [&analysis] { return analysis.OnUpdateExplicit(); }},
+        {.m_nId = ID_ANALYSIS_INTEGRAL,
+         .m_pszText = "&Точный интеграл",
+         .m_pszString = "Вычисляет точный интеграл активной функции и погрешность сумм на листе\nТочный интеграл",
+         .m_run = [&analysis] { analysis.OnExactIntegral(); },
+         .m_state = [&analysis] { return analysis.OnUpdateExactIntegral(); }},
     };
     for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
         rows.push_back({.m_nId = static_cast<ECommandId>(ID_FILE_MRU_FILE1 + i),

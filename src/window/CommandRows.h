@@ -4,6 +4,7 @@
 
 #include "window/CommandTable.h"
 
+class CAnalysisCommands;
 class CDocumentFramework;
 class CKurvexDoc;
 class CKurvexView;
@@ -18,6 +19,7 @@ struct CCommandTargets {
     CKurvexDoc& m_doc;
     CKurvexView& m_view;
     CWindowTools& m_tools;
+    CAnalysisCommands& m_analysis;
     const CRecentFileList& m_recent;
 };
 

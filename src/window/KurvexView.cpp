@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include "document/KurvexDoc.h"
 #include "platform/MessageSink.h"
 #include "platform/NumberText.h"
+#include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtText.h"
 #include "shell/AppSettings.h"
 #include "view/qt/SheetPainter.h"
@@ -72,7 +74,17 @@ QString CKurvexView::UnitText(const CKurvexDoc& doc) {
     return doc.m_bInches ? QStringLiteral("Дюймы") : QStringLiteral("Сантиметры");
 }
 
-void CKurvexView::OnUpdate(const CDocumentChange& /*change*/) {
+void CKurvexView::SetMarks(CAnswerMarks marks) {
+    m_marks = std::move(marks);
+    m_bMarksChanged = true;
+    repaint();
+}
+
+void CKurvexView::OnUpdate(const CDocumentChange& change) {
+    if (change.m_nKind != CDocumentChange::SAVED && !m_marks.IsEmpty()) {
+        m_marks.Clear();
+        m_bMarksChanged = true;
+    }
     m_panes.SetPaneText(1, ScaleText(m_doc));
     m_panes.SetPaneText(2, UnitText(m_doc));
     // The sheet is painted at the next frame, with the state then: however many wheel notches and
@@ -132,7 +144,7 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
     // over it) shows the picture again: a huge document is not drawn anew for nothing.
     const bool bSame = !m_sheet.isNull() && m_sheet.size() == deviceSize && m_bDrawnSmooth == m_bSmooth &&
                        m_dDrawnDpiX == DevicePixelsPerInchX() && m_dDrawnDpiY == DevicePixelsPerInchY() &&
-                       SameSheetState(m_drawn, m_doc);
+                       !m_bMarksChanged && SameSheetState(m_drawn, m_doc);
     if (!bSame) {
         if (m_sheet.size() != deviceSize) {
             m_sheet = QImage(deviceSize, QImage::Format_RGB32);
@@ -144,7 +156,17 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
         m_sheet.fill(Qt::white);
         CSheetPainter::Paint(m_sheet, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(),
                              DevicePixelsPerInchY(), m_drawing, m_doc, m_bSmooth);
+        if (!m_marks.IsEmpty()) {
+            // The window's own overlay, on the sheet's mapping: no part of the drawing, nor of an export.
+            CQtDeviceContext dc(m_sheet, DevicePixelsPerInchX(), DevicePixelsPerInchY(),
+                                {.m_bAntialiasing = m_bSmooth});
+            if (dc.IsActive()) {
+                m_marks.Draw(dc, CSheetDrawing::PrepareSheet(dc, m_doc, DeviceWidth(), DeviceHeight()));
+                dc.End();
+            }
+        }
         CopySheetState(m_doc, m_drawn);
+        m_bMarksChanged = false;
         ++m_nDrawings;
         m_bDrawnSmooth = m_bSmooth;
         m_dDrawnDpiX = DevicePixelsPerInchX();

@@ -12,6 +12,7 @@
 #include "document/CommandState.h"
 #include "document/DocumentView.h"
 #include "document/KurvexDoc.h"
+#include "view/AnswerMarks.h"
 #include "view/SheetDrawing.h"
 
 class CAppSettings;
@@ -66,6 +67,11 @@ public:
     void SetSmooth(bool bSmooth) { m_bSmooth = bSmooth; }
     bool IsSmooth() const { return m_bSmooth; }
 
+    // The answers of the last analysis, drawn over the sheet until the document changes (anything
+    // but a save); the next paint follows.
+    void SetMarks(CAnswerMarks marks);
+    const CAnswerMarks& Marks() const { return m_marks; }
+
     const CSheetDrawing& Drawing() const { return m_drawing; }
     CSheetDrawing& Drawing() { return m_drawing; }
     bool IsMoveMode() const { return m_bMove; }
@@ -92,11 +98,13 @@ private:
     CDialogCommands& m_dialogs;
     CAppSettings& m_settings;
     CSheetDrawing m_drawing;
+    CAnswerMarks m_marks;
     QImage m_sheet;      // the picture the last paint drew, device pixels
     CKurvexDoc m_drawn;  // the sheet state that picture shows, and how it was drawn
     bool m_bDrawnSmooth = false;
     double m_dDrawnDpiX = 0.0;
     double m_dDrawnDpiY = 0.0;
+    bool m_bMarksChanged = false;  // since the picture was drawn
     std::int64_t m_nDrawings = 0;
     bool m_bMove = true;
     bool m_bSmooth = false;

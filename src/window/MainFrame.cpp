@@ -29,6 +29,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/AppSettings.h"
 #include "shell/WebHelp.h"
+#include "window/AnalysisCommands.h"
 #include "window/CommandRows.h"
 #include "window/KurvexView.h"
 #include "window/RecentFileList.h"
@@ -58,9 +59,13 @@ constexpr ECommandId FILE_MENU[] = {
 };
 constexpr ECommandId EDIT_MENU[] = {ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID_EDIT_COPY_PICTURE};
 constexpr ECommandId GRAPH_MENU[] = {ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS};
+constexpr ECommandId ANALYSIS_MENU[] = {
+    ID_ANALYSIS_ROOTS, ID_ANALYSIS_EXTREMA,    ID_ANALYSIS_INTERSECTIONS, ID_ANALYSIS_VALUE,
+    ID_SEPARATOR,      ID_ANALYSIS_DERIVATIVE, ID_ANALYSIS_INTEGRAL,
+};
 constexpr ECommandId VIEW_MENU[] = {
     ID_VIEW_ALL,  ID_VIEW_ONE,     ID_SEPARATOR,       ID_PREV_GRAPH, ID_NEXT_GRAPH,
-    ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH,
+    ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH, ID_VIEW_FIT,
 };
 constexpr ECommandId HELP_MENU[] = {ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT};
 
@@ -72,6 +77,7 @@ const CPopup MENU_BAR[] = {
     {"&Файл", FILE_MENU},
     {"&Правка", EDIT_MENU},
     {"&График", GRAPH_MENU},
+    {"&Анализ", ANALYSIS_MENU},
     {"&Вид", VIEW_MENU},
     {"&Справка", HELP_MENU},
 };
@@ -106,6 +112,7 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
                                               [this] { UpdateCommands(); }, this);
     m_wndScaleBar = new CScaleBar(m_doc, m_pTools->ZoomTarget(), this);
     m_pTools->SetPrinter(&m_sheetPrinter);
+    m_pAnalysis = std::make_unique<CAnalysisCommands>(m_doc, *m_pView, m_prompter, this);
     createActions();
     createMenus();
     createToolBars();
@@ -132,7 +139,7 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::createActions() {
     std::vector<CCommand> rows =
         CommandRows({.m_frame = *this, .m_file = m_framework, .m_doc = m_doc, .m_view = *m_pView,
-                     .m_tools = *m_pTools, .m_recent = m_recent});
+                     .m_tools = *m_pTools, .m_analysis = *m_pAnalysis, .m_recent = m_recent});
     m_commands.Add(std::move(rows), this);
     // The keyboard's zoom has no menu item: its actions belong to the window, so their keys work.
     addAction(m_commands.Action(ID_VIEW_ZOOM_IN));

@@ -17,6 +17,7 @@
 #include "window/StatusPanes.h"
 
 class CAppSettings;
+class CAnalysisCommands;
 class CKurvexDoc;
 class CKurvexView;
 class CPrompter;
@@ -31,9 +32,9 @@ class QPrinter;
 class QToolBar;
 
 // The main window: the menu bar, the two toolbars and the scale bar along the top, the sheet in the
-// middle and the status bar with its panes (the fourth, the pointer's readout, is CWindowTools'). It wires commands to the document, the sheet and
-// the shell's pieces; the decisions are theirs. Its title, modified mark and command states follow
-// the document's update of its views.
+// middle and the status bar with its panes (the fourth, the pointer's readout, is CWindowTools'). It wires
+// commands to the document, the sheet and the shell's pieces; the decisions are theirs. Its title, modified
+// mark and command states follow the document's update of its views.
 class CMainFrame : public QMainWindow, public CDocumentView, public CStatusPanes {
     Q_OBJECT
 
@@ -126,7 +127,8 @@ private:
     std::unique_ptr<QPrinter> m_pPrinter;  // the printer and page chosen last
 
     CKurvexView* m_pView = nullptr;
-    std::unique_ptr<CWindowTools> m_pTools;  // undo, zoom, readout, picture
+    std::unique_ptr<CWindowTools> m_pTools;          // undo, zoom, readout, picture
+    std::unique_ptr<CAnalysisCommands> m_pAnalysis;  // the "&Анализ" menu
     CScaleBar* m_wndScaleBar = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QToolBar* m_wndFunctionBar = nullptr;
@@ -135,7 +137,7 @@ private:
     QLabel* m_wndScale = nullptr;   // pane 1
     QLabel* m_wndUnits = nullptr;   // pane 2
     std::vector<QMenu*> m_aMenus;
-    QStringList m_aPendingFiles;  // handed over while a dialog or box was open
+    QStringList m_aPendingFiles;                // handed over while a dialog or box was open
     std::function<void(bool)> m_fnPendingDone;  // told what became of them
-    QTimer m_pendingTimer;        // looks again while they wait
+    QTimer m_pendingTimer;                      // looks again while they wait
 };

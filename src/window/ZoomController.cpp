@@ -1,11 +1,15 @@
 #include "window/ZoomController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include "document/KurvexDoc.h"
 #include "document/ScaleBarState.h"
+#include "view/SheetFit.h"
 #include "view/SheetPixels.h"
 #include "window/KurvexView.h"
 
@@ -55,7 +59,62 @@ void CZoomController::OnZoomOut() {
            CPointerZoom::WheelZoomFactor(-CPointerZoom::ANGLE_DELTA_PER_NOTCH));
 }
 
+void CZoomController::OnFit() {
+    CGraphBox box;
+    if (!CSheetFit::GraphBox(m_doc, m_view.Drawing().Expressions(), box)) {
+        return;
+    }
+    const CSheetPixels pixels(m_doc.m_bInches, m_view.DevicePixelsPerInchX(), m_view.DevicePixelsPerInchY());
+    const CSheetFitResult fit =
+        CSheetFit::Fit(box, pixels, m_view.DeviceWidth(), m_view.DeviceHeight(), m_doc.m_dZoom);
+    if (!IsUsableZoom(fit.m_dZoom)) {
+        return;
+    }
+    m_doc.m_dZoom = fit.m_dZoom;
+    m_doc.m_nOffsetX = fit.m_ptOffset.x;
+    m_doc.m_nOffsetY = fit.m_ptOffset.y;
+    m_doc.SetModifiedFlag();
+    m_doc.UpdateAllViews({CDocumentChange::EDITED});
+}
+
+void CZoomController::OnArrow(int nKey) {
+    const std::int64_t nStepX = m_view.DeviceWidth() / ARROW_DRAG_PARTS;
+    const std::int64_t nStepY = m_view.DeviceHeight() / ARROW_DRAG_PARTS;
+    std::int64_t nX = m_doc.m_nOffsetX;
+    std::int64_t nY = m_doc.m_nOffsetY;
+    switch (nKey) {
+        case Qt::Key_Left:
+            nX -= nStepX;
+            break;
+        case Qt::Key_Right:
+            nX += nStepX;
+            break;
+        case Qt::Key_Up:
+            nY -= nStepY;
+            break;
+        case Qt::Key_Down:
+            nY += nStepY;
+            break;
+        default:
+            return;
+    }
+    // As a drag, the offsets stop at the ends of 32 bits.
+    m_doc.m_nOffsetX = static_cast<std::int32_t>(std::clamp<std::int64_t>(nX, INT32_MIN, INT32_MAX));
+    m_doc.m_nOffsetY = static_cast<std::int32_t>(std::clamp<std::int64_t>(nY, INT32_MIN, INT32_MAX));
+    m_doc.SetModifiedFlag();
+    m_doc.UpdateAllViews({CDocumentChange::EDITED});
+}
+
 bool CZoomController::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == &m_view && pEvent->type() == QEvent::KeyPress) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        const int nKey = pKey->key();
+        if (pKey->modifiers() == Qt::NoModifier &&
+            (nKey == Qt::Key_Left || nKey == Qt::Key_Right || nKey == Qt::Key_Up || nKey == Qt::Key_Down)) {
+            OnArrow(nKey);
+            return true;
+        }
+    }
     if (pWatched != &m_view || pEvent->type() != QEvent::Wheel) {
         return QObject::eventFilter(pWatched, pEvent);
     }

@@ -36,6 +36,14 @@ public:
     void OnZoomIn();
     void OnZoomOut();
 
+    // "&Вписать" (Ctrl+0): the zoom and drag that bring every shown graph onto the sheet (CSheetFit),
+    // one undo step of its own; nothing when no shown graph has a point.
+    void OnFit();
+    // The arrow keys over the sheet: a drag by a tenth of its width or height, one undo step a key.
+    // The sheet moves the way the arrow points.
+    static constexpr int ARROW_DRAG_PARTS = 10;
+    void OnArrow(int nKey);
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 

@@ -8,9 +8,9 @@
 #include <numbers>
 #include <string>
 
-#include "GraphBuilders.h"
 #include "CountingView.h"
 #include "DialogDriver.h"
+#include "GraphBuilders.h"
 #include "dialogs/DialogCommands.h"
 #include "dialogs/FunctionsDlg.h"
 #include "dialogs/GraphDlg.h"
@@ -91,7 +91,7 @@ TEST_F(FunctionsDlgTest, TabOrderIsTheTemplates) {
         std::vector<QString> aIds;
         QWidget* pWidget = dlg.focusWidget();
         for (int i = 0; i < 6; ++i) {
-            aIds.push_back(pWidget->objectName());
+            aIds.push_back(ControlIdOf(*pWidget));
             pWidget = pWidget->nextInFocusChain();
             while ((pWidget->focusPolicy() & Qt::TabFocus) == 0) {
                 pWidget = pWidget->nextInFocusChain();
@@ -329,3 +329,60 @@ TEST(ValueDialogs, TheEditorGivesBackTheGraphWithTheWidthAtTheStoredScale) {
 }
 
 }  // namespace
+
+namespace {
+
+std::function<void(QDialog&)> ExpectExpressionAndType(const char* pszShown, const char* pszTyped) {
+    return [pszShown, pszTyped](QDialog& dlg) {
+        EXPECT_EQ(TextOf(dlg, "1000"), Q(pszShown));
+        TypeInto(dlg, "1000", Q(pszTyped));
+        Click(dlg, "1");
+    };
+}
+
+}  // namespace
+
+TEST_F(FunctionsDlgTest, DoubleClickAndEnterChangeALineDeleteDeletesIt) {
+    RunFunctions(
+        [this](QDialog& dlg) {
+            auto* pList = Control<QListWidget>(dlg, "1025");
+            const QRect line0 = pList->visualItemRect(pList->item(0));
+            // A double-click as the window system sends it: a click, then the second press as a double.
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, line0.center());
+            QTest::mouseDClick(pList->viewport(), Qt::LeftButton, {}, line0.center());
+            EXPECT_EQ(Lines(dlg)[0], Q("x+1; -3.000<=x<=3.000"));
+            ClickLine(dlg, "1025", 2);
+            pList->setFocus();
+            QTest::keyClick(pList, Qt::Key_Return);
+            EXPECT_TRUE(dlg.isVisible()) << "Enter on a line is not the OK button";
+            EXPECT_EQ(Lines(dlg)[2], Q("cos(x); -3.000<=x<=3.000"));
+            ClickLine(dlg, "1025", 1);
+            QTest::keyClick(pList, Qt::Key_Delete);
+            EXPECT_EQ(Lines(dlg),
+                      (std::vector<QString>{Q("x+1; -3.000<=x<=3.000"), Q("cos(x); -3.000<=x<=3.000")}));
+            Click(dlg, "1");
+        },
+        {ExpectExpressionAndType("x", "x+1"), ExpectExpressionAndType("sin(x)", "cos(x)")});
+    ASSERT_EQ(m_doc.m_graphs.GetSize(), 2);
+    EXPECT_EQ(m_doc.m_graphs.GetAt(0).m_strExpr, "x+1");
+    EXPECT_EQ(m_doc.m_graphs.GetAt(1).m_strExpr, "cos(x)");
+}
+
+TEST_F(FunctionsDlgTest, EachLineShowsASampleOfItsGraphsColour) {
+    m_doc.m_graphs.ElementAt(0).m_crColor = MakeRgb(255, 0, 0);
+    m_doc.m_graphs.ElementAt(2).m_crColor = MakeRgb(0, 0, 255);
+    RunFunctions([this](QDialog& dlg) {
+        auto* pList = Control<QListWidget>(dlg, "1025");
+        for (const auto& [nLine, color] :
+             {std::pair{0, QColor(255, 0, 0)}, std::pair{2, QColor(0, 0, 255)}}) {
+            SCOPED_TRACE(nLine);
+            const QIcon icon = pList->item(nLine)->icon();
+            ASSERT_FALSE(icon.isNull());
+            const QImage sample = icon.pixmap(icon.availableSizes().front()).toImage();
+            EXPECT_EQ(QColor(sample.pixel(sample.width() / 2, sample.height() / 2)), color);
+        }
+        // The line's text stays as it was.
+        EXPECT_EQ(Lines(dlg)[0], Q("x; -3.000<=x<=3.000"));
+        Click(dlg, "2");
+    });
+}

@@ -84,8 +84,8 @@ std::vector<QString> TabOrder(const QWidget& dlg, const char* pszFirst) {
     QWidget* pWidget = pFirst;
     do {
         if ((pWidget->focusPolicy() & Qt::TabFocus) != 0 && pWidget->isVisibleTo(&dlg) &&
-            !pWidget->objectName().isEmpty()) {
-            aIds.push_back(pWidget->objectName());
+            !ControlIdOf(*pWidget).isEmpty()) {
+            aIds.push_back(ControlIdOf(*pWidget));
         }
         pWidget = pWidget->nextInFocusChain();
     } while (pWidget != pFirst && aIds.size() < 40);
@@ -698,3 +698,27 @@ TEST(GraphDlg, AStepAboveTheThresholdIsRefused) {
     EXPECT_EQ(editor.m_dStep, 20.0);
     EXPECT_EQ(editor.m_dBreak, 50.0);
 }
+
+namespace {
+
+// The controls say what they are; the template's numbers stay beside them.
+TEST(GraphDlgNames, ControlsAreNamedForWhatTheyAre) {
+    CScriptedPrompter prompter;
+    CGraphDlg editor(prompter, CGraph{});
+    const struct {
+        const char* pszName;
+        const char* pszId;
+    } names[] = {{"expressionEdit", "1000"}, {"kindCombo", "1018"}, {"variableEdit", "1054"},
+                 {"startEdit", "1004"},      {"endEdit", "1045"},   {"stepEdit", "1050"},
+                 {"breakEdit", "1049"},      {"thicknessEdit", "1051"}, {"colorButton", "1052"},
+                 {"okButton", "1"},          {"cancelButton", "2"}};
+    for (const auto& row : names) {
+        SCOPED_TRACE(row.pszName);
+        const QWidget* pControl = editor.findChild<QWidget*>(QString::fromLatin1(row.pszName));
+        ASSERT_NE(pControl, nullptr);
+        EXPECT_EQ(ControlIdOf(*pControl), QString::fromLatin1(row.pszId));
+    }
+    EXPECT_EQ(editor.objectName(), Q("graphDialog"));
+}
+
+}  // namespace

@@ -23,9 +23,13 @@ bool SameBits(double a, double b) {
 // the huge arguments of the slow reduction), the steps of a range, and the neighbours of the
 // multiples of pi/4, where the reductions are most delicate.
 std::vector<double> ManyInputs() {
-    std::vector<double> inputs = {0.0, -0.0, std::numeric_limits<double>::denorm_min(),
-                                  std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    std::vector<double> inputs = {0.0,
+                                  -0.0,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN()};
     std::uint64_t state = 88172645463325252ULL;
     const auto next = [&] {
@@ -102,8 +106,9 @@ TEST_P(CompiledForm, JoinsOperationsWithoutChangingABit) {
     for (double t = -7.0; t <= 7.0; t += 0.00731) {
         xs.push_back(t);
     }
-    for (const double special : {0.0, -0.0, 1e-300, 1e300, -1e22, std::numeric_limits<double>::infinity(),
-                                 -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double special :
+         {0.0, -0.0, 1e-300, 1e300, -1e22, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         xs.push_back(special);
     }
     std::vector<double> values(xs.size());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DialogDriver.h"
 #include "ScriptedPrompter.h"
 #include "UrlCatcher.h"
 #include "shell/AboutDlg.h"
@@ -23,7 +24,7 @@ protected:
         m_settings.setValue(QStringLiteral("Settings/WebSite"), QStringLiteral("kurvex.example.org"));
     }
     QPushButton* Button(CAboutDlg& dlg, const char* pId) {
-        return dlg.findChild<QPushButton*>(QLatin1String(pId));
+        return FindControl<QPushButton>(dlg, pId);
     }
 
     QTemporaryDir m_folder;
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, AboutDlgClose, ::testing::ValuesIn(CLOSES),
 TEST_F(AboutDlg, RunsModallyThroughThePrompter) {
     CScriptedPrompter prompter;
     prompter.AnswerDialog([](QDialog& dlg) {
-        QPushButton* pWeb = dlg.findChild<QPushButton*>(QStringLiteral("1068"));
+        QPushButton* pWeb = Control<QPushButton>(dlg, "1068");
         ASSERT_NE(pWeb, nullptr);
         QTest::mouseClick(pWeb, Qt::LeftButton);
         EXPECT_TRUE(dlg.isVisible());

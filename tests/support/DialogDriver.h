@@ -20,6 +20,7 @@
 #include <ostream>
 
 #include "ScriptedPrompter.h"
+#include "platform/qt/ControlName.h"
 
 // A text of the program (UTF-8) as the widgets show it.
 inline QString Q(const char* pszUtf8) {
@@ -31,9 +32,21 @@ inline void PrintTo(const QString& text, std::ostream* pOut) {
     *pOut << '"' << text.toStdString() << '"';
 }
 
+// The control of the window with the dialog template's number (its "controlId").
+template <class T>
+T* FindControl(const QWidget& window, const char* pszId) {
+    const QString strId = QString::fromLatin1(pszId);
+    for (T* pControl : window.findChildren<T*>()) {
+        if (ControlIdOf(*pControl) == strId) {
+            return pControl;
+        }
+    }
+    // A control not named through NameControl yet goes by its number as its object name.
+    return window.findChild<T*>(strId);
+}
 template <class T>
 T* Control(const QWidget& window, const char* pszId) {
-    T* pControl = window.findChild<T*>(QString::fromLatin1(pszId));
+    T* pControl = FindControl<T>(window, pszId);
     EXPECT_NE(pControl, nullptr) << "no control " << pszId;
     return pControl;
 }
@@ -69,7 +82,7 @@ inline void Click(const QWidget& window, const char* pszId) {
 }
 
 inline QString TextOf(const QWidget& window, const char* pszId) {
-    if (auto* pBox = window.findChild<QLineEdit*>(QString::fromLatin1(pszId))) {
+    if (auto* pBox = FindControl<QLineEdit>(window, pszId)) {
         return pBox->text();
     }
     return Control<QLabel>(window, pszId)->text();
@@ -109,7 +122,11 @@ inline int SelectedLine(const QWidget& window, const char* pszId) {
 
 inline QString FocusId(const QWidget& window) {
     QWidget* pFocus = window.focusWidget();
-    return pFocus == nullptr ? QString() : pFocus->objectName();
+    if (pFocus == nullptr) {
+        return {};
+    }
+    const QString strId = ControlIdOf(*pFocus);
+    return strId.isEmpty() ? pFocus->objectName() : strId;
 }
 
 inline QString LastMessage(const CScriptedPrompter& prompter) {

@@ -272,9 +272,20 @@ TEST(CurveTracer, ChordSquareLimitDecidesAsTheSquareRootDoes) {
     // LongestChordSquare instead. Checked on thresholds of every size and on the squares around
     // each limit, where a rounding either way would show.
     constexpr double INF = std::numeric_limits<double>::infinity();
-    std::vector<double> thresholds = {0.0, -0.0, -1.0, -INF, INF, std::numeric_limits<double>::quiet_NaN(),
-                                      std::numeric_limits<double>::denorm_min(), 1e-160, 1e154, 1.3e154, 2e154,
-                                      std::numeric_limits<double>::max(), 10.0, 1e300};
+    std::vector<double> thresholds = {0.0,
+                                      -0.0,
+                                      -1.0,
+                                      -INF,
+                                      INF,
+                                      std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::denorm_min(),
+                                      1e-160,
+                                      1e154,
+                                      1.3e154,
+                                      2e154,
+                                      std::numeric_limits<double>::max(),
+                                      10.0,
+                                      1e300};
     std::uint64_t state = 0x9e3779b97f4a7c15ULL;
     for (int i = 0; i < 20000; ++i) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;

@@ -3,6 +3,7 @@
 // itself, bit for bit.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/CollectingMessageSink.h"
 #include "platform/RecordingDeviceContext.h"
 #include "view/SheetDrawing.h"
+#include "view/TracePool.h"
 
 namespace {
 
@@ -57,7 +59,8 @@ void ExpectSame(const CDrawn& one, const CDrawn& many) {
 
 // Every example sheet, as it is and with every step a thousandth (and a ten-thousandth, which
 // cuts some graphs at the drawing's budget), drawn by one thread, by eight workers keeping the
-// samples, then redrawn from them, and drawn once by eight workers without keeping them.
+// samples, then redrawn from them at its zoom and at another, and drawn once by eight workers
+// without keeping them.
 TEST(ParallelDrawing, TheExampleSheetsAreDrawnAsByOneThread) {
     std::size_t sheets = 0;
     for (const auto& file : std::filesystem::directory_iterator(KURVEX_EXAMPLES_DIR)) {
@@ -89,6 +92,18 @@ TEST(ParallelDrawing, TheExampleSheetsAreDrawnAsByOneThread) {
             ExpectSame(one, manyOnce);
             ExpectSame(one, redrawn);
             EXPECT_EQ(workersOnce.Samples().Bytes(), 0u);
+            // A wheel notch: the kept samples mapped on the workers at the new zoom, then a drag
+            // step from the cells made at it.
+            CKurvexDoc zoomed = doc;
+            zoomed.m_dZoom *= 1.189207115002721;
+            for (const std::int32_t offset : {0, 3}) {
+                zoomed.m_nOffsetX = offset;
+                CDrawn oneZoomed;
+                CDrawn manyZoomed;
+                Draw(oneThread, zoomed, oneZoomed);
+                Draw(workers, zoomed, manyZoomed);
+                ExpectSame(oneZoomed, manyZoomed);
+            }
         }
     }
     EXPECT_GE(sheets, 5u);
@@ -126,6 +141,25 @@ TEST(ParallelDrawing, GraphsOfEveryKindAreDrawnAsByOneThread) {
         if (bShowAll) {
             EXPECT_FALSE(one.m_aMessages.empty()) << "the budget cut nothing";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Pools made and ended at once, with and without tasks: every task given runs, and no worker
+// misses the end (a stop told between a worker's test and its wait would hang the join).
+TEST(TracePool, RunsEveryTaskGivenAndEndsWhenTold) {
+    for (int round = 0; round < 2000; ++round) {
+        std::atomic<int> done = 0;
+        {
+            CTracePool pool(4);
+            for (int task = 0; task < round % 3; ++task) {
+                pool.Run([&done] { ++done; });
+            }
+        }
+        ASSERT_EQ(done.load(), round % 3) << "round " << round;
     }
 }
 

@@ -14,8 +14,8 @@ inline bool SameEvents(const CRecordingDeviceContext& a, const CRecordingDeviceC
     for (std::size_t i = 0; i < a.Events().size(); ++i) {
         const auto& x = a.Events()[i];
         const auto& y = b.Events()[i];
-        if (x.call != y.call || x.point != y.point || x.pen != y.pen || x.rect != y.rect || x.color != y.color ||
-            x.mode != y.mode || x.flag != y.flag || x.text != y.text) {
+        if (x.call != y.call || x.point != y.point || x.pen != y.pen || x.rect != y.rect ||
+            x.color != y.color || x.mode != y.mode || x.flag != y.flag || x.text != y.text) {
             ADD_FAILURE() << "call " << i << " differs: (" << x.point.x << ", " << x.point.y << ") against ("
                           << y.point.x << ", " << y.point.y << ")";
             return false;

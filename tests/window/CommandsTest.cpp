@@ -104,6 +104,17 @@ const CMenuRow MENU_ROWS[] = {
     {ID_EDIT_COPY_PICTURE, "&Копировать рисунок\tCtrl+C", "Копирует рисунок листа в буфер обмена",
      "Копировать рисунок"},
     {ID_VIEW_SMOOTH, "С&глаживание", "Рисует графики и оси со сглаживанием", "Сглаживание"},
+    {ID_VIEW_FIT, "&Вписать\tCtrl+0",
+     "Подбирает масштаб и сдвиг так, чтобы все показанные графики уместились на листе", "Вписать"},
+    {ID_ANALYSIS_ROOTS, "&Корни", "Находит корни активной функции", "Корни"},
+    {ID_ANALYSIS_EXTREMA, "&Экстремумы", "Находит минимумы и максимумы активной функции", "Экстремумы"},
+    {ID_ANALYSIS_INTERSECTIONS, "&Пересечения...", "Находит точки пересечения активной функции с другой",
+     "Пересечения"},
+    {ID_ANALYSIS_VALUE, "&Значение в точке...", "Вычисляет значение активной функции в заданной точке",
+     "Значение в точке"},
+    {ID_ANALYSIS_DERIVATIVE, "&Производная", "Добавляет график производной активной функции", "Производная"},
+    {ID_ANALYSIS_INTEGRAL, "&Точный интеграл",
+     "Вычисляет точный интеграл активной функции и погрешность сумм на листе", "Точный интеграл"},
 };
 
 class MenuTexts : public WindowTest, public ::testing::WithParamInterface<CMenuRow> {};
@@ -129,13 +140,15 @@ using MainMenu = WindowTest;
 TEST_F(MainMenu, HasItsFourPopupsWithTheirItemsInOrder) {
     ASSERT_TRUE(Start());
     const QList<QAction*> popups = Frame().menuBar()->actions();
-    // Menu 128 with the program's own additions: "&Правка" after "&Файл", the export after Save As.
-    ASSERT_EQ(popups.size(), 5);
+    // Menu 128 with the program's own additions: "&Правка" after "&Файл", the export after Save As,
+    // "&Анализ" after "&График".
+    ASSERT_EQ(popups.size(), 6);
     EXPECT_EQ(Text(popups[0]->text()), "&Файл");
     EXPECT_EQ(Text(popups[1]->text()), "&Правка");
     EXPECT_EQ(Text(popups[2]->text()), "&График");
-    EXPECT_EQ(Text(popups[3]->text()), "&Вид");
-    EXPECT_EQ(Text(popups[4]->text()), "&Справка");
+    EXPECT_EQ(Text(popups[3]->text()), "&Анализ");
+    EXPECT_EQ(Text(popups[4]->text()), "&Вид");
+    EXPECT_EQ(Text(popups[5]->text()), "&Справка");
     Frame().UpdateCommands();
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(0).actions()),
               (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT_PICTURE, ID_SEPARATOR, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_SEPARATOR, ID_FILE_MRU_FILE1,
@@ -144,8 +157,13 @@ TEST_F(MainMenu, HasItsFourPopupsWithTheirItemsInOrder) {
               (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_REDO, ID_SEPARATOR, ID_EDIT_COPY_PICTURE}));
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(2).actions()), (std::vector<int>{ID_FUNCTIONS, ID_INTEGRAL, ID_AREA, ID_PARAMETERS}));
     EXPECT_EQ(IdsOf(Frame().MenuBarPopup(3).actions()),
-              (std::vector<int>{ID_VIEW_ALL, ID_VIEW_ONE, ID_SEPARATOR, ID_PREV_GRAPH, ID_NEXT_GRAPH, ID_SEPARATOR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH}));
-    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(4).actions()), (std::vector<int>{ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT}));
+              (std::vector<int>{ID_ANALYSIS_ROOTS, ID_ANALYSIS_EXTREMA, ID_ANALYSIS_INTERSECTIONS,
+                                ID_ANALYSIS_VALUE, ID_SEPARATOR, ID_ANALYSIS_DERIVATIVE, ID_ANALYSIS_INTEGRAL}));
+    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(4).actions()),
+              (std::vector<int>{ID_VIEW_ALL, ID_VIEW_ONE, ID_SEPARATOR, ID_PREV_GRAPH, ID_NEXT_GRAPH, ID_SEPARATOR,
+                                ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_MOVE_GRAPH, ID_VIEW_SMOOTH, ID_VIEW_FIT}));
+    EXPECT_EQ(IdsOf(Frame().MenuBarPopup(5).actions()),
+              (std::vector<int>{ID_HELP_ONLINE, ID_SEPARATOR, ID_UPDATES, ID_APP_ABOUT}));
     // The recent files' placeholder is grey while the list is empty.
     EXPECT_FALSE(Action(ID_FILE_MRU_FILE1).isEnabled());
 }
@@ -289,10 +307,14 @@ const CKeyCase KEY_CASES[] = {
     {"CtrlS", Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},     {"CtrlU", Qt::CTRL | Qt::Key_U, ID_UPDATES},
     {"F1", Qt::Key_F1 | Qt::NoModifier, ID_HELP_ONLINE}, {"ShiftF1", Qt::SHIFT | Qt::Key_F1, ID_CONTEXT_HELP},
     // The program's own: undo, redo, copy and the keyboard's zoom.
-    {"CtrlZ", Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO}, {"CtrlY", Qt::CTRL | Qt::Key_Y, ID_EDIT_REDO},
-    {"CtrlShiftZ", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, ID_EDIT_REDO}, {"CtrlC", Qt::CTRL | Qt::Key_C, ID_EDIT_COPY_PICTURE},
-    {"CtrlPlus", Qt::CTRL | Qt::Key_Plus, ID_VIEW_ZOOM_IN}, {"CtrlEqual", Qt::CTRL | Qt::Key_Equal, ID_VIEW_ZOOM_IN},
+    {"CtrlZ", Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},
+    {"CtrlY", Qt::CTRL | Qt::Key_Y, ID_EDIT_REDO},
+    {"CtrlShiftZ", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, ID_EDIT_REDO},
+    {"CtrlC", Qt::CTRL | Qt::Key_C, ID_EDIT_COPY_PICTURE},
+    {"CtrlPlus", Qt::CTRL | Qt::Key_Plus, ID_VIEW_ZOOM_IN},
+    {"CtrlEqual", Qt::CTRL | Qt::Key_Equal, ID_VIEW_ZOOM_IN},
     {"CtrlMinus", Qt::CTRL | Qt::Key_Minus, ID_VIEW_ZOOM_OUT},
+    {"CtrlZero", Qt::CTRL | Qt::Key_0, ID_VIEW_FIT},
 };
 
 class Accelerators : public WindowTest, public ::testing::WithParamInterface<CKeyCase> {};
@@ -450,7 +472,8 @@ TEST_F(MainMenu, PrintIntoAFileBesideARelativeDocumentAsksBeforeReplacing) {
     };
     EXPECT_EQ(Print(CPrompter::EAnswer::NO), pdf);
     ASSERT_EQ(m_prompter.m_aShown.size(), 1U);
-    EXPECT_NE(Text(m_prompter.m_aShown[0].m_strText).find("уже существует. Заменить его?"), std::string::npos);
+    EXPECT_NE(Text(m_prompter.m_aShown[0].m_strText).find("уже существует. Заменить его?"),
+              std::string::npos);
     EXPECT_EQ(ReadAll(pdf), QByteArray("old page"));
     EXPECT_EQ(Print(CPrompter::EAnswer::YES), pdf);
     EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
