@@ -311,10 +311,14 @@ CCommandState CKurvexDoc::OnUpdateNextGraph() const {
     return {!m_bShowAll && m_nCurrent < m_graphs.GetSize() - 1, false};
 }
 
+bool CKurvexDoc::SumsApply() const {
+    return !m_bShowAll && m_nCurrent >= 0 && m_nCurrent < m_graphs.GetSize();
+}
+
 CCommandState CKurvexDoc::OnUpdateIntegral() const {
-    return {!m_bShowAll && m_nCurrent < m_graphs.GetSize(), false};
+    return {SumsApply(), false};
 }
 
 CCommandState CKurvexDoc::OnUpdateArea() const {
-    return {!m_bShowAll && m_nCurrent < m_graphs.GetSize(), false};
+    return {SumsApply(), false};
 }

@@ -94,6 +94,9 @@ public:
     CCommandState OnUpdateViewOne() const;    // "&Один"
     CCommandState OnUpdatePrevGraph() const;  // "П&редыдущий"
     CCommandState OnUpdateNextGraph() const;  // "С&ледующий"
+    // The one rule of "&Интеграл" and "П&лощадь", for the menu, the toolbar and the context menu:
+    // one graph shown, and a current graph to sum.
+    bool SumsApply() const;
     CCommandState OnUpdateIntegral() const;   // "&Интеграл"
     CCommandState OnUpdateArea() const;       // "П&лощадь"
 

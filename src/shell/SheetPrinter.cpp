@@ -24,9 +24,9 @@
 #include "platform/FileIo.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
-#include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtText.h"
 #include "view/SheetDrawing.h"
+#include "view/qt/SheetPainter.h"
 
 namespace {
 
@@ -141,13 +141,7 @@ void CSheetPrinter::DrawPage(const CKurvexDoc& doc, QPainter& painter, const QRe
     page.m_nOffsetY = ClampToInt32(ptOrigin.y() - nHeight / 2);
 
     CSheetDrawing drawing(CSheetDrawing::ONE_DRAWING);  // one page: nothing kept
-    {
-        CQtDeviceContext::COptions options;
-        options.m_bAntialiasing = m_bSmooth;
-        CQtDeviceContext dc(painter, nDpiX, nDpiY, options);
-        drawing.OnDraw(dc, page, nWidth, nHeight);
-        dc.End();
-    }
+    CSheetPainter::Paint(painter, nWidth, nHeight, nDpiX, nDpiY, drawing, page, m_bSmooth);
     for (const std::string& strMessage : drawing.TakeMessages()) {
         messages.ShowMessage(strMessage);
     }
