@@ -70,7 +70,4 @@ public:
 
     // Fills the rectangle (left/top included, right/bottom excluded) with a solid colour.
     virtual void FillSolidRect(const CRect& rect, RgbColor color) = 0;
-
-    // Whether lines are antialiased, which makes painting them several times dearer.
-    virtual bool IsAntialiased() const { return false; }
 };

@@ -9,9 +9,6 @@ void CInkBudget::SetDevice(const CDeviceContext& dc) {
     dc.DPtoLP(corners, 2);
     const double units = std::abs(static_cast<double>(corners[1].x) - corners[0].x);
     m_dPixelsPerUnit = units > 0.0 ? 1000.0 / units : 1.0;
-    const bool bAntialiased = dc.IsAntialiased();
-    m_dPointWork = bAntialiased ? ANTIALIASED_POINT_WORK : POINT_WORK;
-    m_dPixelWork = bAntialiased ? ANTIALIASED_PIXEL_WORK : PIXEL_WORK;
 }
 
 void CInkBudget::SetPenWidth(std::int32_t width) {

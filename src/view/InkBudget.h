@@ -7,8 +7,9 @@
 
 // The painting one drawing may do on its device, weighed by what painting costs: every point that
 // reaches the device (a point that stays on the one reached before never gets here), the ink
-// length of each segment in device pixels times the pen's width, and both more where the device
-// antialiases. The units are about a nanosecond of a raster device's work. When the work reaches
+// length of each segment in device pixels times the pen's width, both as an antialiasing device
+// paints them, on every device alike, so that a copy or an export of the sheet is cut where the
+// window's picture is. The units are about a nanosecond of a raster device's work. When the work reaches
 // MAX_WORK the rest of the drawing's segments are left out; the first point that does not fit
 // ends the painting for good, so that the same calls in the same order stop at the same point
 // wherever they were made (on the device at once, or recorded on a worker and made later).
@@ -16,13 +17,10 @@ class CInkBudget {
 public:
     // About a tenth of a second of an antialiased raster device's work.
     static constexpr double MAX_WORK = 80'000'000.0;
-    static constexpr double POINT_WORK = 120.0;
-    static constexpr double PIXEL_WORK = 4.0;
-    static constexpr double ANTIALIASED_POINT_WORK = 900.0;
-    static constexpr double ANTIALIASED_PIXEL_WORK = 40.0;
+    static constexpr double POINT_WORK = 900.0;
+    static constexpr double PIXEL_WORK = 40.0;
 
-    // Weighs the points of dc: its logical units per pixel (after its mapping mode is selected) and
-    // whether it antialiases.
+    // Weighs the points of dc by its logical units per pixel (after its mapping mode is selected).
     void SetDevice(const CDeviceContext& dc);
     // The width of the pen of the segments that follow, in logical units (0 or 1: one pixel).
     void SetPenWidth(std::int32_t width);
@@ -38,8 +36,8 @@ public:
 
 private:
     double m_dPixelsPerUnit = 1.0;
-    double m_dPointWork = POINT_WORK;
-    double m_dPixelWork = PIXEL_WORK;
+    double m_dPointWork = POINT_WORK;  // each point that reaches the device
+    double m_dPixelWork = PIXEL_WORK;  // each pixel of ink
     double m_dWidth = 1.0;
     double m_dWork = 0.0;
     CPoint m_ptPen{0, 0};

@@ -97,7 +97,6 @@ public:
     void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
     void SetTransparentText(bool transparent) override;
     void FillSolidRect(const CRect& rect, RgbColor color) override;
-    bool IsAntialiased() const override { return m_options.m_bAntialiasing; }
 
     const CStats& GetStats() const { return m_stats; }
 
