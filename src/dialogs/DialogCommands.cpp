@@ -1,5 +1,7 @@
 #include "dialogs/DialogCommands.h"
 
+#include <cstdint>
+
 #include "dialogs/ApplicationTitle.h"
 #include "dialogs/AxisPage.h"
 #include "dialogs/FunctionsDlg.h"
@@ -29,8 +31,14 @@ CDialogCommands::CDialogCommands(CPrompter& prompter, QWidget* pParent)
 void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
     CFunctionsDlg dlg(m_prompter, doc.m_graphs, doc.m_nCurrent, m_pParent);
     if (m_prompter.ExecDialog(dlg) == QDialog::Accepted) {
+        const std::int32_t nCurrent = dlg.Selection() >= 0 ? dlg.Selection() : 0;
+        // OK on what the document holds already is no change: no modified mark, no undo step and
+        // no drawing of a sheet that looks the same.
+        if (nCurrent == doc.m_nCurrent && dlg.Graphs() == doc.m_graphs) {
+            return;
+        }
         doc.m_graphs = dlg.Graphs();
-        doc.m_nCurrent = dlg.Selection() >= 0 ? dlg.Selection() : 0;
+        doc.m_nCurrent = nCurrent;
         doc.SetModifiedFlag();
         doc.UpdateAllViews({CDocumentChange::EDITED});
         return;
@@ -47,6 +55,9 @@ void CDialogCommands::OnParameters(CKurvexDoc& doc) {
     sheet.AddPage(new CUnitsPage(m_prompter, options));
     sheet.AddPage(new COthersPage(m_prompter, options));
     if (m_prompter.ExecDialog(sheet) == QDialog::Accepted) {
+        if (options == doc.Options()) {
+            return;
+        }
         doc.SetOptions(options);
         doc.SetModifiedFlag();
         doc.UpdateAllViews({CDocumentChange::EDITED});

@@ -13,7 +13,8 @@ public:
     CDialogCommands(CPrompter& prompter, QWidget* pParent);
 
     // The function list on the document's graphs; OK makes the selected line current (no line: the
-    // first), marks the document modified; the views are updated also after Cancel.
+    // first), marks the document modified; the views are updated also after Cancel. OK that leaves
+    // the graphs and the current line as they were changes nothing and tells nobody.
     void OnFunctions(CKurvexDoc& doc);
     // The sheet "Параметры" on the document's settings; the same rules.
     void OnParameters(CKurvexDoc& doc);

@@ -1,5 +1,7 @@
 #include "view/DeviceCalls.h"
 
+#include "view/InkBudget.h"
+
 void CDeviceCalls::MoveTo(std::int32_t x, std::int32_t y) {
     m_aCalls.push_back({Call::MOVE_TO, 1});
     m_aPoints.push_back({x, y});
@@ -22,19 +24,31 @@ void CDeviceCalls::PolylineTo(const CPoint* points, std::size_t count) {
     m_ptPosition = points[count - 1];
 }
 
-void CDeviceCalls::MakeOn(CDeviceContext& dc) const {
+void CDeviceCalls::MakeOn(CDeviceContext& dc, CInkBudget* ink) const {
     const CPoint* point = m_aPoints.data();
     for (const CCall& call : m_aCalls) {
         switch (call.m_nCall) {
             case Call::MOVE_TO:
-                dc.MoveTo(point->x, point->y);
+                if (ink == nullptr || ink->Move(*point)) {
+                    dc.MoveTo(point->x, point->y);
+                }
                 break;
             case Call::LINE_TO:
-                dc.LineTo(point->x, point->y);
+                if (ink == nullptr || ink->Take(point, 1) == 1) {
+                    dc.LineTo(point->x, point->y);
+                }
                 break;
-            case Call::POLYLINE_TO:
-                dc.PolylineTo(point, call.m_nCount);
+            case Call::POLYLINE_TO: {
+                // The part that fits, as the sink on the device makes it.
+                const std::size_t count = ink == nullptr ? call.m_nCount : ink->Take(point, call.m_nCount);
+                if (count > 0 || ink == nullptr) {
+                    dc.PolylineTo(point, count);
+                }
                 break;
+            }
+        }
+        if (ink != nullptr && ink->RanOut()) {
+            return;
         }
         point += call.m_nCount;
     }

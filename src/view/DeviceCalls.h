@@ -6,6 +6,8 @@
 
 #include "platform/DeviceContext.h"
 
+class CInkBudget;
+
 // The calls a trace sink makes on a device (moves, segments, polylines), kept to be made on the
 // real device later, in the same order with the same points: a graph is traced and mapped on a
 // worker thread, and only its calls are made on the device by the drawing thread, in the
@@ -24,8 +26,8 @@ public:
     void SetTransparentText(bool) override {}
     void FillSolidRect(const CRect&, RgbColor) override {}
 
-    // Makes the kept calls on dc.
-    void MakeOn(CDeviceContext& dc) const;
+    // Makes the kept calls on dc, within ink when given (as the sink that made them would have).
+    void MakeOn(CDeviceContext& dc, CInkBudget* ink = nullptr) const;
 
 private:
     enum class Call : std::uint8_t { MOVE_TO, LINE_TO, POLYLINE_TO };

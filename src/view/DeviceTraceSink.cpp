@@ -5,10 +5,12 @@
 
 #include "engine/SampleRange.h"
 #include "platform/DeviceContext.h"
+#include "view/InkBudget.h"
 
-CDeviceTraceSink::CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box)
+CDeviceTraceSink::CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box, CInkBudget* ink)
     : m_dc(dc),
       m_box(box),
+      m_pInk(ink),
       m_nLeft(static_cast<std::int32_t>(std::ceil(box.Left()))),
       m_nRight(static_cast<std::int32_t>(std::floor(box.Right()))),
       m_nBottom(static_cast<std::int32_t>(std::ceil(box.Bottom()))),
@@ -19,7 +21,7 @@ void CDeviceTraceSink::MoveTo(double x, double y) {
     m_dY = y;
     m_bDeviceAtPen = m_box.Contains(x, y);
     if (m_bDeviceAtPen) {
-        m_dc.MoveTo(CLogicalBox::ToLogical(x), CLogicalBox::ToLogical(y));
+        DeviceMoveTo(CLogicalBox::ToLogical(x), CLogicalBox::ToLogical(y));
     }
 }
 
@@ -30,7 +32,7 @@ void CDeviceTraceSink::LineTo(double x, double y) {
         if (x == m_dX && y == m_dY) {
             return;
         }
-        m_dc.LineTo(CLogicalBox::ToLogical(x), CLogicalBox::ToLogical(y));
+        DeviceLineTo(CLogicalBox::ToLogical(x), CLogicalBox::ToLogical(y));
         m_dX = x;
         m_dY = y;
         return;
@@ -47,9 +49,9 @@ void CDeviceTraceSink::LineTo(double x, double y) {
         return;
     }
     if (!startInside) {
-        m_dc.MoveTo(CLogicalBox::ToLogical(x0), CLogicalBox::ToLogical(y0));
+        DeviceMoveTo(CLogicalBox::ToLogical(x0), CLogicalBox::ToLogical(y0));
     }
-    m_dc.LineTo(CLogicalBox::ToLogical(x1), CLogicalBox::ToLogical(y1));
+    DeviceLineTo(CLogicalBox::ToLogical(x1), CLogicalBox::ToLogical(y1));
     m_bDeviceAtPen = endInside;
 }
 
@@ -165,7 +167,7 @@ void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping&
                 inside[held++] = to;
                 pen = to;
                 if (held == CHUNK) {
-                    m_dc.PolylineTo(inside, held);
+                    DevicePolylineTo(inside, held);
                     held = 0;
                 }
             }
@@ -173,7 +175,7 @@ void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping&
         }
         if (bAtPen) {
             if (held > 0) {
-                m_dc.PolylineTo(inside, held);
+                DevicePolylineTo(inside, held);
                 held = 0;
             }
             m_dX = pen.x;
@@ -194,7 +196,7 @@ void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping&
     }
     if (bAtPen) {
         if (held > 0) {
-            m_dc.PolylineTo(inside, held);
+            DevicePolylineTo(inside, held);
         }
         m_dX = pen.x;
         m_dY = pen.y;
@@ -234,7 +236,7 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
                                  mapping.Zoom(), box, pen, inside, held);
             if (taken > 0) {
                 if (held > 0) {
-                    m_dc.PolylineTo(inside, held);
+                    DevicePolylineTo(inside, held);
                 }
                 m_dX = pen.x;
                 m_dY = pen.y;
@@ -252,12 +254,37 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
 
 void CDeviceTraceSink::StepTo(double x, double y, bool& bAtPen) {
     // A segment from off the box to beyond the same edge of it draws nothing.
-    if (!bAtPen && ((x < m_box.Left() && m_dX < m_box.Left()) || (x > m_box.Right() && m_dX > m_box.Right()) ||
-                    (y < m_box.Bottom() && m_dY < m_box.Bottom()) || (y > m_box.Top() && m_dY > m_box.Top()))) {
+    if (!bAtPen &&
+        ((x < m_box.Left() && m_dX < m_box.Left()) || (x > m_box.Right() && m_dX > m_box.Right()) ||
+         (y < m_box.Bottom() && m_dY < m_box.Bottom()) || (y > m_box.Top() && m_dY > m_box.Top()))) {
         m_dX = x;
         m_dY = y;
         return;
     }
     LineTo(x, y);
     bAtPen = m_bDeviceAtPen;
+}
+
+void CDeviceTraceSink::DeviceMoveTo(std::int32_t x, std::int32_t y) {
+    if (m_pInk == nullptr || m_pInk->Move({x, y})) {
+        m_dc.MoveTo(x, y);
+    }
+}
+
+void CDeviceTraceSink::DeviceLineTo(std::int32_t x, std::int32_t y) {
+    const CPoint to{x, y};
+    if (m_pInk == nullptr || m_pInk->Take(&to, 1) == 1) {
+        m_dc.LineTo(x, y);
+    }
+}
+
+void CDeviceTraceSink::DevicePolylineTo(const CPoint* points, std::size_t count) {
+    if (m_pInk == nullptr) {
+        m_dc.PolylineTo(points, count);
+        return;
+    }
+    const std::size_t fit = m_pInk->Take(points, count);
+    if (fit > 0) {
+        m_dc.PolylineTo(points, fit);
+    }
 }

@@ -6,13 +6,15 @@
 #include "view/TraceSink.h"
 
 class CDeviceContext;
+class CInkBudget;
 
 // Sends a trace to a device context: moves and segments inside the box around the sheet go through
 // one to one; segments that reach beyond it are cut to it first, and what lies wholly outside is
-// left out. Also draws the sheet's own lines.
+// left out. Also draws the sheet's own lines. With an ink budget, what reaches the device is
+// weighed, and what does not fit is left out (CInkBudget).
 class CDeviceTraceSink : public CTraceSink {
 public:
-    CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box);
+    CDeviceTraceSink(CDeviceContext& dc, const CLogicalBox& box, CInkBudget* ink = nullptr);
 
     void MoveTo(double x, double y) override;
     void LineTo(double x, double y) override;
@@ -32,9 +34,14 @@ private:
                     const CSheetMapping& mapping);
     // A segment to (x, y) that may reach beyond the box; bAtPen follows m_bDeviceAtPen.
     void StepTo(double x, double y, bool& bAtPen);
+    // The device's calls, through the ink budget when there is one.
+    void DeviceMoveTo(std::int32_t x, std::int32_t y);
+    void DeviceLineTo(std::int32_t x, std::int32_t y);
+    void DevicePolylineTo(const CPoint* points, std::size_t count);
 
     CDeviceContext& m_dc;
     const CLogicalBox& m_box;
+    CInkBudget* m_pInk;
     double m_dX = 0.0;
     double m_dY = 0.0;
     bool m_bDeviceAtPen = false;  // the device's current position is the pen's

@@ -4,13 +4,15 @@
 #include <cstdint>
 
 #include "view/CurveTracer.h"
+#include "view/InkBudget.h"
 
 // The work one drawing may do over all its graphs, so that no document, however many graphs, wide
 // ranges or deeply nested texts it holds, keeps a redraw, an export or a trace busy for more than
 // about a second. A drawing takes at most MAX_SAMPLES samples, and at most MAX_WORK units of work of
 // about a nanosecond: every sample costs SAMPLE_WORK for tracing, mapping and drawing it, plus the
 // work of evaluating its expressions once (CExpressionCache::WorkOf). Checking and compiling texts
-// is counted apart, in bytes.
+// is counted apart, in bytes. What the graphs paint on a device is weighed apart too (CInkBudget):
+// a drawing that fits its samples may still paint too much, and the rest of its lines is left out.
 class CDrawingBudget {
 public:
     static constexpr std::uint64_t SAMPLE_WORK = 16;
@@ -40,6 +42,10 @@ public:
 
     // How many graphs were left out because the budget had run out.
     std::int32_t m_nSkipped = 0;
+    // The painting the drawing's graphs do on its device.
+    CInkBudget m_ink;
+    // Whether the user was told that the painting ran out.
+    bool m_bInkReported = false;
 
 private:
     std::uint64_t m_nSamplesLeft = CCurveTracer::MAX_SAMPLES;

@@ -97,7 +97,8 @@ std::string Describe(const CGraph& graph) {
     constexpr std::size_t SHOWN = 60;
     std::string shown;
     for (const CUsedExpression& used : UsedExpressions(graph)) {
-        std::string text = used.m_pText->size() > SHOWN ? used.m_pText->substr(0, SHOWN) + "..." : *used.m_pText;
+        std::string text =
+            used.m_pText->size() > SHOWN ? used.m_pText->substr(0, SHOWN) + "..." : *used.m_pText;
         shown = shown.empty() ? text : text + "; " + shown;
     }
     return "«" + Cp1251ToUtf8(shown) + "»";
@@ -361,12 +362,16 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CDeviceContext& dc, c
                                       CDrawingBudget& budget) {
     const CPen previous = dc.SelectPen(CPen{.width = graph.m_nWidth, .color = graph.m_crColor});
     const CLogicalBox box = CLogicalBox::ForLines(mapping.Sheet(), graph.m_nWidth);
-    CDeviceTraceSink sink(dc, box);
+    budget.m_ink.SetDevice(dc);
+    budget.m_ink.SetPenWidth(graph.m_nWidth);
+    CDeviceTraceSink sink(dc, box, &budget.m_ink);
     // Graphs traced on the workers were drawn there on a record of this sink's calls, which are
-    // made on dc.
+    // made on dc within the same ink.
     m_pDevice = &dc;
+    m_pInk = &budget.m_ink;
     const CTraceResult result = DrawGraph(graph, sink, mapping, budget);
     m_pDevice = nullptr;
+    m_pInk = nullptr;
     dc.SelectPen(previous);
     return result;
 }
@@ -418,7 +423,7 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
         CPretrace* const traced = pretrace != nullptr && pretrace->m_pKept == nullptr ? pretrace : nullptr;
         if (const CTracedSamples* kept = m_samples.FindForDrawing(key, limit, mapping.Zoom())) {
             if (pretrace != nullptr && pretrace->m_pKept == kept) {
-                pretrace->m_calls.MakeOn(*m_pDevice);
+                pretrace->m_calls.MakeOn(*m_pDevice, m_pInk);
             } else {
                 CCurveTracer::Draw(*kept, mapping, sink);
             }
@@ -429,7 +434,7 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
             if (traced != nullptr) {
                 samples = std::move(traced->m_samples);
                 result = samples.m_result;
-                traced->m_calls.MakeOn(*m_pDevice);
+                traced->m_calls.MakeOn(*m_pDevice, m_pInk);
             } else {
                 samples.m_aValues = m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) *
                                                           CCurveTracer::EstimatedSamples(graph, limit));
@@ -441,7 +446,7 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
             m_samples.Keep(key, std::move(samples));
         } else if (traced != nullptr) {
             result = traced->m_samples.m_result;
-            traced->m_calls.MakeOn(*m_pDevice);
+            traced->m_calls.MakeOn(*m_pDevice, m_pInk);
             traced->m_calls = CDeviceCalls{};
         } else {
             result = tracer.Trace(mapping, sink, limit);
@@ -450,6 +455,14 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
         result = tracer.Trace(mapping, sink, limit);
     }
     budget.SpendSamples(result.m_nSamples, work);
+    if (budget.m_ink.RanOut() && !budget.m_bInkReported) {
+        budget.m_bInkReported = true;
+        Report("ink " + RangeKey(graph),
+               "График " + Describe(graph) +
+                   " нарисован не полностью, а следующие за ним не нарисованы: линии до этого места "
+                   "заняли всё время, отведённое на рисунок (около десятой доли секунды).\nУвеличьте шаг "
+                   "или сократите промежутки.");
+    }
     m_bBroken = result.m_bBroken;
     m_dIntegral = result.m_dIntegral;
     m_dArea = result.m_dArea;
@@ -527,6 +540,7 @@ void CSheetDrawing::ForgetGraphsNotIn(const CKurvexDoc& doc) {
         live.insert(RangeKey(graph));
         live.insert("skipped " + RangeKey(graph));
         live.insert(BreakKey(graph));
+        live.insert("ink " + RangeKey(graph));
     }
     m_expressions.KeepOnly(expressions);
     if (m_samples.Size() > 0) {

@@ -26,8 +26,8 @@ class CTraceSink;
 // zoom only maps and draws; the sums of the graph traced last stay in m_dIntegral, m_dArea and
 // m_bBroken.
 //
-// One drawing does a bounded amount of work over all its graphs (CDrawingBudget): what does not fit
-// is not drawn, and the user is told once.
+// One drawing does a bounded amount of work over all its graphs (CDrawingBudget), tracing and
+// painting: what does not fit is not drawn, and the user is told once.
 //
 // Nothing here shows a message: what the checker or the tracer has to tell the user is collected
 // during the drawing and taken with TakeMessages() after it, each message once until the document's
@@ -123,4 +123,5 @@ private:
     std::map<std::string, CPretrace*, std::less<>> m_aPretraceByKey;
     std::size_t m_nSubmitted = 0;
     CDeviceContext* m_pDevice = nullptr;  // the device DrawGraph draws on, if it is one
+    CInkBudget* m_pInk = nullptr;         // and what may be painted on it
 };

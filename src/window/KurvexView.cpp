@@ -22,6 +22,7 @@
 #include "view/qt/SheetPainter.h"
 #include "window/CommandIds.h"
 #include "window/CommandTable.h"
+#include "window/SheetState.h"
 #include "window/StatusPanes.h"
 
 namespace {
@@ -75,23 +76,37 @@ QString CKurvexView::UnitText(const CKurvexDoc& doc) {
 
 void CKurvexView::SetMarks(CAnswerMarks marks) {
     m_marks = std::move(marks);
+    m_bMarksChanged = true;
     repaint();
 }
 
 void CKurvexView::OnUpdate(const CDocumentChange& change) {
-    if (change.m_nKind != CDocumentChange::SAVED) {
+    if (change.m_nKind != CDocumentChange::SAVED && !m_marks.IsEmpty()) {
         m_marks.Clear();
+        m_bMarksChanged = true;
     }
     m_panes.SetPaneText(1, ScaleText(m_doc));
     m_panes.SetPaneText(2, UnitText(m_doc));
-    repaint();
+    // The sheet is painted at the next frame, with the state then: however many wheel notches and
+    // drag steps come in meanwhile, one paint follows them.
+    m_bPaintPending = true;
+    update();
+}
+
+void CKurvexView::PaintPending() {
+    if (m_bPaintPending) {
+        repaint();
+    }
 }
 
 void CKurvexView::OnIntegral() {
+    // The sums are those of the drawing of the document as it is now.
+    PaintPending();
     m_dialogs.OnIntegral(m_doc, m_drawing);
 }
 
 void CKurvexView::OnArea() {
+    PaintPending();
     m_dialogs.OnArea(m_doc, m_drawing);
 }
 
@@ -118,30 +133,44 @@ QPoint CKurvexView::DevicePoint(QPointF ptLogical) const {
 }
 
 void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
+    m_bPaintPending = false;
     // The sheet is drawn as the export draws it, on a picture of the export's format that starts
     // white (the erase of the window's background), and then copied to the window unblended: the
     // window system's back buffer, whatever its format, never rounds a blended pixel otherwise.
     // The drawing speaks device pixels: at a ratio of 2 it draws twice as many, at twice the
     // resolution, so a graph unit keeps its size in logical inches and every pixel is used.
     const QSize deviceSize(DeviceWidth(), DeviceHeight());
-    if (m_sheet.size() != deviceSize) {
-        m_sheet = QImage(deviceSize, QImage::Format_RGB32);
-    }
-    if (m_sheet.isNull()) {
-        return;
-    }
-    m_sheet.setDevicePixelRatio(1.0);  // drawn in device pixels, shown at the window's ratio
-    m_sheet.fill(Qt::white);
-    CSheetPainter::Paint(m_sheet, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(),
-                         DevicePixelsPerInchY(), m_drawing, m_doc, m_bSmooth);
-    if (!m_marks.IsEmpty()) {
-        // The window's own overlay, on the sheet's mapping: no part of the drawing, nor of an export.
-        CQtDeviceContext dc(m_sheet, DevicePixelsPerInchX(), DevicePixelsPerInchY(),
-                            {.m_bAntialiasing = m_bSmooth});
-        if (dc.IsActive()) {
-            m_marks.Draw(dc, CSheetDrawing::PrepareSheet(dc, m_doc, DeviceWidth(), DeviceHeight()));
-            dc.End();
+    // A paint that would draw what the picture holds already (the window uncovered, a dialog closed
+    // over it) shows the picture again: a huge document is not drawn anew for nothing.
+    const bool bSame = !m_sheet.isNull() && m_sheet.size() == deviceSize && m_bDrawnSmooth == m_bSmooth &&
+                       m_dDrawnDpiX == DevicePixelsPerInchX() && m_dDrawnDpiY == DevicePixelsPerInchY() &&
+                       !m_bMarksChanged && SameSheetState(m_drawn, m_doc);
+    if (!bSame) {
+        if (m_sheet.size() != deviceSize) {
+            m_sheet = QImage(deviceSize, QImage::Format_RGB32);
         }
+        if (m_sheet.isNull()) {
+            return;
+        }
+        m_sheet.setDevicePixelRatio(1.0);  // drawn in device pixels, shown at the window's ratio
+        m_sheet.fill(Qt::white);
+        CSheetPainter::Paint(m_sheet, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(),
+                             DevicePixelsPerInchY(), m_drawing, m_doc, m_bSmooth);
+        if (!m_marks.IsEmpty()) {
+            // The window's own overlay, on the sheet's mapping: no part of the drawing, nor of an export.
+            CQtDeviceContext dc(m_sheet, DevicePixelsPerInchX(), DevicePixelsPerInchY(),
+                                {.m_bAntialiasing = m_bSmooth});
+            if (dc.IsActive()) {
+                m_marks.Draw(dc, CSheetDrawing::PrepareSheet(dc, m_doc, DeviceWidth(), DeviceHeight()));
+                dc.End();
+            }
+        }
+        CopySheetState(m_doc, m_drawn);
+        m_bMarksChanged = false;
+        ++m_nDrawings;
+        m_bDrawnSmooth = m_bSmooth;
+        m_dDrawnDpiX = DevicePixelsPerInchX();
+        m_dDrawnDpiY = DevicePixelsPerInchY();
     }
     m_sheet.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);

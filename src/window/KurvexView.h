@@ -11,6 +11,7 @@
 
 #include "document/CommandState.h"
 #include "document/DocumentView.h"
+#include "document/KurvexDoc.h"
 #include "view/AnswerMarks.h"
 #include "view/SheetDrawing.h"
 
@@ -25,7 +26,7 @@ class QMenu;
 // The sheet in the window. It paints only through CSheetDrawing::OnDraw on a device context on
 // the widget, at the device's full resolution, so that it shows what `kurvex --export` writes for
 // the same size and resolution. In move mode a drag with the left button moves the graph, one
-// complete redraw per move; the right button opens the "&График" menu at once.
+// redraw per frame however many moves came; the right button opens the "&График" menu at once.
 class CKurvexView : public QWidget, public CDocumentView {
     Q_OBJECT
 
@@ -34,9 +35,15 @@ public:
     CKurvexView(CKurvexDoc& doc, CStatusPanes& panes, CCommandTable& commands, CMessageSink& messages,
                 CDialogCommands& dialogs, CAppSettings& settings, QWidget* pParent);
 
-    // The document changed (any kind): the scale and the unit into panes 1 and 2, then a redraw at
-    // once.
+    // The document changed (any kind): the scale and the unit into panes 1 and 2 at once, and a
+    // paint of the sheet at the next frame.
     void OnUpdate(const CDocumentChange& change) override;
+    // Paints now if a change has not been painted yet: what needs the drawing of the document as
+    // it is (the sums) calls it first.
+    void PaintPending();
+    bool IsPaintPending() const { return m_bPaintPending; }
+    // How many times a paint drew the sheet anew rather than show the picture it holds.
+    std::int64_t DrawingCount() const { return m_nDrawings; }
 
     // "Пере&двигать график" and its check mark; the setting follows at once.
     void OnMoveGraph();
@@ -92,11 +99,18 @@ private:
     CAppSettings& m_settings;
     CSheetDrawing m_drawing;
     CAnswerMarks m_marks;
-    QImage m_sheet;  // the picture the last paint drew, device pixels
+    QImage m_sheet;      // the picture the last paint drew, device pixels
+    CKurvexDoc m_drawn;  // the sheet state that picture shows, and how it was drawn
+    bool m_bDrawnSmooth = false;
+    double m_dDrawnDpiX = 0.0;
+    double m_dDrawnDpiY = 0.0;
+    bool m_bMarksChanged = false;  // since the picture was drawn
+    std::int64_t m_nDrawings = 0;
     bool m_bMove = true;
     bool m_bSmooth = false;
     bool m_bDragging = false;
-    QPoint m_ptLast;  // device pixels
+    bool m_bPaintPending = false;  // a change came after the last paint
+    QPoint m_ptLast;               // device pixels
     QMenu* m_pContextMenu = nullptr;
     std::vector<std::string> m_aPendingMessages;
 };

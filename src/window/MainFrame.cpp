@@ -209,10 +209,10 @@ void CMainFrame::createStatusBar() {
 
 void CMainFrame::SetPaneText(int nPane, const QString& strText) {
     QLabel* pPane = nPane == 1 ? m_wndScale : nPane == 2 ? m_wndUnits : nullptr;
-    // A drag tells the views at every step; the panes then keep their text and need no paint.
+    // A drag tells the views at every step; the panes then keep their text and need no paint. A
+    // pane is painted with the next frame: a paint at once would paint the sheet with it.
     if (pPane != nullptr && pPane->text() != strText) {
         pPane->setText(strText);
-        pPane->repaint();
     }
 }
 
@@ -343,6 +343,8 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent) {
         return;
     }
     writeSettings();
+    // A copy still being made would reach a clipboard that goes with the program.
+    m_pTools->Picture().CancelCopy();
     pEvent->accept();
 }
 

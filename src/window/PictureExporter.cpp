@@ -1,7 +1,10 @@
 #include "window/PictureExporter.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,11 +20,53 @@
 #include "platform/qt/QtText.h"
 #include "shell/AppSettings.h"
 #include "shell/SheetExporter.h"
+#include "view/SheetDrawing.h"
+#include "window/CancellableDeviceContext.h"
 #include "window/DocumentFramework.h"
 #include "window/KurvexView.h"
+#include "window/SheetState.h"
+
+// One copy of the sheet: the worker's own document and drawing, and what it made. The worker writes
+// the results before it says it is done; the window's thread reads them only after it joined it.
+struct CPictureExporter::CCopyJob {
+    CCopyJob(const CSheetExporter& exporter, std::uint64_t nSerial)
+        : m_exporter(exporter), m_nSerial(nSerial) {}
+
+    CSheetExporter m_exporter;
+    std::uint64_t m_nSerial;  // tells a job's "done" from a later job's
+    CKurvexDoc m_doc;
+    CSheetDrawing m_drawing;  // the image's samples serve the SVG too
+    std::atomic<bool> m_bCancelled{false};
+    bool m_bImageMade = false;
+    bool m_bSvgMade = false;
+    QImage m_image;
+    QByteArray m_svg;
+    QString m_strMessage;
+    std::thread m_worker;
+
+    void Run() {
+        // Messages of the drawing were told when the window drew the same document.
+        const CSheetExporter::DrawFunction draw = [this](CDeviceContext& dc, std::int32_t width,
+                                                         std::int32_t height) {
+            CCancellableDeviceContext guarded(dc, m_bCancelled);
+            m_drawing.OnDraw(guarded, m_doc, width, height);
+        };
+        m_bImageMade = m_exporter.Paint(draw, m_image);
+        if (m_bImageMade && !m_bCancelled) {
+            m_bSvgMade = m_exporter.Encode({CSheetExporter::CFormat::SVG, {}}, draw, m_svg, m_strMessage);
+        }
+    }
+};
 
 CPictureExporter::CPictureExporter(CKurvexDoc& doc, CKurvexView& view, CPrompter& prompter, QWidget* pParent)
     : m_doc(doc), m_view(view), m_prompter(prompter), m_pParent(pParent) {}
+
+CPictureExporter::~CPictureExporter() {
+    CancelCopy();
+    for (const std::unique_ptr<CCopyJob>& pJob : m_aAbandoned) {
+        pJob->m_worker.join();
+    }
+}
 
 QString CPictureExporter::SuggestedPath() const {
     const QString strTitle = QStringFromUtf8(m_doc.GetTitle());
@@ -94,30 +139,64 @@ bool CPictureExporter::Export(const QString& strPath, QString& strMessage) {
 }
 
 void CPictureExporter::OnCopyPicture() {
-    if (QMimeData* pData = MakeMimeData()) {
-        QApplication::clipboard()->setMimeData(pData);
+    CancelCopy();
+    m_pCopy = std::make_unique<CCopyJob>(Exporter(), ++m_nCopies);
+    CopySheetState(m_doc, m_pCopy->m_doc);
+    CCopyJob* pJob = m_pCopy.get();
+    QObject* pReceiver = &m_receiver;
+    pJob->m_worker = std::thread([this, pJob, pReceiver] {
+        pJob->Run();
+        // The exporter joins every worker before its receiver goes, so the call finds it.
+        QMetaObject::invokeMethod(
+            pReceiver, [this, nSerial = pJob->m_nSerial] { OnCopyMade(nSerial); }, Qt::QueuedConnection);
+    });
+}
+
+void CPictureExporter::OnCopyMade(std::uint64_t nSerial) {
+    if (m_pCopy != nullptr && m_pCopy->m_nSerial == nSerial) {
+        FinishCopy();
+        return;
+    }
+    // An abandoned one, or one finished already (FinishCopy), which is no longer anywhere.
+    const auto it =
+        std::find_if(m_aAbandoned.begin(), m_aAbandoned.end(),
+                     [nSerial](const std::unique_ptr<CCopyJob>& p) { return p->m_nSerial == nSerial; });
+    if (it != m_aAbandoned.end()) {
+        (*it)->m_worker.join();
+        m_aAbandoned.erase(it);
     }
 }
 
-QMimeData* CPictureExporter::MakeMimeData() {
-    // Both pictures are made in memory by the exporter, so that the clipboard holds exactly what an
-    // export of the sheet would write.
-    const CSheetExporter exporter = Exporter();
-    QImage image;
-    QByteArray svg;
-    QString strMessage;
-    if (!exporter.Paint(Drawing(), image)) {
-        ShowFailure(QStringLiteral("Рисунок не скопирован: его не удалось построить."));
-        return nullptr;
+void CPictureExporter::FinishCopy() {
+    if (m_pCopy == nullptr) {
+        return;
     }
-    if (!exporter.Encode({CSheetExporter::CFormat::SVG, {}}, Drawing(), svg, strMessage)) {
-        ShowFailure(strMessage);
-        return nullptr;
+    // The "done" on its way finds no job of its own any more and is dropped.
+    const std::unique_ptr<CCopyJob> pJob = std::move(m_pCopy);
+    pJob->m_worker.join();
+    Deliver(*pJob);
+}
+
+void CPictureExporter::CancelCopy() {
+    if (m_pCopy != nullptr) {
+        m_pCopy->m_bCancelled = true;
+        m_aAbandoned.push_back(std::move(m_pCopy));
+    }
+}
+
+void CPictureExporter::Deliver(CCopyJob& job) {
+    if (!job.m_bImageMade) {
+        ShowFailure(QStringLiteral("Рисунок не скопирован: его не удалось построить."));
+        return;
+    }
+    if (!job.m_bSvgMade) {
+        ShowFailure(job.m_strMessage);
+        return;
     }
     auto pData = std::make_unique<QMimeData>();
-    pData->setImageData(image);
-    pData->setData(QStringLiteral("image/svg+xml"), svg);
-    return pData.release();
+    pData->setImageData(job.m_image);
+    pData->setData(QStringLiteral("image/svg+xml"), job.m_svg);
+    QApplication::clipboard()->setMimeData(pData.release());
 }
 
 void CPictureExporter::ShowFailure(const QString& strMessage) {

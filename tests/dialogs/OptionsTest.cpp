@@ -27,12 +27,13 @@ class OptionsTest : public ::testing::Test {
 protected:
     OptionsTest() { m_doc.AddView(&m_view); }
 
-    void RunParameters(std::function<void(QDialog&)> script) {
+    // The sheet answered by script; the views are told nUpdates times.
+    void RunParameters(std::function<void(QDialog&)> script, int nUpdates = 1) {
         m_prompter.AnswerDialog(std::move(script));
         CDialogCommands commands(m_prompter, nullptr);
         commands.OnParameters(m_doc);
         EXPECT_TRUE(m_prompter.IsScriptUsedUp());
-        EXPECT_EQ(m_view.m_nUpdates, 1);
+        EXPECT_EQ(m_view.m_nUpdates, nUpdates);
     }
 
     CScriptedPrompter m_prompter;
@@ -122,13 +123,15 @@ TEST_F(OptionsTest, CancelLeavesEverySettingAndStillUpdatesTheViews) {
     EXPECT_FALSE(m_doc.IsModified());
 }
 
-TEST_F(OptionsTest, OkWithoutOpeningThePagesWritesTheirValuesBack) {
+// OK on the values the document holds already is no change: they stay, nothing is marked and
+// nobody is told.
+TEST_F(OptionsTest, OkWithoutOpeningThePagesKeepsTheValuesAndMarksNothing) {
     m_doc.m_bInches = false;
     m_doc.m_crBack = MakeRgb(10, 20, 30);
-    RunParameters([](QDialog& dlg) { Click(dlg, "1"); });
+    RunParameters([](QDialog& dlg) { Click(dlg, "1"); }, 0);
     EXPECT_FALSE(m_doc.m_bInches);
     EXPECT_EQ(m_doc.m_crBack, MakeRgb(10, 20, 30));
-    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(OptionsTest, BackgroundColourInTheSwatchAndBackOnlyOnOk) {

@@ -15,6 +15,7 @@
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
 #include "platform/RecordingDeviceContext.h"
+#include "view/InkBudget.h"
 #include "view/SheetDrawing.h"
 #include "view/TracePool.h"
 
@@ -142,6 +143,47 @@ TEST(ParallelDrawing, GraphsOfEveryKindAreDrawnAsByOneThread) {
             EXPECT_FALSE(one.m_aMessages.empty()) << "the budget cut nothing";
         }
     }
+}
+
+// A line winding ten million times over the same pixels, then a graph after it: the painting
+// stops at the drawing's ink, the same with workers as with one thread, and the user is told once.
+TEST(ParallelDrawing, PaintingOverTheInkStopsAtItAndSaysSoOnce) {
+    CKurvexDoc doc;
+    doc.m_graphs.SetAtGrow(0, Polar("sin(4a)", 0, 100000, 0.01));
+    CGraph after = Explicit("x", -3, 3, 0.1);
+    after.m_crColor = 0x0000FF;
+    doc.m_graphs.SetAtGrow(1, after);
+    CSheetDrawing oneThread;
+    oneThread.SetTraceThreads(1);
+    CSheetDrawing workers;
+    workers.SetTraceThreads(8);
+    CDrawn one;
+    CDrawn many;
+    Draw(oneThread, doc, one);
+    Draw(workers, doc, many);
+    ExpectSame(one, many);
+    std::size_t segments = 0;
+    for (const CRecordingDeviceContext::CEvent& event : one.m_dc.Events()) {
+        segments += event.call == CRecordingDeviceContext::Call::LineTo ? 1 : 0;
+    }
+    // Each point costs at least POINT_WORK; the axes and arrows add a few.
+    EXPECT_LE(segments, static_cast<std::size_t>(CInkBudget::MAX_WORK / CInkBudget::POINT_WORK) + 16);
+    EXPECT_GT(segments, 1000u);
+    ASSERT_EQ(one.m_aMessages.size(), 1u);
+    EXPECT_NE(one.m_aMessages[0].find("«sin(4a)»"), std::string::npos) << one.m_aMessages[0];
+    EXPECT_NE(one.m_aMessages[0].find("не полностью"), std::string::npos) << one.m_aMessages[0];
+    // The second graph was left out: nothing was painted with its pen.
+    std::size_t afterSegments = 0;
+    for (const CRecordingDeviceContext::CEvent& event : one.m_dc.Events()) {
+        afterSegments +=
+            event.call == CRecordingDeviceContext::Call::LineTo && event.pen.color == after.m_crColor;
+    }
+    EXPECT_EQ(afterSegments, 0u);
+    // Redrawn, the same calls and no second notice.
+    CDrawn again;
+    Draw(oneThread, doc, again);
+    EXPECT_TRUE(SameEvents(one.m_dc, again.m_dc));
+    EXPECT_TRUE(again.m_aMessages.empty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "window/KurvexView.h"
 #include "window/MainFrame.h"
 #include "window/PictureExporter.h"
+#include "window/WindowTools.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ TEST_F(PictureExport, CopyPutsTheSheetOnTheClipboardAsAnImageAndAsSvg) {
     ASSERT_TRUE(StartSheet());
     QApplication::clipboard()->clear();
     Trigger(ID_EDIT_COPY_PICTURE);
+    Frame().Tools().Picture().FinishCopy();
     const QMimeData* pData = QApplication::clipboard()->mimeData();
     ASSERT_NE(pData, nullptr);
     ASSERT_TRUE(pData->hasImage());

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "PaintCounter.h"
 #include "QtTestText.h"
 #include "SheetEvents.h"
 #include "WindowFixture.h"
@@ -30,23 +31,9 @@
 namespace {
 
 // Counts the paints a widget receives.
-class CPaintCounter : public QObject {
-public:
-    explicit CPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int m_nPaints = 0;
-
-protected:
-    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override {
-        if (pEvent->type() == QEvent::Paint) {
-            ++m_nPaints;
-        }
-        return false;
-    }
-};
-
 using SheetDrag = WindowTest;
 
-TEST_F(SheetDrag, InMoveModeEachMoveShiftsTheSheetAndRedrawsAtOnce) {
+TEST_F(SheetDrag, InMoveModeEachMoveShiftsTheSheetAndRedrawsAtTheNextFrame) {
     ASSERT_TRUE(Start(WriteDocument("drag.kvx", 2)));
     CKurvexView& view = Frame().View();
     ASSERT_TRUE(view.IsMoveMode());
@@ -55,8 +42,13 @@ TEST_F(SheetDrag, InMoveModeEachMoveShiftsTheSheetAndRedrawsAtOnce) {
     QTest::mousePress(&view, Qt::LeftButton, {}, start);
     EXPECT_TRUE(view.IsDragging());
     QTest::mouseMove(&view, start + QPoint(4, 5));
-    EXPECT_EQ(paints.m_nPaints, 1);  // before the move returned
+    EXPECT_EQ(paints.m_nPaints, 0);  // the paint waits for the event loop
+    EXPECT_TRUE(view.IsPaintPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.m_nPaints, 1);
+    EXPECT_FALSE(view.IsPaintPending());
     QTest::mouseMove(&view, start + QPoint(10, 20));
+    QCoreApplication::processEvents();
     EXPECT_EQ(paints.m_nPaints, 2);
     // The offsets are device pixels: at a ratio of 2 a logical pixel of the pointer is two.
     const int ratio = static_cast<int>(view.devicePixelRatioF());
