@@ -89,6 +89,7 @@ void WheelZoom(benchmark::State& state, int graphs, int samples) {
     std::int64_t iteration = 0;
     for (auto _ : state) {
         SendWheel(window.View(), pt, iteration++ % 2 == 0 ? 120 : -120);
+        window.View().PaintPending();  // the window paints at the next frame: time that paint too
     }
     Finish(state, window);
 }
@@ -102,6 +103,7 @@ void Drag(benchmark::State& state, int graphs, int samples) {
     for (auto _ : state) {
         SendMouse(window.View(), QEvent::MouseMove, start + QPoint(iteration++ % 2 == 0 ? 3 : 0, 0),
                   Qt::LeftButton);
+        window.View().PaintPending();
     }
     SendMouse(window.View(), QEvent::MouseButtonRelease, start, Qt::NoButton);
     Finish(state, window);
