@@ -33,12 +33,10 @@ public:
     void SetRecentFiles(const QStringList& files);
     // "Settings/WebSite": the host of the web pages; empty until one is set.
     QString WebSite() const;
+    void SetWebSite(const QString& strSite);
     // "Window/Geometry": the main window's geometry as Qt saves it; empty until one is saved.
     QByteArray Geometry() const;
     void SetGeometry(const QByteArray& geometry);
-
-    // The store itself, for the web help that reads its entry there.
-    QSettings& Store() { return *m_pStore; }
 
     // The store; when one of its files is not a regular file (a named pipe, a device, a folder), a
     // store that reads and writes nothing, so the program starts on its defaults without blocking.
