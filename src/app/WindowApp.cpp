@@ -39,7 +39,7 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
         QCoreApplication::installTranslator(pTranslator.get())) {
         m_pQtTranslator = std::move(pTranslator);
     }
-    // The per-user store, "Quorvane" / "Kurvex", and its four recent files.
+    // The per-user store and its four recent files.
     m_pSettings = std::make_unique<CAppSettings>();
     m_recent.Assign(m_pSettings->RecentFiles());
     m_pHelp = std::make_unique<CWebHelp>(*m_pSettings);
