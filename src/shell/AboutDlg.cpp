@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/qt/ApplicationName.h"
+#include "platform/qt/ControlIds.h"
 #include "platform/qt/ControlName.h"
 #include "shell/WebHelp.h"
 
@@ -36,11 +37,11 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
     m_pOk = pButtons->addButton(QDialogButtonBox::Ok);
     m_pOk->setText(QStringLiteral("OK"));
     m_pOk->setIcon(QIcon());  // some styles give a standard button a picture; its neighbour has none
-    NameControl(*m_pOk, "okButton", "1");
+    NameControl(*m_pOk, "okButton", IDOK);
     m_pOk->setDefault(true);
     // Not in the button box: its order of roles differs between desktops, and here OK stands first.
     m_pWebSite = new QPushButton(QStringLiteral("Web-сайт..."), this);
-    NameControl(*m_pWebSite, "webSiteButton", QByteArray::number(IDC_WEB_SITE).constData());
+    NameControl(*m_pWebSite, "webSiteButton", IDC_WEB_SITE);
     m_pWebSite->setAccessibleDescription(
         QStringLiteral("Открывает домашнюю страницу программы в веб-браузере"));
     // Enter means OK wherever the focus is, as in the box's template: the second button never

@@ -230,7 +230,7 @@ TEST_F(AnalysisMenu, IntersectionsWithTheGraphChosenInTheList) {
             offered.append(pList->item(i)->text());
         }
         ClickLine(dlg, "graphs", 0);
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     CShownResults shown;
     ReadResults(shown);
@@ -247,10 +247,11 @@ TEST_F(AnalysisMenu, ValueAtAPointReadsItsBoxAsTheEditorDoes) {
     bool bStayedOpen = false;
     m_prompter.AnswerDialog([&](QDialog& dlg) {
         TypeInto(dlg, "x", Q("1+"));
-        Click(dlg, "1");
-        bStayedOpen = dlg.isVisible() && FocusId(dlg) == Q("x");
+        Click(dlg, IDOK);
+        bStayedOpen =
+            dlg.isVisible() && dlg.focusWidget() != nullptr && dlg.focusWidget()->objectName() == Q("x");
         TypeInto(dlg, "x", Q("1/4"));
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     CShownResults shown;
     ReadResults(shown);

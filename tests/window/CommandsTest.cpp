@@ -552,12 +552,12 @@ TEST_F(MainMenu, AFileHandedOverWhileADialogIsOpenWaitsUntilItCloses) {
         emit m_pApp->SingleInstance().FilesReceived({path}, 0);
         EXPECT_TRUE(Doc().GetPathName().empty());
         EXPECT_EQ(Doc().m_graphs.GetSize(), 0);
-        Click(dlg, "1029");  // "Добавить..."
-        Click(dlg, "1");
+        Click(dlg, IDC_ADD);  // "Добавить..."
+        Click(dlg, IDOK);
     });
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        TypeInto(dlg, "1000", QStringLiteral("cos(x)"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, QStringLiteral("cos(x)"));
+        Click(dlg, IDOK);
     });
     // The graph added makes the untitled document modified: the file comes after the save prompt.
     m_prompter.AnswerMessage(CPrompter::EAnswer::NO);
