@@ -38,9 +38,9 @@ QPushButton* NewButton(const char* pszName, const char* pszId, const QString& st
     return pButton;
 }
 
-// "%.3f<=%s<=%.3f"
+// "%.3f<=%s<=%.3f", with a limit that is not zero never shown as 0.000
 std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
-    return FormatFixed(dStart, 3) + "<=" + strVar + "<=" + FormatFixed(dEnd, 3);
+    return FormatFixedOrSignificant(dStart, 3) + "<=" + strVar + "<=" + FormatFixedOrSignificant(dEnd, 3);
 }
 
 }  // namespace

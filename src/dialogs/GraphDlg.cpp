@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/ApplicationTitle.h"
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/ControlColors.h"
 #include "dialogs/DataExchange.h"
@@ -19,9 +18,10 @@
 #include "dialogs/SpinButtons.h"
 #include "engine/Checker.h"
 #include "engine/Evaluator.h"
-#include "platform/qt/ControlName.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberText.h"
+#include "platform/qt/ApplicationName.h"
+#include "platform/qt/ControlName.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
@@ -411,7 +411,7 @@ bool CGraphDlg::ReadNumber(std::string& strText, QLineEdit* pBox, const CShownNu
         dValue = shown.m_dValue;
         return true;
     }
-    CPromptMessageSink messages(m_prompter, this, ApplicationTitle());
+    CPromptMessageSink messages(m_prompter, this, ApplicationName());
     double dResult = 0.0;
     // A number that is not finite cannot be a range or a step to draw: refused as silently as 1/0.
     if (!CheckExpression(strText, "zero", messages) || !EvaluateExpression(0.0, strText, dResult, "zero") ||
@@ -430,7 +430,7 @@ void CGraphDlg::accept() {
     std::string strFirst = m_strFirst;
     std::string strSecond = m_strSecond;
     const std::string strLetter = AsciiLowerCase(m_strVariable);
-    CPromptMessageSink messages(m_prompter, this, ApplicationTitle());
+    CPromptMessageSink messages(m_prompter, this, ApplicationName());
     if (!CheckExpression(strFirst, strLetter, messages)) {
         m_wndFirst->setFocus(Qt::OtherFocusReason);
         return;
@@ -447,7 +447,7 @@ void CGraphDlg::accept() {
         return;
     }
     if (!(m_dStep > 0)) {
-        m_prompter.MessageBox(this, ApplicationTitle(),
+        m_prompter.MessageBox(this, ApplicationName(),
                               QStringLiteral("Ошибка. Шаг должен быть положительным."),
                               CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
         m_wndStep->setFocus(Qt::OtherFocusReason);
@@ -456,7 +456,7 @@ void CGraphDlg::accept() {
     // An explicit graph lifts the pen where the chord between samples, never shorter than the step,
     // is longer than the threshold: with a larger step no two samples would ever be joined.
     if (m_nKind == GK_EXPLICIT && m_dStep > m_dBreak) {
-        m_prompter.MessageBox(this, ApplicationTitle(),
+        m_prompter.MessageBox(this, ApplicationName(),
                               QStringLiteral("Ошибка. Шаг больше, чем «Точки разрыва»."),
                               CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
         m_wndStep->setFocus(Qt::OtherFocusReason);

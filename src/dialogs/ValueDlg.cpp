@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/ApplicationTitle.h"
 #include "engine/Checker.h"
 #include "engine/Evaluator.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
@@ -43,7 +43,7 @@ CValueDlg::CValueDlg(CPrompter& prompter, const QString& strX, QWidget* pParent)
 void CValueDlg::accept() {
     std::string strText;
     QString strMessage;
-    CPromptMessageSink messages(m_prompter, this, ApplicationTitle());
+    CPromptMessageSink messages(m_prompter, this, ApplicationName());
     double dResult = 0.0;
     // As the editor's boxes: a text the code page cannot hold or the checker refuses gets its
     // message; one that cannot be computed (1/0) is refused without one.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/ControlName.h"
 #include "shell/WebHelp.h"
 
@@ -16,7 +17,7 @@ constexpr int ICON_SIZE = 32;
 }  // namespace
 
 CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_help(help) {
-    setWindowTitle(QStringLiteral("О программе Kurvex"));
+    setWindowTitle(QStringLiteral("О программе ") + ApplicationName());
     setAccessibleName(windowTitle());
     const QIcon icon(QStringLiteral(":/icons/kurvex.svg"));
     setWindowIcon(icon);
@@ -24,7 +25,7 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
     m_pIcon = new QLabel(this);
     m_pIcon->setPixmap(icon.pixmap(QSize(ICON_SIZE, ICON_SIZE), devicePixelRatioF()));
     m_pIcon->setFixedSize(ICON_SIZE, ICON_SIZE);
-    m_pIcon->setAccessibleName(QStringLiteral("Значок Kurvex"));
+    m_pIcon->setAccessibleName(QStringLiteral("Значок ") + ApplicationName());
 
     // Plain text: an ampersand or a tag in the lines is shown as it is.
     m_pText = new QLabel(AboutText(), this);
@@ -64,11 +65,11 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
 
 QString CAboutDlg::AboutText() {
     return QStringLiteral(
-               "Kurvex, версия %1\n"
+               "%1, версия %2\n"
                "Построение графиков функций\n"
-               "Автор: команда Kurvex\n"
+               "Автор: команда %1\n"
                "Почта: kurvex-team@example.org")
-        .arg(QStringLiteral(KURVEX_VERSION));
+        .arg(ApplicationName(), QStringLiteral(KURVEX_VERSION));
 }
 
 void CAboutDlg::OnWebSite() {

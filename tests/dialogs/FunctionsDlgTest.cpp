@@ -261,6 +261,22 @@ TEST_F(FunctionsDlgTest, EmptyDocumentGivesAnEmptyList) {
     EXPECT_TRUE(m_doc.IsModified());
 }
 
+// A limit that "%.3f" would show as 0.000 is shown with three significant digits; every other limit
+// as "%.3f" shows it, zero too.
+TEST(FunctionsDlgLine, ALimitThatIsNotZeroIsNeverShownAsZero) {
+    CGraph graph;
+    graph.m_strExpr = "x";
+    graph.m_dStart = 0.0001;
+    graph.m_dEnd = 0.0005;
+    EXPECT_EQ(CFunctionsDlg::LineText(graph), Q("x; 0.000100<=x<=0.001"));
+    graph.m_dStart = 0.0;
+    graph.m_dEnd = 0.0004;
+    EXPECT_EQ(CFunctionsDlg::LineText(graph), Q("x; 0.000<=x<=0.000400"));
+    graph.m_dStart = -0.00000034;
+    graph.m_dEnd = 2.5;
+    EXPECT_EQ(CFunctionsDlg::LineText(graph), Q("x; -3.40e-07<=x<=2.500"));
+}
+
 TEST(FunctionsDlgLine, EachKindHasItsLine) {
     CGraph parametric;
     parametric.m_nKind = GK_PARAMETRIC;
@@ -274,7 +290,7 @@ TEST(FunctionsDlgLine, EachKindHasItsLine) {
     polar.m_nKind = GK_POLAR;
     polar.m_strExprR = "2a";
     polar.m_dStart = -0.0004;
-    EXPECT_EQ(CFunctionsDlg::LineText(polar), Q("2a; -0.000<=a<=3.000"));
+    EXPECT_EQ(CFunctionsDlg::LineText(polar), Q("2a; -0.000400<=a<=3.000"));
     CGraph cyrillic;
     cyrillic.m_strExpr = "\xF4";  // Windows-1251 for ф: shown as the user typed it
     EXPECT_EQ(CFunctionsDlg::LineText(cyrillic), Q("ф; -3.000<=x<=3.000"));

@@ -2,17 +2,17 @@
 // and leaves the box open; OK, Enter and Escape close it.
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
 #include "ScriptedPrompter.h"
+#include "SettingsFolder.h"
 #include "UrlCatcher.h"
 #include "shell/AboutDlg.h"
+#include "shell/AppSettings.h"
 #include "shell/WebHelp.h"
 
 namespace {
@@ -20,15 +20,15 @@ namespace {
 class AboutDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_settings.setValue(QStringLiteral("Settings/WebSite"), QStringLiteral("kurvex.example.org"));
+        ASSERT_TRUE(m_store.IsValid());
+        m_settings.SetWebSite(QStringLiteral("kurvex.example.org"));
     }
     QPushButton* Button(CAboutDlg& dlg, const char* pId) {
         return FindControl<QPushButton>(dlg, pId);
     }
 
-    QTemporaryDir m_folder;
-    QSettings m_settings{m_folder.filePath(QStringLiteral("kurvex.ini")), QSettings::IniFormat};
+    CSettingsFolder m_store;
+    CAppSettings m_settings;
     CUrlCatcher m_browser;
     CWebHelp m_help{m_settings};
 };

@@ -202,7 +202,8 @@ TEST_F(AnalysisMenu, RootsClickedInTheMenuAreListedCopiedAndMarkedUntilTheDocume
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(UndoCount(), 0U);
 
-    // A change of the document (here the OK of a dialog that changed nothing) takes them away.
+    // An edit of the document, as its one notification tells the views, takes them away. (The OK of
+    // a dialog that changed nothing changes nothing and tells nobody, so it would leave them.)
     Doc().SetModifiedFlag();
     Doc().UpdateAllViews({CDocumentChange::EDITED});
     EXPECT_TRUE(view.Marks().IsEmpty());
