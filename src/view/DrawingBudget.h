@@ -21,6 +21,11 @@ public:
     // 256 texts of the longest kind the checker takes: about a quarter of a second of checking.
     static constexpr std::uint64_t MAX_TEXT_BYTES = std::uint64_t{16} << 20;
 
+    // A graph that cannot fit the samples left (CCurveTracer::SurelyExceeds) is drawn in part
+    // whatever it takes, so it takes at most this many, about a twentieth of a second of tracing,
+    // and the rest of the drawing's samples with them: a redraw of it stays short.
+    static constexpr std::uint64_t OVER_BUDGET_SAMPLES = std::uint64_t{1} << 20;
+
     // The most samples a graph whose expressions cost expressionWork per sample may take now.
     std::uint64_t SampleLimit(std::uint64_t expressionWork) const {
         const std::uint64_t limit = m_nWorkLeft / (SAMPLE_WORK + expressionWork);
