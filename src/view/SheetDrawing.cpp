@@ -122,7 +122,9 @@ CSampleLimit LimitOf(const CGraph& graph, const CDrawingBudget& budget, std::uin
     if (!bTraceable || !CCurveTracer::SurelyExceeds(graph, limit)) {
         return {.m_nSamples = limit, .m_nSpent = 0, .m_bOver = false};
     }
-    return {.m_nSamples = std::min(limit, CDrawingBudget::OVER_BUDGET_SAMPLES), .m_nSpent = limit, .m_bOver = true};
+    const std::uint64_t allowance = graph.m_nKind == GK_EXPLICIT ? CDrawingBudget::OVER_BUDGET_SAMPLES
+                                                                 : CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES;
+    return {.m_nSamples = std::min(limit, allowance), .m_nSpent = limit, .m_bOver = true};
 }
 
 // The part of an explicit graph whose samples lie on the sheet, with a neighbour either side: x from

@@ -404,7 +404,7 @@ TEST(DrawingBudget, AGraphThatCannotFitTakesItsAllowanceAndIsKeptForTheRedraw) {
     CXSink first;
     const CTraceResult result = drawing.DrawGraph(graph, first, SHEET, budget);
     EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
-    EXPECT_EQ(result.m_nSamples, CDrawingBudget::OVER_BUDGET_SAMPLES);
+    EXPECT_EQ(result.m_nSamples, CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES);
     EXPECT_TRUE(result.m_bBroken);
     // It took the rest of the drawing: the graph after it is left out.
     EXPECT_EQ(budget.SampleLimit(0), 0u);
