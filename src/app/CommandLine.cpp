@@ -6,6 +6,7 @@
 #include "platform/ClientAreaLimits.h"
 #include "platform/ExitCodes.h"
 #include "platform/WholeNumber.h"
+#include "platform/qt/ApplicationName.h"
 #include "shell/SheetExporter.h"
 
 namespace {
@@ -109,7 +110,7 @@ CParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         return parsed;
     }
     if (parser.isSet(version)) {
-        parsed.m_strOut = QStringLiteral("Kurvex %1\n").arg(QStringLiteral(KURVEX_VERSION));
+        parsed.m_strOut = QStringLiteral("%1 %2\n").arg(ApplicationName(), QStringLiteral(KURVEX_VERSION));
         return parsed;
     }
     for (const QCommandLineOption* option : {&exportTo, &width, &height, &dpi, &printTo}) {

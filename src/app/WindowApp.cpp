@@ -39,10 +39,10 @@ bool CWindowApp::InitInstance(const QString& strDocument) {
         QCoreApplication::installTranslator(pTranslator.get())) {
         m_pQtTranslator = std::move(pTranslator);
     }
-    // The per-user store, "Quorvane" / "Kurvex", and its four recent files.
+    // The per-user store and its four recent files.
     m_pSettings = std::make_unique<CAppSettings>();
     m_recent.Assign(m_pSettings->RecentFiles());
-    m_pHelp = std::make_unique<CWebHelp>(m_pSettings->Store());
+    m_pHelp = std::make_unique<CWebHelp>(*m_pSettings);
     // The one document and its window with the bars and the sheet.
     m_pFrame = std::make_unique<CMainFrame>(m_doc, m_prompter, m_recent, *m_pHelp, *m_pSettings);
     // A file opened from the desktop goes to the instance that runs already; otherwise this one

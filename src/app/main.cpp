@@ -3,13 +3,14 @@
 
 #include "app/KurvexApp.h"
 #include "platform/FileIo.h"
+#include "platform/qt/ApplicationName.h"
 
 int main(int argc, char** argv) {
     IgnoreFileSizeSignal();
     CKurvexApp::ChooseHeadlessPlatform(argc, argv);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kurvex"));
-    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(ApplicationName());
+    QApplication::setOrganizationName(OrganisationName());
     CKurvexApp kurvex;
     return kurvex.InitInstance(QApplication::arguments());
 }

@@ -3,15 +3,16 @@
 #include <QCheckBox>
 #include <QGridLayout>
 
-#include "platform/qt/ControlName.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 
 namespace {
 
-QCheckBox* NewCheckBox(const char* pszName, const char* pszId, const QString& strText, QWidget* pParent) {
+QCheckBox* NewCheckBox(const char* pszName, int nId, const QString& strText, QWidget* pParent) {
     auto* pBox = new QCheckBox(strText, pParent);
-    NameControl(*pBox, pszName, pszId);
+    NameControl(*pBox, pszName, nId);
     pBox->setAccessibleName(strText);
     SetTemplateSize(pBox, 43, 15);
     return pBox;
@@ -21,10 +22,10 @@ QCheckBox* NewCheckBox(const char* pszName, const char* pszId, const QString& st
 
 CAxisPage::CAxisPage(CPrompter& prompter, CSheetOptions& options)
     : CPropertyPage(prompter, QStringLiteral("Оси")), m_options(options) {
-    NameControl(*this, "axisPage", "104");
-    m_wndAxes = NewCheckBox("axesCheck", "1007", QStringLiteral("Оси"), this);
-    m_wndScale = NewCheckBox("scaleCheck", "1006", QStringLiteral("Масштаб"), this);
-    m_wndRuler = NewCheckBox("rulerCheck", "1017", QStringLiteral("Линейка"), this);
+    NameControl(*this, "axisPage", IDD_AXIS_PAGE);
+    m_wndAxes = NewCheckBox("axesCheck", IDC_AXES, QStringLiteral("Оси"), this);
+    m_wndScale = NewCheckBox("scaleCheck", IDC_SCALE, QStringLiteral("Масштаб"), this);
+    m_wndRuler = NewCheckBox("rulerCheck", IDC_RULER, QStringLiteral("Линейка"), this);
     auto* pGrid = new QGridLayout(this);
     const QSize margin = DialogUnitsToPixels(this, 13, 16);
     pGrid->setContentsMargins(margin.width(), margin.height(), margin.width(), margin.height());

@@ -2,11 +2,12 @@
 
 #include <QPainter>
 
+#include "platform/qt/ControlIds.h"
 #include "platform/qt/ControlName.h"
 #include "platform/qt/Prompter.h"
 
 CColorSwatch::CColorSwatch(QWidget* pParent) : QWidget(pParent) {
-    NameControl(*this, "colorSwatch", "1055");
+    NameControl(*this, "colorSwatch", IDC_COLOR_SWATCH);
 }
 
 QColor CColorSwatch::ToQColor(RgbColor color) {

@@ -10,8 +10,8 @@
 #include <QListWidget>
 #include <QValidator>
 
-#include "dialogs/ApplicationTitle.h"
 #include "platform/NumberText.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 
@@ -104,7 +104,7 @@ bool CDataExchange::Skip(QWidget* pControl) {
 
 void CDataExchange::Fail(const QString& strMessage) {
     m_bFailed = true;
-    m_prompter.MessageBox(m_pWindow, ApplicationTitle(), strMessage, CPrompter::EIcon::EXCLAMATION,
+    m_prompter.MessageBox(m_pWindow, ApplicationName(), strMessage, CPrompter::EIcon::EXCLAMATION,
                           CPrompter::EButtons::OK);
     if (m_pLastControl != nullptr) {
         m_pLastControl->setFocus(Qt::OtherFocusReason);

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "dialogs/ApplicationTitle.h"
 #include "dialogs/AxisPage.h"
 #include "dialogs/FunctionsDlg.h"
 #include "dialogs/IntegralDlg.h"
@@ -12,6 +11,7 @@
 #include "dialogs/UnitsPage.h"
 #include "document/KurvexDoc.h"
 #include "platform/NumberText.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 #include "view/SheetDrawing.h"
@@ -67,7 +67,7 @@ void CDialogCommands::OnParameters(CKurvexDoc& doc) {
 }
 
 void CDialogCommands::ShowResult(const QString& strText) {
-    m_prompter.MessageBox(m_pParent, ApplicationTitle(), strText, CPrompter::EIcon::NONE,
+    m_prompter.MessageBox(m_pParent, ApplicationName(), strText, CPrompter::EIcon::NONE,
                           CPrompter::EButtons::OK);
 }
 

@@ -32,10 +32,10 @@ void CFormulaDlg::OnInitDialog() {
     }
 }
 
-QLabel* CFormulaDlg::NewText(const char* pszName, const char* pszId, const QString& strName, const QString& strText,
+QLabel* CFormulaDlg::NewText(const char* pszName, int nId, const QString& strName, const QString& strText,
                              Qt::Alignment alignment) {
     auto* pLabel = new CFormulaText(strText, this);
-    NameControl(*pLabel, pszName, pszId);
+    NameControl(*pLabel, pszName, nId);
     // No accessible name: a screen reader hears the value or limit itself, as it is shown, and
     // what it is as the description.
     pLabel->setAccessibleDescription(strName);

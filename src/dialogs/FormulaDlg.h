@@ -17,6 +17,6 @@ protected:
     void OnInitDialog() override;
 
     // A static text of the formula with its id, accessible name and alignment.
-    QLabel* NewText(const char* pszName, const char* pszId, const QString& strName, const QString& strText,
+    QLabel* NewText(const char* pszName, int nId, const QString& strName, const QString& strText,
                     Qt::Alignment alignment);
 };

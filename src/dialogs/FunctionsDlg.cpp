@@ -11,8 +11,9 @@
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/GraphDlg.h"
-#include "platform/qt/ControlName.h"
 #include "platform/NumberText.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 
@@ -29,31 +30,31 @@ QIcon ColorSample(RgbColor crColor, int nSize) {
     return QIcon(sample);
 }
 
-QPushButton* NewButton(const char* pszName, const char* pszId, const QString& strText, QWidget* pParent) {
+QPushButton* NewButton(const char* pszName, int nId, const QString& strText, QWidget* pParent) {
     auto* pButton = new QPushButton(strText, pParent);
-    NameControl(*pButton, pszName, pszId);
+    NameControl(*pButton, pszName, nId);
     pButton->setAccessibleName(strText);
     pButton->setAutoDefault(false);
     SetTemplateSize(pButton, 50, 14);
     return pButton;
 }
 
-// "%.3f<=%s<=%.3f"
+// "%.3f<=%s<=%.3f", with a limit that is not zero never shown as 0.000
 std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
-    return FormatFixed(dStart, 3) + "<=" + strVar + "<=" + FormatFixed(dEnd, 3);
+    return FormatFixedOrSignificant(dStart, 3) + "<=" + strVar + "<=" + FormatFixedOrSignificant(dEnd, 3);
 }
 
 }  // namespace
 
 CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int nSel, QWidget* pParent)
     : CExchangeDialog(prompter, pParent), m_nSel(nSel), m_aGraphs(graphs) {
-    NameControl(*this, "functionsDialog", "102");
+    NameControl(*this, "functionsDialog", IDD_FUNCTIONS);
     setWindowTitle(QStringLiteral("Задание функций"));
-    auto* pOk = NewButton("okButton", "1", QStringLiteral("OK"), this);
+    auto* pOk = NewButton("okButton", IDOK, QStringLiteral("OK"), this);
     pOk->setDefault(true);
-    auto* pCancel = NewButton("cancelButton", "2", QStringLiteral("Отмена"), this);
+    auto* pCancel = NewButton("cancelButton", IDCANCEL, QStringLiteral("Отмена"), this);
     m_wndList = new QListWidget(this);
-    NameControl(*m_wndList, "graphList", "1025");
+    NameControl(*m_wndList, "graphList", IDC_GRAPH_LIST);
     m_wndList->setAccessibleName(QStringLiteral("Графики"));
     m_wndList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_wndList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -61,9 +62,9 @@ CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int
     m_wndList->setTextElideMode(Qt::ElideNone);
     m_wndList->setSortingEnabled(false);
     SetTemplateSize(m_wndList, 220, 85);
-    auto* pAdd = NewButton("addButton", "1029", QStringLiteral("Добавить..."), this);
-    auto* pDelete = NewButton("deleteButton", "1030", QStringLiteral("Удалить"), this);
-    auto* pChange = NewButton("changeButton", "1031", QStringLiteral("Изменить..."), this);
+    auto* pAdd = NewButton("addButton", IDC_ADD, QStringLiteral("Добавить..."), this);
+    auto* pDelete = NewButton("deleteButton", IDC_DELETE, QStringLiteral("Удалить"), this);
+    auto* pChange = NewButton("changeButton", IDC_CHANGE, QStringLiteral("Изменить..."), this);
 
     // The list on the left; OK at the top of the buttons, then Add, Delete and Change, Cancel at the
     // bottom.

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogUnits.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 
 CGraphChoiceDlg::CGraphChoiceDlg(const QStringList& aLines, QWidget* pParent) : QDialog(pParent) {
     setObjectName(QStringLiteral("intersections"));
@@ -26,9 +28,9 @@ CGraphChoiceDlg::CGraphChoiceDlg(const QStringList& aLines, QWidget* pParent) : 
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pButtons->setObjectName(QStringLiteral("buttons"));
     pButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    NameControl(*pButtons->button(QDialogButtonBox::Ok), "okButton", IDOK);
     pButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    NameControl(*pButtons->button(QDialogButtonBox::Cancel), "cancelButton", IDCANCEL);
     connect(pButtons, &QDialogButtonBox::accepted, this, &CGraphChoiceDlg::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &CGraphChoiceDlg::reject);
     // A double-click chooses the line at once.

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/ApplicationTitle.h"
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/ControlColors.h"
 #include "dialogs/DataExchange.h"
@@ -19,9 +18,11 @@
 #include "dialogs/SpinButtons.h"
 #include "engine/Checker.h"
 #include "engine/Evaluator.h"
-#include "platform/qt/ControlName.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberText.h"
+#include "platform/qt/ApplicationName.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
@@ -33,9 +34,9 @@ constexpr RgbColor NUMBER_GREEN = MakeRgb(200, 255, 112);
 constexpr RgbColor SMALL_ORANGE = MakeRgb(255, 200, 112);
 constexpr RgbColor KIND_CYAN = MakeRgb(200, 255, 255);
 
-QLineEdit* NewBox(const char* pszName, const char* pszId, const QString& strName, QWidget* pParent, int nWidth) {
+QLineEdit* NewBox(const char* pszName, int nId, const QString& strName, QWidget* pParent, int nWidth) {
     auto* pBox = new QLineEdit(pParent);
-    NameControl(*pBox, pszName, pszId);
+    NameControl(*pBox, pszName, nId);
     pBox->setAccessibleName(strName);
     // A line edit cuts its text at 32767 characters, loaded or pasted, without a word; the checker
     // takes longer expressions and refuses what is too long with a message of its own.
@@ -78,7 +79,7 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     m_strBreak = m_shownBreak.m_strText;
     m_strStep = m_shownStep.m_strText;
 
-    NameControl(*this, "graphDialog", "139");
+    NameControl(*this, "graphDialog", IDD_GRAPH);
     setWindowTitle(QStringLiteral("Добавление графика"));
 
     m_wndSwatch = new CColorSwatch(this);
@@ -86,43 +87,44 @@ CGraphDlg::CGraphDlg(CPrompter& prompter, CGraph graph, QWidget* pParent)
     SetTemplateSize(m_wndSwatch, 20, 15);
     m_wndSwatch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_wndKind = new QComboBox(this);
-    NameControl(*m_wndKind, "kindCombo", "1018");
+    NameControl(*m_wndKind, "kindCombo", IDC_KIND);
     m_wndKind->setAccessibleName(QStringLiteral("Способ задания:"));
     m_wndKind->addItems(
         {QStringLiteral("Явно"), QStringLiteral("Параметрически"), QStringLiteral("В полярных координатах")});
     SetTemplateSize(m_wndKind, 98, 12);
-    m_wndFirst = NewBox("expressionEdit", "1000", QStringLiteral("Выражение:"), this, 110);
-    m_wndSecond = NewBox("secondExpressionEdit", "1001", QStringLiteral("Второе выражение"), this, 110);
-    m_wndStart = NewBox("startEdit", "1004", QStringLiteral("Начальное значение:"), this, 52);
-    m_wndEnd = NewBox("endEdit", "1045", QStringLiteral("Конечное значение:"), this, 52);
-    m_wndBreak = NewBox("breakEdit", "1049", QStringLiteral("Точки разрыва"), this, 52);
-    m_wndStep = NewBox("stepEdit", "1050", QStringLiteral("Точность"), this, 52);
-    m_wndWidth = NewBox("thicknessEdit", "1051", QStringLiteral("Толщина"), this, 18);
+    m_wndFirst = NewBox("expressionEdit", IDC_EXPRESSION, QStringLiteral("Выражение:"), this, 110);
+    m_wndSecond =
+        NewBox("secondExpressionEdit", IDC_SECOND_EXPRESSION, QStringLiteral("Второе выражение"), this, 110);
+    m_wndStart = NewBox("startEdit", IDC_START, QStringLiteral("Начальное значение:"), this, 52);
+    m_wndEnd = NewBox("endEdit", IDC_END, QStringLiteral("Конечное значение:"), this, 52);
+    m_wndBreak = NewBox("breakEdit", IDC_BREAK, QStringLiteral("Точки разрыва"), this, 52);
+    m_wndStep = NewBox("stepEdit", IDC_STEP, QStringLiteral("Точность"), this, 52);
+    m_wndWidth = NewBox("thicknessEdit", IDC_THICKNESS, QStringLiteral("Толщина"), this, 18);
     m_wndWidth->setMaximumWidth(DialogUnitsToPixels(this, 29, 0).width());
     m_wndSpin = new CSpinButtons(m_wndWidth, this);
     m_wndColor = new QPushButton(QStringLiteral("Изменить..."), this);
-    NameControl(*m_wndColor, "colorButton", "1052");
+    NameControl(*m_wndColor, "colorButton", IDC_COLOR);
     m_wndColor->setAccessibleName(QStringLiteral("Цвет графика: изменить"));
     m_wndColor->setAutoDefault(false);
     m_wndOk = new QPushButton(QStringLiteral("OK"), this);
-    NameControl(*m_wndOk, "okButton", "1");
+    NameControl(*m_wndOk, "okButton", IDOK);
     m_wndOk->setAccessibleName(QStringLiteral("OK"));
     m_wndOk->setDefault(true);
     m_wndCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    NameControl(*m_wndCancel, "cancelButton", "2");
+    NameControl(*m_wndCancel, "cancelButton", IDCANCEL);
     m_wndCancel->setAccessibleName(QStringLiteral("Отмена"));
     m_wndCancel->setAutoDefault(false);
     SetTemplateSize(m_wndColor, 48, 14);
     SetTemplateSize(m_wndOk, 50, 14);
     SetTemplateSize(m_wndCancel, 50, 14);
     m_wndFirstLabel = NewLabel(QString(), this, m_wndFirst);
-    NameControl(*m_wndFirstLabel, "expressionLabel", "1048");
+    NameControl(*m_wndFirstLabel, "expressionLabel", IDC_EXPRESSION_LABEL);
     m_wndSecondLabel = NewLabel(QString(), this, m_wndSecond);
-    NameControl(*m_wndSecondLabel, "secondExpressionLabel", "1053");
+    NameControl(*m_wndSecondLabel, "secondExpressionLabel", IDC_SECOND_EXPRESSION_LABEL);
     for (QLabel* pLabel : {m_wndFirstLabel, m_wndSecondLabel}) {
         SetTemplateSize(pLabel, 13, 10);
     }
-    m_wndVariable = NewBox("variableEdit", "1054", QStringLiteral("Переменная"), this, 12);
+    m_wndVariable = NewBox("variableEdit", IDC_VARIABLE, QStringLiteral("Переменная"), this, 12);
     // Room for one letter (and the box's frame), no more.
     m_wndVariable->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 3);
     m_wndVariable->setAlignment(Qt::AlignCenter);
@@ -223,20 +225,24 @@ CGraph CGraphDlg::Graph() const {
     return graph;
 }
 
-RgbColor CGraphDlg::ControlBackground(const QString& strId) {
-    if (strId == u"1000" || strId == u"1001") {
-        return EXPRESSION_YELLOW;
+RgbColor CGraphDlg::ControlBackground(int nId) {
+    switch (nId) {
+        case IDC_EXPRESSION:
+        case IDC_SECOND_EXPRESSION:
+            return EXPRESSION_YELLOW;
+        case IDC_START:
+        case IDC_END:
+        case IDC_BREAK:
+        case IDC_STEP:
+            return NUMBER_GREEN;
+        case IDC_THICKNESS:
+        case IDC_VARIABLE:
+            return SMALL_ORANGE;
+        case IDC_KIND:
+            return KIND_CYAN;
+        default:
+            return FACE_GREY;
     }
-    if (strId == u"1004" || strId == u"1045" || strId == u"1049" || strId == u"1050") {
-        return NUMBER_GREEN;
-    }
-    if (strId == u"1051" || strId == u"1054") {
-        return SMALL_ORANGE;
-    }
-    if (strId == u"1018") {
-        return KIND_CYAN;
-    }
-    return FACE_GREY;
 }
 
 void CGraphDlg::ApplyControlColors() {
@@ -411,7 +417,7 @@ bool CGraphDlg::ReadNumber(std::string& strText, QLineEdit* pBox, const CShownNu
         dValue = shown.m_dValue;
         return true;
     }
-    CPromptMessageSink messages(m_prompter, this, ApplicationTitle());
+    CPromptMessageSink messages(m_prompter, this, ApplicationName());
     double dResult = 0.0;
     // A number that is not finite cannot be a range or a step to draw: refused as silently as 1/0.
     if (!CheckExpression(strText, "zero", messages) || !EvaluateExpression(0.0, strText, dResult, "zero") ||
@@ -430,7 +436,7 @@ void CGraphDlg::accept() {
     std::string strFirst = m_strFirst;
     std::string strSecond = m_strSecond;
     const std::string strLetter = AsciiLowerCase(m_strVariable);
-    CPromptMessageSink messages(m_prompter, this, ApplicationTitle());
+    CPromptMessageSink messages(m_prompter, this, ApplicationName());
     if (!CheckExpression(strFirst, strLetter, messages)) {
         m_wndFirst->setFocus(Qt::OtherFocusReason);
         return;
@@ -447,7 +453,7 @@ void CGraphDlg::accept() {
         return;
     }
     if (!(m_dStep > 0)) {
-        m_prompter.MessageBox(this, ApplicationTitle(),
+        m_prompter.MessageBox(this, ApplicationName(),
                               QStringLiteral("Ошибка. Шаг должен быть положительным."),
                               CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
         m_wndStep->setFocus(Qt::OtherFocusReason);
@@ -456,7 +462,7 @@ void CGraphDlg::accept() {
     // An explicit graph lifts the pen where the chord between samples, never shorter than the step,
     // is longer than the threshold: with a larger step no two samples would ever be joined.
     if (m_nKind == GK_EXPLICIT && m_dStep > m_dBreak) {
-        m_prompter.MessageBox(this, ApplicationTitle(),
+        m_prompter.MessageBox(this, ApplicationName(),
                               QStringLiteral("Ошибка. Шаг больше, чем «Точки разрыва»."),
                               CPrompter::EIcon::NONE, CPrompter::EButtons::OK);
         m_wndStep->setFocus(Qt::OtherFocusReason);

@@ -68,7 +68,7 @@ public:
     std::string m_strVarA;
 
     // Background of a control of this dialog by its id (the dialog's own and unnamed ones: grey).
-    static RgbColor ControlBackground(const QString& strId);
+    static RgbColor ControlBackground(int nId);
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

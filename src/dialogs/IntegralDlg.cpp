@@ -3,19 +3,22 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "platform/qt/ControlName.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/IntegralSign.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 
 CIntegralDlg::CIntegralDlg(CPrompter& prompter, QWidget* pParent) : CFormulaDlg(prompter, pParent) {
-    NameControl(*this, "integralDialog", "131");
+    NameControl(*this, "integralDialog", IDD_INTEGRAL);
     setWindowTitle(QStringLiteral("Интеграл"));
     auto* pSign = new CIntegralSign(this);
-    m_wndIntegrand = NewText("integrandText", "1000", QStringLiteral("Интеграл"), QString(), Qt::AlignLeft | Qt::AlignVCenter);
-    m_wndLower = NewText("lowerLimitText", "1011", QStringLiteral("Нижний предел"), QString(), Qt::AlignHCenter | Qt::AlignTop);
-    m_wndUpper =
-        NewText("upperLimitText", "1012", QStringLiteral("Верхний предел"), QString(), Qt::AlignHCenter | Qt::AlignBottom);
+    m_wndIntegrand = NewText("integrandText", IDC_INTEGRAND, QStringLiteral("Интеграл"), QString(),
+                             Qt::AlignLeft | Qt::AlignVCenter);
+    m_wndLower = NewText("lowerLimitText", IDC_LOWER_LIMIT, QStringLiteral("Нижний предел"), QString(),
+                         Qt::AlignHCenter | Qt::AlignTop);
+    m_wndUpper = NewText("upperLimitText", IDC_UPPER_LIMIT, QStringLiteral("Верхний предел"), QString(),
+                         Qt::AlignHCenter | Qt::AlignBottom);
     SetTemplateSize(m_wndIntegrand, 83, 11);
 
     // Limits below and above the sign, the integrand to its right.

@@ -8,18 +8,19 @@
 #include "dialogs/ControlColors.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
+#include "platform/qt/ControlIds.h"
 #include "platform/qt/ControlName.h"
 #include "platform/qt/Prompter.h"
 
 COthersPage::COthersPage(CPrompter& prompter, CSheetOptions& options)
     : CPropertyPage(prompter, QStringLiteral("Остальные")), m_options(options) {
-    NameControl(*this, "othersPage", "106");
+    NameControl(*this, "othersPage", IDD_OTHERS_PAGE);
     m_wndSwatch = new CColorSwatch(this);
     m_wndSwatch->setAccessibleName(QStringLiteral("Цвет фона"));
     SetTemplateSize(m_wndSwatch, 20, 14);
     m_wndSwatch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* pChange = new QPushButton(QStringLiteral("Изменить..."), this);
-    NameControl(*pChange, "backgroundButton", "1013");
+    NameControl(*pChange, "backgroundButton", IDC_BACKGROUND);
     pChange->setAccessibleName(QStringLiteral("Цвет фона: изменить"));
     pChange->setAutoDefault(false);
     SetTemplateSize(pChange, 50, 14);

@@ -3,25 +3,32 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "platform/qt/ControlName.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/IntegralSign.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 
 CPolarIntegralDlg::CPolarIntegralDlg(CPrompter& prompter, QWidget* pParent) : CFormulaDlg(prompter, pParent) {
-    NameControl(*this, "polarIntegralDialog", "141");
+    NameControl(*this, "polarIntegralDialog", IDD_POLAR_INTEGRAL);
     setWindowTitle(QStringLiteral("Полярный интеграл"));
     const Qt::Alignment below = Qt::AlignHCenter | Qt::AlignTop;
     const Qt::Alignment above = Qt::AlignHCenter | Qt::AlignBottom;
     const Qt::Alignment beside = Qt::AlignLeft | Qt::AlignVCenter;
     auto* pOuter = new CIntegralSign(this);
-    m_wndLower = NewText("lowerAngleText", "1011", QStringLiteral("Нижний предел угла"), QString(), below);
-    m_wndUpper = NewText("upperAngleText", "1012", QStringLiteral("Верхний предел угла"), QString(), above);
+    m_wndLower =
+        NewText("lowerAngleText", IDC_LOWER_ANGLE, QStringLiteral("Нижний предел угла"), QString(), below);
+    m_wndUpper =
+        NewText("upperAngleText", IDC_UPPER_ANGLE, QStringLiteral("Верхний предел угла"), QString(), above);
     auto* pInner = new CIntegralSign(this);
-    m_wndRLower = NewText("lowerRadiusText", "1013", QStringLiteral("Нижний предел радиуса"), QStringLiteral("0"), below);
-    m_wndRUpper = NewText("upperRadiusText", "1014", QStringLiteral("Верхний предел радиуса"), QString(), above);
-    m_wndDiff = NewText("angleDifferentialText", "1054", QStringLiteral("Дифференциал угла"), QStringLiteral("d"), beside);
-    m_wndResult = NewText("integralText", "1061", QStringLiteral("Интеграл"), QStringLiteral("rdr="), beside);
+    m_wndRLower = NewText("lowerRadiusText", IDC_LOWER_RADIUS, QStringLiteral("Нижний предел радиуса"),
+                          QStringLiteral("0"), below);
+    m_wndRUpper = NewText("upperRadiusText", IDC_UPPER_RADIUS, QStringLiteral("Верхний предел радиуса"),
+                          QString(), above);
+    m_wndDiff = NewText("angleDifferentialText", IDC_ANGLE_DIFFERENTIAL, QStringLiteral("Дифференциал угла"),
+                        QStringLiteral("d"), beside);
+    m_wndResult = NewText("integralText", IDC_POLAR_INTEGRAL, QStringLiteral("Интеграл"),
+                          QStringLiteral("rdr="), beside);
     SetTemplateSize(m_wndResult, 95, 14);
 
     // The outer sign with its limits, the angle's differential, the inner sign with its limits, the

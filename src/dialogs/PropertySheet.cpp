@@ -8,8 +8,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/qt/ControlName.h"
 #include "dialogs/PropertyPage.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 
 CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QDialog(pParent) {
     setWindowTitle(strCaption);
@@ -21,14 +22,14 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QD
     const struct {
         QDialogButtonBox::StandardButton nButton;
         const char* pszName;
-        const char* pszId;
+        int nId;
         QString strText;
-    } aButtons[] = {{QDialogButtonBox::Ok, "okButton", "1", QStringLiteral("OK")},
-                    {QDialogButtonBox::Cancel, "cancelButton", "2", QStringLiteral("Отмена")},
-                    {QDialogButtonBox::Apply, "applyButton", "12321", QStringLiteral("Применить")}};
+    } aButtons[] = {{QDialogButtonBox::Ok, "okButton", IDOK, QStringLiteral("OK")},
+                    {QDialogButtonBox::Cancel, "cancelButton", IDCANCEL, QStringLiteral("Отмена")},
+                    {QDialogButtonBox::Apply, "applyButton", IDC_APPLY, QStringLiteral("Применить")}};
     for (const auto& button : aButtons) {
         QPushButton* pButton = m_wndButtons->button(button.nButton);
-        NameControl(*pButton, button.pszName, button.pszId);
+        NameControl(*pButton, button.pszName, button.nId);
         pButton->setText(button.strText);
         pButton->setIcon(QIcon());
         pButton->setAccessibleName(button.strText);

@@ -1,4 +1,5 @@
 #include "dialogs/SpinButtons.h"
+#include "platform/qt/ControlIds.h"
 #include "platform/qt/ControlName.h"
 
 #include <QKeyEvent>
@@ -7,14 +8,15 @@
 #include <QVBoxLayout>
 
 CSpinButtons::CSpinButtons(QLineEdit* pPartner, QWidget* pParent) : QWidget(pParent), m_pPartner(pPartner) {
-    NameControl(*this, "thicknessSpin", "1056");
+    NameControl(*this, "thicknessSpin", IDC_THICKNESS_SPIN);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
     m_pUp = new QToolButton(this);
     m_pDown = new QToolButton(this);
-    NameControl(*m_pUp, "thicknessUpButton", "1056.up");
-    NameControl(*m_pDown, "thicknessDownButton", "1056.down");
+    // The arrows are parts of the spin control, not controls of the template.
+    m_pUp->setObjectName(QStringLiteral("thicknessUpButton"));
+    m_pDown->setObjectName(QStringLiteral("thicknessDownButton"));
     m_pUp->setArrowType(Qt::UpArrow);
     m_pDown->setArrowType(Qt::DownArrow);
     for (QToolButton* pButton : {m_pUp, m_pDown}) {

@@ -3,17 +3,18 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/qt/ControlName.h"
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 
 CUnitsPage::CUnitsPage(CPrompter& prompter, CSheetOptions& options)
     : CPropertyPage(prompter, QStringLiteral("Единицы измерения")), m_options(options) {
-    NameControl(*this, "unitsPage", "105");
+    NameControl(*this, "unitsPage", IDD_UNITS_PAGE);
     m_wndInches = new QRadioButton(QStringLiteral("Дюймы"), this);
-    NameControl(*m_wndInches, "inchesRadio", "1004");
+    NameControl(*m_wndInches, "inchesRadio", IDC_INCHES);
     m_wndCentimetres = new QRadioButton(QStringLiteral("Сантиметры"), this);
-    NameControl(*m_wndCentimetres, "centimetresRadio", "1005");
+    NameControl(*m_wndCentimetres, "centimetresRadio", IDC_CENTIMETRES);
     auto* pLayout = new QVBoxLayout(this);
     const QSize margin = DialogUnitsToPixels(this, 15, 15);
     pLayout->setContentsMargins(margin.width(), margin.height(), margin.width(), margin.height());

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/ApplicationTitle.h"
 #include "engine/Checker.h"
 #include "engine/Evaluator.h"
+#include "platform/qt/ApplicationName.h"
+#include "platform/qt/ControlIds.h"
+#include "platform/qt/ControlName.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
@@ -28,9 +30,9 @@ CValueDlg::CValueDlg(CPrompter& prompter, const QString& strX, QWidget* pParent)
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     pButtons->setObjectName(QStringLiteral("buttons"));
     pButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    NameControl(*pButtons->button(QDialogButtonBox::Ok), "okButton", IDOK);
     pButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    NameControl(*pButtons->button(QDialogButtonBox::Cancel), "cancelButton", IDCANCEL);
     connect(pButtons, &QDialogButtonBox::accepted, this, &CValueDlg::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &CValueDlg::reject);
     auto* pForm = new QFormLayout;
@@ -43,7 +45,7 @@ CValueDlg::CValueDlg(CPrompter& prompter, const QString& strX, QWidget* pParent)
 void CValueDlg::accept() {
     std::string strText;
     QString strMessage;
-    CPromptMessageSink messages(m_prompter, this, ApplicationTitle());
+    CPromptMessageSink messages(m_prompter, this, ApplicationName());
     double dResult = 0.0;
     // As the editor's boxes: a text the code page cannot hold or the checker refuses gets its
     // message; one that cannot be computed (1/0) is refused without one.

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/qt/ApplicationName.h"
+#include "platform/qt/ControlIds.h"
 #include "platform/qt/ControlName.h"
 #include "shell/WebHelp.h"
 
@@ -16,7 +18,7 @@ constexpr int ICON_SIZE = 32;
 }  // namespace
 
 CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_help(help) {
-    setWindowTitle(QStringLiteral("О программе Kurvex"));
+    setWindowTitle(QStringLiteral("О программе ") + ApplicationName());
     setAccessibleName(windowTitle());
     const QIcon icon(QStringLiteral(":/icons/kurvex.svg"));
     setWindowIcon(icon);
@@ -24,7 +26,7 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
     m_pIcon = new QLabel(this);
     m_pIcon->setPixmap(icon.pixmap(QSize(ICON_SIZE, ICON_SIZE), devicePixelRatioF()));
     m_pIcon->setFixedSize(ICON_SIZE, ICON_SIZE);
-    m_pIcon->setAccessibleName(QStringLiteral("Значок Kurvex"));
+    m_pIcon->setAccessibleName(QStringLiteral("Значок ") + ApplicationName());
 
     // Plain text: an ampersand or a tag in the lines is shown as it is.
     m_pText = new QLabel(AboutText(), this);
@@ -35,11 +37,11 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
     m_pOk = pButtons->addButton(QDialogButtonBox::Ok);
     m_pOk->setText(QStringLiteral("OK"));
     m_pOk->setIcon(QIcon());  // some styles give a standard button a picture; its neighbour has none
-    NameControl(*m_pOk, "okButton", "1");
+    NameControl(*m_pOk, "okButton", IDOK);
     m_pOk->setDefault(true);
     // Not in the button box: its order of roles differs between desktops, and here OK stands first.
     m_pWebSite = new QPushButton(QStringLiteral("Web-сайт..."), this);
-    NameControl(*m_pWebSite, "webSiteButton", QByteArray::number(IDC_WEB_SITE).constData());
+    NameControl(*m_pWebSite, "webSiteButton", IDC_WEB_SITE);
     m_pWebSite->setAccessibleDescription(
         QStringLiteral("Открывает домашнюю страницу программы в веб-браузере"));
     // Enter means OK wherever the focus is, as in the box's template: the second button never
@@ -64,11 +66,11 @@ CAboutDlg::CAboutDlg(CWebHelp& help, QWidget* pParent) : QDialog(pParent), m_hel
 
 QString CAboutDlg::AboutText() {
     return QStringLiteral(
-               "Kurvex, версия %1\n"
+               "%1, версия %2\n"
                "Построение графиков функций\n"
-               "Автор: команда Kurvex\n"
+               "Автор: команда %1\n"
                "Почта: kurvex-team@example.org")
-        .arg(QStringLiteral(KURVEX_VERSION));
+        .arg(ApplicationName(), QStringLiteral(KURVEX_VERSION));
 }
 
 void CAboutDlg::OnWebSite() {

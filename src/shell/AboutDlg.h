@@ -12,8 +12,6 @@ class QPushButton;
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int IDC_WEB_SITE = 1068;
-
     explicit CAboutDlg(CWebHelp& help, QWidget* pParent = nullptr);
 
     // The four lines of the box, as shown.

@@ -79,6 +79,10 @@ QString CAppSettings::WebSite() const {
     return ReadString(*m_pStore, SettingsSection(), QStringLiteral("WebSite"), QString());
 }
 
+void CAppSettings::SetWebSite(const QString& strSite) {
+    m_pStore->setValue(Key(SettingsSection(), QStringLiteral("WebSite")), strSite);
+}
+
 QByteArray CAppSettings::Geometry() const {
     const QVariant value = m_pStore->value(GeometryKey());
     return value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();

@@ -8,14 +8,16 @@
 #include <QString>
 #include <QStringList>
 
-// The per-user settings store, organisation "Quorvane", application "Kurvex", with one typed
+#include "platform/qt/ApplicationName.h"
+
+// The per-user settings store, named after the program and its maker, with one typed
 // accessor per entry. The window reads every entry once at its start and writes an entry when its
 // value changes. A value that is missing, unreadable or of the wrong type reads as its default.
 class CAppSettings {
 public:
-    // The application's name: the store's, the window title's and every message box's caption.
-    static QString Organisation() { return QStringLiteral("Quorvane"); }
-    static QString Application() { return QStringLiteral("Kurvex"); }
+    // The store's names: the maker's and the program's.
+    static QString Organisation() { return OrganisationName(); }
+    static QString Application() { return ApplicationName(); }
 
     static constexpr int RECENT_FILE_COUNT = 4;
 
@@ -33,12 +35,10 @@ public:
     void SetRecentFiles(const QStringList& files);
     // "Settings/WebSite": the host of the web pages; empty until one is set.
     QString WebSite() const;
+    void SetWebSite(const QString& strSite);
     // "Window/Geometry": the main window's geometry as Qt saves it; empty until one is saved.
     QByteArray Geometry() const;
     void SetGeometry(const QByteArray& geometry);
-
-    // The store itself, for the web help that reads its entry there.
-    QSettings& Store() { return *m_pStore; }
 
     // The store; when one of its files is not a regular file (a named pipe, a device, a folder), a
     // store that reads and writes nothing, so the program starts on its defaults without blocking.

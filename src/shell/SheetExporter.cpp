@@ -12,6 +12,7 @@
 #include <QSvgGenerator>
 
 #include "platform/FileIo.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/QtDeviceContext.h"
 
 namespace {
@@ -118,13 +119,13 @@ bool CSheetExporter::Encode(const CFormat& format, const DrawFunction& draw, QBy
             generator.setSize(QSize(m_nWidth, m_nHeight));
             generator.setViewBox(QRect(0, 0, m_nWidth, m_nHeight));
             generator.setResolution(m_nDotsPerInch);
-            generator.setTitle(QStringLiteral("Kurvex"));
+            generator.setTitle(ApplicationName());
             bDrawn = DrawOn(generator, m_nWidth, m_nHeight, dpi, m_bSmooth, draw);
             break;
         }
         case CFormat::PDF: {
             QPdfWriter writer(&file);
-            writer.setCreator(QStringLiteral("Kurvex"));
+            writer.setCreator(ApplicationName());
             writer.setResolution(m_nDotsPerInch);
             const QPageSize page(QSizeF(m_nWidth / dpi * 72.0, m_nHeight / dpi * 72.0), QPageSize::Point,
                                  QString(), QPageSize::ExactMatch);

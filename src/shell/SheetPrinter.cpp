@@ -22,6 +22,7 @@
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
 #include "platform/FileIo.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
@@ -172,7 +173,7 @@ void CSheetPrinter::Preview(const CKurvexDoc& doc, CPrompter& prompter, QWidget*
     prompter.ExecDialog(dialog);
 
     std::vector<std::string> aShown;
-    CPromptMessageSink boxes(prompter, pParent, QStringLiteral("Kurvex"));
+    CPromptMessageSink boxes(prompter, pParent, ApplicationName());
     for (const std::string& strMessage : collected.Messages()) {
         if (std::find(aShown.begin(), aShown.end(), strMessage) == aShown.end()) {
             aShown.push_back(strMessage);

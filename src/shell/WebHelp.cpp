@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include "shell/AppSettings.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ QString CWebHelp::CompiledPageFolder() {
     return folder.absolutePath();
 }
 
-CWebHelp::CWebHelp(QSettings& settings) : m_settings(settings) {}
+CWebHelp::CWebHelp(const CAppSettings& settings) : m_settings(settings) {}
 
 void CWebHelp::OnHelpOnline() {
     Open(HELP_PAGE_PATH);
@@ -97,7 +98,7 @@ QUrl CWebHelp::SiteUrl(const QString& strSetting) {
 }
 
 QUrl CWebHelp::PageUrl(const QString& strSitePath) const {
-    QUrl url = SiteUrl(m_settings.value(QStringLiteral("Settings/WebSite")).toString());
+    QUrl url = SiteUrl(m_settings.WebSite());
     if (url.isValid()) {
         url.setPath(strSitePath);
         return url;

@@ -3,11 +3,11 @@
 #include <QString>
 #include <QUrl>
 
-class QSettings;
+class CAppSettings;
 
 // The two web pages of the Help menu, the Updates button and the About box: the online help and the
 // home page. They open in the user's web browser on the product's site, whose host is the setting
-// "WebSite" of section "Settings" (a host name, with a port if need be); until one is set, or when
+// WebSite (a host name, with a port if need be), read as each page opens; until one is set, or when
 // it is anything but a host name, the copies of the pages installed with the
 // program open instead, so help works offline. Opening never waits and never reports a failure.
 class CWebHelp {
@@ -15,7 +15,7 @@ public:
     static constexpr const char* HELP_PAGE_PATH = "/rus/kurvex/help.htm";
     static constexpr const char* HOME_PAGE_PATH = "/rus/kurvex/index.htm";
 
-    explicit CWebHelp(QSettings& settings);
+    explicit CWebHelp(const CAppSettings& settings);
 
     void OnHelpOnline();
     void OnUpdates();
@@ -40,5 +40,5 @@ public:
 private:
     void Open(const char* pSitePath);
 
-    QSettings& m_settings;
+    const CAppSettings& m_settings;
 };

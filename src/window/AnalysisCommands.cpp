@@ -6,7 +6,6 @@
 #include "analysis/Derivative.h"
 #include "analysis/ExactIntegral.h"
 #include "analysis/GraphAnalysis.h"
-#include "dialogs/ApplicationTitle.h"
 #include "dialogs/FunctionsDlg.h"
 #include "dialogs/GraphChoiceDlg.h"
 #include "dialogs/ResultsDlg.h"
@@ -16,6 +15,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NumberText.h"
 #include "platform/RussianPlural.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 #include "view/AnswerMarks.h"
@@ -207,7 +207,7 @@ void CAnalysisCommands::OnDerivative() {
                                      ByteCount(static_cast<long long>(MAX_CHECKED_LENGTH)) + ".");
     }
     if (!strRefusal.isEmpty()) {
-        m_prompter.MessageBox(m_pWindow, ApplicationTitle(), strRefusal, CPrompter::EIcon::EXCLAMATION,
+        m_prompter.MessageBox(m_pWindow, ApplicationName(), strRefusal, CPrompter::EIcon::EXCLAMATION,
                               CPrompter::EButtons::OK);
         return;
     }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "document/KurvexDoc.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 #include "shell/AppSettings.h"
@@ -21,7 +22,7 @@ QString QtPath(const std::string& path) {
 }
 
 QString Caption() {
-    return CAppSettings::Application();
+    return ApplicationName();
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ void CKurvexView::OnMoveGraph() {
 }
 
 QString CKurvexView::ScaleText(const CKurvexDoc& doc) {
-    return QStringLiteral(" М 1:") + QStringFromUtf8(FormatFixed(doc.m_dZoom / 100.0, 2));
+    // As the sheet's scale text: a small zoom is not shown as 0.00.
+    return QStringLiteral(" М 1:") + QStringFromUtf8(FormatFixedOrSignificant(doc.m_dZoom / 100.0, 2));
 }
 
 QString CKurvexView::UnitText(const CKurvexDoc& doc) {

@@ -24,6 +24,7 @@
 #include <QWhatsThis>
 
 #include "document/KurvexDoc.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
 #include "shell/AboutDlg.h"
@@ -98,7 +99,7 @@ CMainFrame::CMainFrame(CKurvexDoc& doc, CPrompter& prompter, CRecentFileList& re
       m_recent(recent),
       m_help(help),
       m_settings(settings),
-      m_messages(prompter, this, CAppSettings::Application()),
+      m_messages(prompter, this, ApplicationName()),
       m_commands(this),
       m_framework(doc, prompter, recent, settings, this),
       m_dialogs(prompter, this),
@@ -240,7 +241,7 @@ void CMainFrame::UpdateTitle() {
     // "[*]" is where Qt puts the modified mark; one in the file's name is doubled to stand for itself.
     QString title = QStringFromUtf8(m_doc.GetTitle());
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(title + QStringLiteral("[*] - ") + CAppSettings::Application());
+    setWindowTitle(title + QStringLiteral("[*] - ") + ApplicationName());
     setWindowModified(m_doc.IsModified());
 }
 

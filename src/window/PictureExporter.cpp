@@ -16,9 +16,9 @@
 
 #include "document/KurvexDoc.h"
 #include "platform/FileIo.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
-#include "shell/AppSettings.h"
 #include "shell/SheetExporter.h"
 #include "view/SheetDrawing.h"
 #include "window/CancellableDeviceContext.h"
@@ -200,6 +200,6 @@ void CPictureExporter::Deliver(CCopyJob& job) {
 }
 
 void CPictureExporter::ShowFailure(const QString& strMessage) {
-    m_prompter.MessageBox(m_pParent, CAppSettings::Application(), strMessage, CPrompter::EIcon::EXCLAMATION,
+    m_prompter.MessageBox(m_pParent, ApplicationName(), strMessage, CPrompter::EIcon::EXCLAMATION,
                           CPrompter::EButtons::OK);
 }

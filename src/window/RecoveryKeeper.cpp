@@ -8,9 +8,9 @@
 #include <QFileInfo>
 
 #include "document/KurvexDoc.h"
+#include "platform/qt/ApplicationName.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
-#include "shell/AppSettings.h"
 
 CRecoveryKeeper::CRecoveryKeeper(CKurvexDoc& doc, CPrompter& prompter, QWidget* pParent, QString strFolder)
     : m_doc(doc), m_prompter(prompter), m_pParent(pParent), m_store(std::move(strFolder)) {
@@ -83,7 +83,7 @@ bool CRecoveryKeeper::OfferCopies() {
                                     .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         const QString strText = QStringLiteral("Восстановить несохранённые изменения документа «%1» от %2?")
                                     .arg(strName, strDate);
-        if (m_prompter.MessageBox(m_pParent, CAppSettings::Application(), strText, CPrompter::EIcon::QUESTION,
+        if (m_prompter.MessageBox(m_pParent, ApplicationName(), strText, CPrompter::EIcon::QUESTION,
                                   CPrompter::EButtons::YES_NO) != CPrompter::EAnswer::YES) {
             m_store.Discard(strFile);
             continue;
@@ -109,6 +109,6 @@ void CRecoveryKeeper::TellUnreadable(const QString& strFile, const QString& strR
     if (!strAside.isEmpty()) {
         strText += QStringLiteral(" Она сохранена под именем «%1».").arg(QDir::toNativeSeparators(strAside));
     }
-    m_prompter.MessageBox(m_pParent, CAppSettings::Application(), strText, CPrompter::EIcon::EXCLAMATION,
+    m_prompter.MessageBox(m_pParent, ApplicationName(), strText, CPrompter::EIcon::EXCLAMATION,
                           CPrompter::EButtons::OK);
 }

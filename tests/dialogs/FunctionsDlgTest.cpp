@@ -44,7 +44,7 @@ protected:
 
     std::vector<QString> Lines(const QDialog& dlg) {
         std::vector<QString> aLines;
-        auto* pList = Control<QListWidget>(dlg, "1025");
+        auto* pList = Control<QListWidget>(dlg, IDC_GRAPH_LIST);
         for (int i = 0; i < pList->count(); ++i) {
             aLines.push_back(pList->item(i)->text());
         }
@@ -66,8 +66,8 @@ protected:
 // An editor script that types an explicit expression and presses OK.
 std::function<void(QDialog&)> TypeExpression(const char* pszExpr) {
     return [pszExpr](QDialog& dlg) {
-        TypeInto(dlg, "1000", Q(pszExpr));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, Q(pszExpr));
+        Click(dlg, IDOK);
     };
 }
 
@@ -78,9 +78,9 @@ TEST_F(FunctionsDlgTest, OpensWithTheCurrentGraphSelected) {
         EXPECT_EQ(dlg.windowTitle(), Q("Задание функций"));
         EXPECT_EQ(Lines(dlg), (std::vector<QString>{Q("x; -3.000<=x<=3.000"), Q("x^2; -3.000<=x<=3.000"),
                                                     Q("sin(x); -3.000<=x<=3.000")}));
-        EXPECT_EQ(SelectedLine(dlg, "1025"), 1);
-        EXPECT_EQ(FocusId(dlg), Q("1"));
-        Click(dlg, "2");
+        EXPECT_EQ(SelectedLine(dlg, IDC_GRAPH_LIST), 1);
+        EXPECT_EQ(FocusId(dlg), IDOK);
+        Click(dlg, IDCANCEL);
     });
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(m_view.m_nUpdates, 1);  // also after Cancel
@@ -88,7 +88,7 @@ TEST_F(FunctionsDlgTest, OpensWithTheCurrentGraphSelected) {
 
 TEST_F(FunctionsDlgTest, TabOrderIsTheTemplates) {
     RunFunctions([](QDialog& dlg) {
-        std::vector<QString> aIds;
+        std::vector<int> aIds;
         QWidget* pWidget = dlg.focusWidget();
         for (int i = 0; i < 6; ++i) {
             aIds.push_back(ControlIdOf(*pWidget));
@@ -97,19 +97,19 @@ TEST_F(FunctionsDlgTest, TabOrderIsTheTemplates) {
                 pWidget = pWidget->nextInFocusChain();
             }
         }
-        EXPECT_EQ(aIds, (std::vector<QString>{Q("1"), Q("2"), Q("1025"), Q("1029"), Q("1030"), Q("1031")}));
-        Click(dlg, "2");
+        EXPECT_EQ(aIds, (std::vector<int>{IDOK, IDCANCEL, IDC_GRAPH_LIST, IDC_ADD, IDC_DELETE, IDC_CHANGE}));
+        Click(dlg, IDCANCEL);
     });
 }
 
 TEST_F(FunctionsDlgTest, AddAppendsWithoutMovingTheSelection) {
     RunFunctions(
         [this](QDialog& dlg) {
-            Click(dlg, "1029");
+            Click(dlg, IDC_ADD);
             EXPECT_EQ(Lines(dlg).size(), 4u);
             EXPECT_EQ(Lines(dlg).back(), Q("cos(x); -3.000<=x<=3.000"));
-            EXPECT_EQ(SelectedLine(dlg, "1025"), 1);
-            Click(dlg, "1");
+            EXPECT_EQ(SelectedLine(dlg, IDC_GRAPH_LIST), 1);
+            Click(dlg, IDOK);
         },
         {TypeExpression("cos(x)")});
     ASSERT_EQ(m_doc.m_graphs.GetSize(), 4);
@@ -124,10 +124,10 @@ TEST_F(FunctionsDlgTest, AddWithNoSelectionKeepsNone) {
     m_doc.m_nCurrent = 7;  // beyond the list: no line selected
     RunFunctions(
         [this](QDialog& dlg) {
-            EXPECT_EQ(SelectedLine(dlg, "1025"), -1);
-            Click(dlg, "1029");
-            EXPECT_EQ(SelectedLine(dlg, "1025"), -1);
-            Click(dlg, "1");
+            EXPECT_EQ(SelectedLine(dlg, IDC_GRAPH_LIST), -1);
+            Click(dlg, IDC_ADD);
+            EXPECT_EQ(SelectedLine(dlg, IDC_GRAPH_LIST), -1);
+            Click(dlg, IDOK);
         },
         {TypeExpression("x+1")});
     EXPECT_EQ(m_doc.m_graphs.GetSize(), 4);
@@ -137,13 +137,13 @@ TEST_F(FunctionsDlgTest, AddWithNoSelectionKeepsNone) {
 TEST_F(FunctionsDlgTest, CancelledEditorChangesNothing) {
     RunFunctions(
         [this](QDialog& dlg) {
-            Click(dlg, "1029");
+            Click(dlg, IDC_ADD);
             EXPECT_EQ(Lines(dlg).size(), 3u);
-            Click(dlg, "1");
+            Click(dlg, IDOK);
         },
         {[](QDialog& dlg) {
-            TypeInto(dlg, "1000", Q("x^5"));
-            Click(dlg, "2");
+            TypeInto(dlg, IDC_EXPRESSION, Q("x^5"));
+            Click(dlg, IDCANCEL);
         }});
     EXPECT_EQ(m_doc.m_graphs.GetSize(), 3);
 }
@@ -151,16 +151,16 @@ TEST_F(FunctionsDlgTest, CancelledEditorChangesNothing) {
 TEST_F(FunctionsDlgTest, ChangeKeepsTheLineSelectedInItsPlace) {
     RunFunctions(
         [this](QDialog& dlg) {
-            ClickLine(dlg, "1025", 2);
-            Click(dlg, "1031");
+            ClickLine(dlg, IDC_GRAPH_LIST, 2);
+            Click(dlg, IDC_CHANGE);
             EXPECT_EQ(Lines(dlg)[2], Q("cos(x); -3.000<=x<=3.000"));
-            EXPECT_EQ(SelectedLine(dlg, "1025"), 2);
-            Click(dlg, "1");
+            EXPECT_EQ(SelectedLine(dlg, IDC_GRAPH_LIST), 2);
+            Click(dlg, IDOK);
         },
         {[](QDialog& dlg) {
-            EXPECT_EQ(TextOf(dlg, "1000"), Q("sin(x)"));
-            TypeInto(dlg, "1000", Q("cos(x)"));
-            Click(dlg, "1");
+            EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION), Q("sin(x)"));
+            TypeInto(dlg, IDC_EXPRESSION, Q("cos(x)"));
+            Click(dlg, IDOK);
         }});
     EXPECT_EQ(m_doc.m_graphs.GetAt(2).m_strExpr, "cos(x)");
     EXPECT_EQ(m_doc.m_nCurrent, 2);
@@ -168,14 +168,14 @@ TEST_F(FunctionsDlgTest, ChangeKeepsTheLineSelectedInItsPlace) {
 
 TEST_F(FunctionsDlgTest, DeleteSelectsTheLineThatMovedUp) {
     RunFunctions([this](QDialog& dlg) {
-        Click(dlg, "1030");  // line 1 of 3
+        Click(dlg, IDC_DELETE);  // line 1 of 3
         EXPECT_EQ(Lines(dlg),
                   (std::vector<QString>{Q("x; -3.000<=x<=3.000"), Q("sin(x); -3.000<=x<=3.000")}));
-        EXPECT_EQ(SelectedLine(dlg, "1025"), 1);
-        Click(dlg, "1030");  // the last line: none selected afterwards
+        EXPECT_EQ(SelectedLine(dlg, IDC_GRAPH_LIST), 1);
+        Click(dlg, IDC_DELETE);  // the last line: none selected afterwards
         EXPECT_EQ(Lines(dlg).size(), 1u);
-        EXPECT_EQ(SelectedLine(dlg, "1025"), -1);
-        Click(dlg, "1");
+        EXPECT_EQ(SelectedLine(dlg, IDC_GRAPH_LIST), -1);
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(m_doc.m_graphs.GetSize(), 1);
     EXPECT_EQ(m_doc.m_graphs.GetAt(0).m_strExpr, "x");
@@ -186,10 +186,10 @@ TEST_F(FunctionsDlgTest, ChangeAndDeleteWithoutSelectionDoNothing) {
     m_doc.m_nCurrent = 3;
     // No editor is scripted: one opening would fail the test.
     RunFunctions([this](QDialog& dlg) {
-        Click(dlg, "1031");
-        Click(dlg, "1030");
+        Click(dlg, IDC_CHANGE);
+        Click(dlg, IDC_DELETE);
         EXPECT_EQ(Lines(dlg).size(), 3u);
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     EXPECT_EQ(m_doc.m_graphs.GetSize(), 3);
     EXPECT_TRUE(m_prompter.m_aShown.empty());
@@ -199,14 +199,14 @@ TEST_F(FunctionsDlgTest, CancelAfterManyEditsLeavesTheDocumentByteForByte) {
     const std::string strBefore = Bytes();
     RunFunctions(
         [this](QDialog& dlg) {
-            Click(dlg, "1029");
-            ClickLine(dlg, "1025", 0);
-            Click(dlg, "1031");
-            Click(dlg, "1030");
-            Click(dlg, "1030");
-            Click(dlg, "1029");
+            Click(dlg, IDC_ADD);
+            ClickLine(dlg, IDC_GRAPH_LIST, 0);
+            Click(dlg, IDC_CHANGE);
+            Click(dlg, IDC_DELETE);
+            Click(dlg, IDC_DELETE);
+            Click(dlg, IDC_ADD);
             EXPECT_EQ(Lines(dlg).size(), 3u);
-            Click(dlg, "2");
+            Click(dlg, IDCANCEL);
         },
         {TypeExpression("x+1"), TypeExpression("x-1"), TypeExpression("x*x*x")});
     EXPECT_EQ(Bytes(), strBefore);
@@ -222,12 +222,12 @@ TEST_F(FunctionsDlgTest, AnOddStoredWidthComesBackEven) {
     m_doc.m_nCurrent = 0;
     RunFunctions(
         [](QDialog& dlg) {
-            Click(dlg, "1031");
-            Click(dlg, "1");
+            Click(dlg, IDC_CHANGE);
+            Click(dlg, IDOK);
         },
         {[](QDialog& dlg) {
-            EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
-            Click(dlg, "1");
+            EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("1"));
+            Click(dlg, IDOK);
         }});
     EXPECT_EQ(m_doc.m_graphs.GetAt(0).m_nWidth, 2);
 }
@@ -242,10 +242,10 @@ TEST_F(FunctionsDlgTest, ChangeWithOkUntouchedKeepsTheNumbersByteForByte) {
     const std::string strBefore = Bytes();
     RunFunctions(
         [](QDialog& dlg) {
-            Click(dlg, "1031");
-            Click(dlg, "1");
+            Click(dlg, IDC_CHANGE);
+            Click(dlg, IDOK);
         },
-        {[](QDialog& dlg) { Click(dlg, "1"); }});
+        {[](QDialog& dlg) { Click(dlg, IDOK); }});
     EXPECT_EQ(Bytes(), strBefore);
     EXPECT_TRUE(m_prompter.m_aShown.empty()) << m_prompter.m_aShown.front().m_strText.toStdString();
 }
@@ -254,11 +254,27 @@ TEST_F(FunctionsDlgTest, EmptyDocumentGivesAnEmptyList) {
     m_doc.m_graphs.SetSize(0);
     RunFunctions([this](QDialog& dlg) {
         EXPECT_TRUE(Lines(dlg).empty());
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     EXPECT_EQ(m_doc.m_graphs.GetSize(), 0);
     EXPECT_EQ(m_doc.m_nCurrent, 0);
     EXPECT_TRUE(m_doc.IsModified());
+}
+
+// A limit that "%.3f" would show as 0.000 is shown with three significant digits; every other limit
+// as "%.3f" shows it, zero too.
+TEST(FunctionsDlgLine, ALimitThatIsNotZeroIsNeverShownAsZero) {
+    CGraph graph;
+    graph.m_strExpr = "x";
+    graph.m_dStart = 0.0001;
+    graph.m_dEnd = 0.0005;
+    EXPECT_EQ(CFunctionsDlg::LineText(graph), Q("x; 0.000100<=x<=0.001"));
+    graph.m_dStart = 0.0;
+    graph.m_dEnd = 0.0004;
+    EXPECT_EQ(CFunctionsDlg::LineText(graph), Q("x; 0.000<=x<=0.000400"));
+    graph.m_dStart = -0.00000034;
+    graph.m_dEnd = 2.5;
+    EXPECT_EQ(CFunctionsDlg::LineText(graph), Q("x; -3.40e-07<=x<=2.500"));
 }
 
 TEST(FunctionsDlgLine, EachKindHasItsLine) {
@@ -274,7 +290,7 @@ TEST(FunctionsDlgLine, EachKindHasItsLine) {
     polar.m_nKind = GK_POLAR;
     polar.m_strExprR = "2a";
     polar.m_dStart = -0.0004;
-    EXPECT_EQ(CFunctionsDlg::LineText(polar), Q("2a; -0.000<=a<=3.000"));
+    EXPECT_EQ(CFunctionsDlg::LineText(polar), Q("2a; -0.000400<=a<=3.000"));
     CGraph cyrillic;
     cyrillic.m_strExpr = "\xF4";  // Windows-1251 for ф: shown as the user typed it
     EXPECT_EQ(CFunctionsDlg::LineText(cyrillic), Q("ф; -3.000<=x<=3.000"));
@@ -295,12 +311,12 @@ TEST(ValueDialogs, TheListGivesBackItsGraphsAndLineAndLeavesTheCallersAlone) {
     graphs.Add(second);
     CFunctionsDlg dlg(prompter, graphs, 1);
     prompter.AnswerDialog([](QDialog& list) {
-        Click(list, "1029");  // "Добавить..."
-        Click(list, "1");
+        Click(list, IDC_ADD);  // "Добавить..."
+        Click(list, IDOK);
     });
     prompter.AnswerDialog([](QDialog& editor) {
-        TypeInto(editor, "1000", Q("x^3"));
-        Click(editor, "1");
+        TypeInto(editor, IDC_EXPRESSION, Q("x^3"));
+        Click(editor, IDOK);
     });
     ASSERT_EQ(prompter.ExecDialog(dlg), QDialog::Accepted);
     EXPECT_TRUE(prompter.IsScriptUsedUp());
@@ -318,8 +334,8 @@ TEST(ValueDialogs, TheEditorGivesBackTheGraphWithTheWidthAtTheStoredScale) {
     CGraphDlg editor(prompter, graph);
     EXPECT_EQ(editor.Graph().m_nWidth, 6) << "unchanged before OK";
     prompter.AnswerDialog([](QDialog& dlg) {
-        TypeInto(dlg, "1000", Q("cos(x)"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, Q("cos(x)"));
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(prompter.ExecDialog(editor), QDialog::Accepted);
     EXPECT_EQ(editor.Graph().m_strExpr, "cos(x)");
@@ -334,9 +350,9 @@ namespace {
 
 std::function<void(QDialog&)> ExpectExpressionAndType(const char* pszShown, const char* pszTyped) {
     return [pszShown, pszTyped](QDialog& dlg) {
-        EXPECT_EQ(TextOf(dlg, "1000"), Q(pszShown));
-        TypeInto(dlg, "1000", Q(pszTyped));
-        Click(dlg, "1");
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION), Q(pszShown));
+        TypeInto(dlg, IDC_EXPRESSION, Q(pszTyped));
+        Click(dlg, IDOK);
     };
 }
 
@@ -345,22 +361,22 @@ std::function<void(QDialog&)> ExpectExpressionAndType(const char* pszShown, cons
 TEST_F(FunctionsDlgTest, DoubleClickAndEnterChangeALineDeleteDeletesIt) {
     RunFunctions(
         [this](QDialog& dlg) {
-            auto* pList = Control<QListWidget>(dlg, "1025");
+            auto* pList = Control<QListWidget>(dlg, IDC_GRAPH_LIST);
             const QRect line0 = pList->visualItemRect(pList->item(0));
             // A double-click as the window system sends it: a click, then the second press as a double.
             QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, line0.center());
             QTest::mouseDClick(pList->viewport(), Qt::LeftButton, {}, line0.center());
             EXPECT_EQ(Lines(dlg)[0], Q("x+1; -3.000<=x<=3.000"));
-            ClickLine(dlg, "1025", 2);
+            ClickLine(dlg, IDC_GRAPH_LIST, 2);
             pList->setFocus();
             QTest::keyClick(pList, Qt::Key_Return);
             EXPECT_TRUE(dlg.isVisible()) << "Enter on a line is not the OK button";
             EXPECT_EQ(Lines(dlg)[2], Q("cos(x); -3.000<=x<=3.000"));
-            ClickLine(dlg, "1025", 1);
+            ClickLine(dlg, IDC_GRAPH_LIST, 1);
             QTest::keyClick(pList, Qt::Key_Delete);
             EXPECT_EQ(Lines(dlg),
                       (std::vector<QString>{Q("x+1; -3.000<=x<=3.000"), Q("cos(x); -3.000<=x<=3.000")}));
-            Click(dlg, "1");
+            Click(dlg, IDOK);
         },
         {ExpectExpressionAndType("x", "x+1"), ExpectExpressionAndType("sin(x)", "cos(x)")});
     ASSERT_EQ(m_doc.m_graphs.GetSize(), 2);
@@ -372,7 +388,7 @@ TEST_F(FunctionsDlgTest, EachLineShowsASampleOfItsGraphsColour) {
     m_doc.m_graphs.ElementAt(0).m_crColor = MakeRgb(255, 0, 0);
     m_doc.m_graphs.ElementAt(2).m_crColor = MakeRgb(0, 0, 255);
     RunFunctions([this](QDialog& dlg) {
-        auto* pList = Control<QListWidget>(dlg, "1025");
+        auto* pList = Control<QListWidget>(dlg, IDC_GRAPH_LIST);
         for (const auto& [nLine, color] :
              {std::pair{0, QColor(255, 0, 0)}, std::pair{2, QColor(0, 0, 255)}}) {
             SCOPED_TRACE(nLine);
@@ -383,6 +399,6 @@ TEST_F(FunctionsDlgTest, EachLineShowsASampleOfItsGraphsColour) {
         }
         // The line's text stays as it was.
         EXPECT_EQ(Lines(dlg)[0], Q("x; -3.000<=x<=3.000"));
-        Click(dlg, "2");
+        Click(dlg, IDCANCEL);
     });
 }

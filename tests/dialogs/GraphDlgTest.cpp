@@ -29,7 +29,8 @@
 
 namespace {
 
-const char* const BOXES[] = {"1000", "1001", "1004", "1045", "1049", "1050", "1051", "1054"};
+const int BOXES[] = {IDC_EXPRESSION, IDC_SECOND_EXPRESSION, IDC_START,   IDC_END, IDC_BREAK,
+                     IDC_STEP,       IDC_THICKNESS,         IDC_VARIABLE};
 
 // Runs the editor on graph with the script; the result of the dialog.
 int RunEditor(CScriptedPrompter& prompter, CGraphDlg& editor, std::function<void(QDialog&)> script) {
@@ -54,37 +55,37 @@ TEST(GraphDlg, DefaultGraphOpensAsExplicit) {
     CGraphDlg editor(prompter, CGraph{});
     const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), Q("Добавление графика"));
-        EXPECT_EQ(Control<QComboBox>(dlg, "1018")->currentText(), Q("Явно"));
-        EXPECT_EQ(Control<QComboBox>(dlg, "1018")->count(), 3);
-        EXPECT_EQ(TextOf(dlg, "1048"), Q("f(x)="));
-        EXPECT_EQ(TextOf(dlg, "1053"), QString());
-        EXPECT_EQ(TextOf(dlg, "1000"), QString());
-        EXPECT_EQ(TextOf(dlg, "1054"), Q("x"));
-        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
-        EXPECT_EQ(TextOf(dlg, "1045"), Q("3.000000"));
-        EXPECT_EQ(TextOf(dlg, "1049"), Q("10.000000"));
-        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
-        EXPECT_FALSE(Control<QLineEdit>(dlg, "1001")->isVisible());
-        EXPECT_EQ(Control<CColorSwatch>(dlg, "1055")->GetColor(), 0u);
-        EXPECT_EQ(FocusId(dlg), Q("1018"));
-        for (const char* pszId : BOXES) {
-            EXPECT_FALSE(Control<QWidget>(dlg, pszId)->accessibleName().isEmpty()) << pszId;
+        EXPECT_EQ(Control<QComboBox>(dlg, IDC_KIND)->currentText(), Q("Явно"));
+        EXPECT_EQ(Control<QComboBox>(dlg, IDC_KIND)->count(), 3);
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("f(x)="));
+        EXPECT_EQ(TextOf(dlg, IDC_SECOND_EXPRESSION_LABEL), QString());
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION), QString());
+        EXPECT_EQ(TextOf(dlg, IDC_VARIABLE), Q("x"));
+        EXPECT_EQ(TextOf(dlg, IDC_START), Q("-3.000000"));
+        EXPECT_EQ(TextOf(dlg, IDC_END), Q("3.000000"));
+        EXPECT_EQ(TextOf(dlg, IDC_BREAK), Q("10.000000"));
+        EXPECT_EQ(TextOf(dlg, IDC_STEP), Q("0.100000"));
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("1"));
+        EXPECT_FALSE(Control<QLineEdit>(dlg, IDC_SECOND_EXPRESSION)->isVisible());
+        EXPECT_EQ(Control<CColorSwatch>(dlg, IDC_COLOR_SWATCH)->GetColor(), 0u);
+        EXPECT_EQ(FocusId(dlg), IDC_KIND);
+        for (const int nId : BOXES) {
+            EXPECT_FALSE(Control<QWidget>(dlg, nId)->accessibleName().isEmpty()) << nId;
         }
-        Click(dlg, "2");
+        Click(dlg, IDCANCEL);
     });
     EXPECT_EQ(nResult, QDialog::Rejected);
     EXPECT_TRUE(prompter.m_aShown.empty());
 }
 
 // The ids of the tab stops in the order Tab visits them, from the first.
-std::vector<QString> TabOrder(const QWidget& dlg, const char* pszFirst) {
-    std::vector<QString> aIds;
-    QWidget* pFirst = Control<QWidget>(dlg, pszFirst);
+std::vector<int> TabOrder(const QWidget& dlg, int nFirst) {
+    std::vector<int> aIds;
+    QWidget* pFirst = Control<QWidget>(dlg, nFirst);
     QWidget* pWidget = pFirst;
     do {
         if ((pWidget->focusPolicy() & Qt::TabFocus) != 0 && pWidget->isVisibleTo(&dlg) &&
-            !ControlIdOf(*pWidget).isEmpty()) {
+            ControlIdOf(*pWidget) != 0) {
             aIds.push_back(ControlIdOf(*pWidget));
         }
         pWidget = pWidget->nextInFocusChain();
@@ -96,12 +97,13 @@ TEST(GraphDlg, TabOrderIsTheTemplates) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     RunEditor(prompter, editor, [](QDialog& dlg) {
-        ChooseItem(dlg, "1018", GK_PARAMETRIC);
-        const std::vector<QString> aExpected = {Q("1018"), Q("1000"), Q("1001"), Q("1004"),
-                                                Q("1045"), Q("1049"), Q("1050"), Q("1051"),
-                                                Q("1052"), Q("1"),    Q("2"),    Q("1054")};
-        EXPECT_EQ(TabOrder(dlg, "1018"), aExpected);
-        Click(dlg, "2");
+        ChooseItem(dlg, IDC_KIND, GK_PARAMETRIC);
+        const std::vector<int> aExpected = {IDC_KIND,  IDC_EXPRESSION, IDC_SECOND_EXPRESSION,
+                                            IDC_START, IDC_END,        IDC_BREAK,
+                                            IDC_STEP,  IDC_THICKNESS,  IDC_COLOR,
+                                            IDOK,      IDCANCEL,       IDC_VARIABLE};
+        EXPECT_EQ(TabOrder(dlg, IDC_KIND), aExpected);
+        Click(dlg, IDCANCEL);
     });
 }
 
@@ -110,24 +112,25 @@ TEST(GraphDlg, ControlsHaveTheTableColours) {
     CGraphDlg editor(prompter, CGraph{});
     RunEditor(prompter, editor, [](QDialog& dlg) {
         const struct {
-            const char* pszId;
+            int nId;
             QColor back;
-        } aCases[] = {{"1000", QColor(255, 255, 150)}, {"1001", QColor(255, 255, 150)},
-                      {"1004", QColor(200, 255, 112)}, {"1045", QColor(200, 255, 112)},
-                      {"1049", QColor(200, 255, 112)}, {"1050", QColor(200, 255, 112)},
-                      {"1051", QColor(255, 200, 112)}, {"1054", QColor(255, 200, 112)},
-                      {"1018", QColor(200, 255, 255)}};
+        } aCases[] = {{IDC_EXPRESSION, QColor(255, 255, 150)}, {IDC_SECOND_EXPRESSION, QColor(255, 255, 150)},
+                      {IDC_START, QColor(200, 255, 112)},      {IDC_END, QColor(200, 255, 112)},
+                      {IDC_BREAK, QColor(200, 255, 112)},      {IDC_STEP, QColor(200, 255, 112)},
+                      {IDC_THICKNESS, QColor(255, 200, 112)},  {IDC_VARIABLE, QColor(255, 200, 112)},
+                      {IDC_KIND, QColor(200, 255, 255)}};
         for (const auto& c : aCases) {
-            SCOPED_TRACE(c.pszId);
-            const QPalette palette = Control<QWidget>(dlg, c.pszId)->palette();
+            SCOPED_TRACE(c.nId);
+            const QPalette palette = Control<QWidget>(dlg, c.nId)->palette();
             EXPECT_EQ(palette.color(QPalette::Base), c.back);
             EXPECT_EQ(palette.color(QPalette::Text), QColor(Qt::black));
         }
-        EXPECT_EQ(Control<QComboBox>(dlg, "1018")->view()->palette().color(QPalette::Base),
+        EXPECT_EQ(Control<QComboBox>(dlg, IDC_KIND)->view()->palette().color(QPalette::Base),
                   QColor(200, 255, 255));
         EXPECT_EQ(dlg.palette().color(QPalette::Window), QColor(192, 192, 192));
-        EXPECT_EQ(Control<QWidget>(dlg, "1048")->palette().color(QPalette::WindowText), QColor(Qt::black));
-        Click(dlg, "2");
+        EXPECT_EQ(Control<QWidget>(dlg, IDC_EXPRESSION_LABEL)->palette().color(QPalette::WindowText),
+                  QColor(Qt::black));
+        Click(dlg, IDCANCEL);
     });
 }
 
@@ -135,27 +138,27 @@ TEST(GraphDlg, SwitchingTheKindLosesNothing) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, CGraph{});
     const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
-        TypeInto(dlg, "1000", Q("sin(x)"));
-        ChooseItem(dlg, "1018", GK_PARAMETRIC);
-        EXPECT_TRUE(Control<QLineEdit>(dlg, "1001")->isVisible());
-        EXPECT_EQ(TextOf(dlg, "1048"), Q("x(t)="));
-        EXPECT_EQ(TextOf(dlg, "1053"), Q("y(t)="));
-        EXPECT_EQ(TextOf(dlg, "1054"), Q("t"));
-        EXPECT_EQ(TextOf(dlg, "1000"), QString());
-        TypeInto(dlg, "1000", Q("cos(t)"));
-        TypeInto(dlg, "1001", Q("sin(t)"));
-        ChooseItem(dlg, "1018", GK_POLAR);
-        EXPECT_FALSE(Control<QLineEdit>(dlg, "1001")->isVisible());
-        EXPECT_EQ(TextOf(dlg, "1048"), Q("r(a)="));
-        EXPECT_EQ(TextOf(dlg, "1053"), QString());
-        TypeInto(dlg, "1000", Q("1+a"));
-        ChooseItem(dlg, "1018", GK_EXPLICIT);
-        EXPECT_EQ(TextOf(dlg, "1000"), Q("sin(x)"));
-        EXPECT_EQ(TextOf(dlg, "1048"), Q("f(x)="));
-        ChooseItem(dlg, "1018", GK_PARAMETRIC);
-        EXPECT_EQ(TextOf(dlg, "1000"), Q("cos(t)"));
-        EXPECT_EQ(TextOf(dlg, "1001"), Q("sin(t)"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, Q("sin(x)"));
+        ChooseItem(dlg, IDC_KIND, GK_PARAMETRIC);
+        EXPECT_TRUE(Control<QLineEdit>(dlg, IDC_SECOND_EXPRESSION)->isVisible());
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("x(t)="));
+        EXPECT_EQ(TextOf(dlg, IDC_SECOND_EXPRESSION_LABEL), Q("y(t)="));
+        EXPECT_EQ(TextOf(dlg, IDC_VARIABLE), Q("t"));
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION), QString());
+        TypeInto(dlg, IDC_EXPRESSION, Q("cos(t)"));
+        TypeInto(dlg, IDC_SECOND_EXPRESSION, Q("sin(t)"));
+        ChooseItem(dlg, IDC_KIND, GK_POLAR);
+        EXPECT_FALSE(Control<QLineEdit>(dlg, IDC_SECOND_EXPRESSION)->isVisible());
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("r(a)="));
+        EXPECT_EQ(TextOf(dlg, IDC_SECOND_EXPRESSION_LABEL), QString());
+        TypeInto(dlg, IDC_EXPRESSION, Q("1+a"));
+        ChooseItem(dlg, IDC_KIND, GK_EXPLICIT);
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION), Q("sin(x)"));
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("f(x)="));
+        ChooseItem(dlg, IDC_KIND, GK_PARAMETRIC);
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION), Q("cos(t)"));
+        EXPECT_EQ(TextOf(dlg, IDC_SECOND_EXPRESSION), Q("sin(t)"));
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(nResult, QDialog::Accepted);
     EXPECT_EQ(editor.m_nKind, GK_PARAMETRIC);
@@ -171,34 +174,34 @@ TEST(GraphDlg, LabelsFollowTheLetterAndALetterIsLatin) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
-        ChooseItem(dlg, "1018", GK_PARAMETRIC);
-        TypeInto(dlg, "1054", Q("s"));
-        EXPECT_EQ(TextOf(dlg, "1048"), Q("x(s)="));
-        EXPECT_EQ(TextOf(dlg, "1053"), Q("y(s)="));
+        ChooseItem(dlg, IDC_KIND, GK_PARAMETRIC);
+        TypeInto(dlg, IDC_VARIABLE, Q("s"));
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("x(s)="));
+        EXPECT_EQ(TextOf(dlg, IDC_SECOND_EXPRESSION_LABEL), Q("y(s)="));
         EXPECT_TRUE(prompter.m_aShown.empty());
         // A character outside the code page is no Latin letter either: the same message, not the
         // exchange's word about the code page.
         for (const char* pszBad : {"1", "ж", "√", "中"}) {
             SCOPED_TRACE(pszBad);
             const std::size_t nShown = prompter.m_aShown.size();
-            Control<QLineEdit>(dlg, "1054")->selectAll();
-            TypeChars(Control<QLineEdit>(dlg, "1054"), Q(pszBad));
+            Control<QLineEdit>(dlg, IDC_VARIABLE)->selectAll();
+            TypeChars(Control<QLineEdit>(dlg, IDC_VARIABLE), Q(pszBad));
             ASSERT_EQ(prompter.m_aShown.size(), nShown + 1);
             EXPECT_EQ(prompter.m_aShown.back().m_strCaption, Q("Ошибка"));
             EXPECT_EQ(prompter.m_aShown.back().m_strText, Q("Переменная должна быть латинской буквой."));
             EXPECT_EQ(prompter.m_aShown.back().m_nIcon, CPrompter::EIcon::EXCLAMATION);
-            EXPECT_EQ(TextOf(dlg, "1054"), Q("s"));
-            EXPECT_EQ(TextOf(dlg, "1048"), Q("x(s)="));
-            EXPECT_EQ(FocusId(dlg), Q("1054"));
+            EXPECT_EQ(TextOf(dlg, IDC_VARIABLE), Q("s"));
+            EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("x(s)="));
+            EXPECT_EQ(FocusId(dlg), IDC_VARIABLE);
         }
         // An empty letter is no error: the labels lose it.
-        TypeInto(dlg, "1054", QString());
-        EXPECT_EQ(TextOf(dlg, "1048"), Q("x()="));
-        TypeInto(dlg, "1054", Q("u"));
-        TypeInto(dlg, "1000", Q("cos(u)"));
-        TypeInto(dlg, "1001", Q("2u"));
+        TypeInto(dlg, IDC_VARIABLE, QString());
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("x()="));
+        TypeInto(dlg, IDC_VARIABLE, Q("u"));
+        TypeInto(dlg, IDC_EXPRESSION, Q("cos(u)"));
+        TypeInto(dlg, IDC_SECOND_EXPRESSION, Q("2u"));
         const std::size_t nShown = prompter.m_aShown.size();
-        Click(dlg, "1");
+        Click(dlg, IDOK);
         EXPECT_EQ(prompter.m_aShown.size(), nShown) << LastMessage(prompter).toStdString();
     });
     EXPECT_EQ(editor.m_strVarT, "u");
@@ -212,13 +215,13 @@ TEST(GraphDlg, ABadThicknessIsReportedOnAKindChange) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
-        TypeInto(dlg, "1051", Q("abc"));
-        ChooseItem(dlg, "1018", GK_POLAR);
+        TypeInto(dlg, IDC_THICKNESS, Q("abc"));
+        ChooseItem(dlg, IDC_KIND, GK_POLAR);
         ASSERT_EQ(prompter.m_aShown.size(), 1u);
         EXPECT_EQ(LastMessage(prompter), Q("Введите целое число."));
-        EXPECT_EQ(TextOf(dlg, "1048"), Q("r(a)="));
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
-        Click(dlg, "2");
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("r(a)="));
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("1"));
+        Click(dlg, IDCANCEL);
     });
 }
 
@@ -228,13 +231,13 @@ TEST(GraphDlg, TheExchangeStopsAtTheRefusedBox) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     RunEditor(prompter, editor, [](QDialog& dlg) {
-        TypeInto(dlg, "1000", Q("x+1"));
-        TypeInto(dlg, "1051", Q("1.5"));
-        TypeInto(dlg, "1004", Q("5"));
-        Click(dlg, "1");
-        EXPECT_EQ(FocusId(dlg), Q("1051"));
-        EXPECT_TRUE(Control<QLineEdit>(dlg, "1051")->hasSelectedText());
-        Click(dlg, "2");
+        TypeInto(dlg, IDC_EXPRESSION, Q("x+1"));
+        TypeInto(dlg, IDC_THICKNESS, Q("1.5"));
+        TypeInto(dlg, IDC_START, Q("5"));
+        Click(dlg, IDOK);
+        EXPECT_EQ(FocusId(dlg), IDC_THICKNESS);
+        EXPECT_TRUE(Control<QLineEdit>(dlg, IDC_THICKNESS)->hasSelectedText());
+        Click(dlg, IDCANCEL);
     });
     EXPECT_EQ(editor.m_strFirst, "x+1");
     EXPECT_EQ(editor.m_strStart, "-3.000000");
@@ -247,10 +250,10 @@ TEST(GraphDlg, TheLetterBoxHoldsOneCharacter) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, CGraph{});
     RunEditor(prompter, editor, [](QDialog& dlg) {
-        QTest::keyClick(Control<QLineEdit>(dlg, "1054"), Qt::Key_End);
-        QTest::keyClicks(Control<QLineEdit>(dlg, "1054"), Q("y"));
-        EXPECT_EQ(TextOf(dlg, "1054"), Q("x"));
-        Click(dlg, "2");
+        QTest::keyClick(Control<QLineEdit>(dlg, IDC_VARIABLE), Qt::Key_End);
+        QTest::keyClicks(Control<QLineEdit>(dlg, IDC_VARIABLE), Q("y"));
+        EXPECT_EQ(TextOf(dlg, IDC_VARIABLE), Q("x"));
+        Click(dlg, IDCANCEL);
     });
 }
 
@@ -261,13 +264,13 @@ TEST(GraphDlg, ALongerStoredLetterIsRefusedOnOk) {
     graph.m_strExpr = "x";
     CGraphDlg editor(prompter, graph);
     const int nResult = RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
-        Click(dlg, "1");
+        Click(dlg, IDOK);
         EXPECT_EQ(LastMessage(prompter), Q("Введите не более 1 символа."));
         EXPECT_EQ(prompter.m_aShown.back().m_strCaption, Q("Kurvex"));
-        EXPECT_EQ(FocusId(dlg), Q("1054"));
+        EXPECT_EQ(FocusId(dlg), IDC_VARIABLE);
         EXPECT_TRUE(dlg.isVisible());
-        TypeInto(dlg, "1054", Q("x"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_VARIABLE, Q("x"));
+        Click(dlg, IDOK);
     });
     EXPECT_EQ(nResult, QDialog::Accepted);
     EXPECT_EQ(editor.m_strVar, "x");
@@ -277,23 +280,23 @@ TEST(GraphDlg, SpinStepsWithinZeroToHundred) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     RunEditor(prompter, editor, [](QDialog& dlg) {
-        auto* pUp = Control<QAbstractButton>(dlg, "1056.up");
-        auto* pDown = Control<QAbstractButton>(dlg, "1056.down");
+        auto* pUp = Control<QAbstractButton>(dlg, "thicknessUpButton");
+        auto* pDown = Control<QAbstractButton>(dlg, "thicknessDownButton");
         QTest::mouseClick(pUp, Qt::LeftButton);
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("2"));
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("2"));
         QTest::mouseClick(pDown, Qt::LeftButton);
         QTest::mouseClick(pDown, Qt::LeftButton);
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("0"));
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("0"));
         QTest::mouseClick(pDown, Qt::LeftButton);
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("0"));
-        TypeInto(dlg, "1051", Q("100"));
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("0"));
+        TypeInto(dlg, IDC_THICKNESS, Q("100"));
         QTest::mouseClick(pUp, Qt::LeftButton);
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("100"));
-        QTest::keyClick(Control<QLineEdit>(dlg, "1051"), Qt::Key_Down);
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("99"));
-        QTest::keyClick(Control<QLineEdit>(dlg, "1051"), Qt::Key_Up);
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("100"));
-        Click(dlg, "1");
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("100"));
+        QTest::keyClick(Control<QLineEdit>(dlg, IDC_THICKNESS), Qt::Key_Down);
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("99"));
+        QTest::keyClick(Control<QLineEdit>(dlg, IDC_THICKNESS), Qt::Key_Up);
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("100"));
+        Click(dlg, IDOK);
     });
     EXPECT_EQ(editor.m_nThickness, 100);
 }
@@ -304,15 +307,15 @@ TEST(GraphDlg, ColourChooserOkRepaintsTheSwatchCancelKeepsIt) {
     prompter.AnswerColor(QColor(255, 0, 0));
     prompter.AnswerColor(std::nullopt);
     RunEditor(prompter, editor, [](QDialog& dlg) {
-        auto* pSwatch = Control<CColorSwatch>(dlg, "1055");
-        Click(dlg, "1052");
+        auto* pSwatch = Control<CColorSwatch>(dlg, IDC_COLOR_SWATCH);
+        Click(dlg, IDC_COLOR);
         EXPECT_EQ(pSwatch->GetColor(), MakeRgb(255, 0, 0));
         const QImage image = pSwatch->grab().toImage();
         EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(255, 0, 0));
         EXPECT_EQ(image.pixelColor(image.width() / 2, 0), QColor(0, 0, 0));  // the outline
-        Click(dlg, "1052");
+        Click(dlg, IDC_COLOR);
         EXPECT_EQ(pSwatch->GetColor(), MakeRgb(255, 0, 0));
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     EXPECT_EQ(editor.m_crColor, MakeRgb(255, 0, 0));
     EXPECT_TRUE(prompter.IsScriptUsedUp());
@@ -322,9 +325,9 @@ TEST(GraphDlg, ColourChooserOkRepaintsTheSwatchCancelKeepsIt) {
 
 struct OkCase {
     const char* name;
-    std::vector<std::pair<const char*, const char*>> aTyped;  // box, text (UTF-8)
+    std::vector<std::pair<int, const char*>> aTyped;          // box, text (UTF-8)
     const char* pszMessage;                                   // nullptr: no message
-    const char* pszFocus;                                     // nullptr: the dialog closes with OK
+    int nFocus;                                               // 0: the dialog closes with OK
     int nKind = GK_EXPLICIT;
 };
 
@@ -344,20 +347,20 @@ TEST_P(GraphDlgOkTest, ChecksInOrder) {
     graph.m_strExprY = "t";
     CGraphDlg editor(prompter, graph);
     const int nResult = RunEditor(prompter, editor, [&](QDialog& dlg) {
-        for (const auto& [pszId, pszText] : c.aTyped) {
-            TypeInto(dlg, pszId, Q(pszText));
+        for (const auto& [nId, pszText] : c.aTyped) {
+            TypeInto(dlg, nId, Q(pszText));
         }
-        Click(dlg, "1");
-        if (c.pszFocus != nullptr) {
+        Click(dlg, IDOK);
+        if (c.nFocus != 0) {
             EXPECT_TRUE(dlg.isVisible());
-            EXPECT_EQ(FocusId(dlg), Q(c.pszFocus));
-            for (const auto& [pszId, pszText] : c.aTyped) {
-                EXPECT_EQ(TextOf(dlg, pszId), Q(pszText)) << "the box keeps what was typed";
+            EXPECT_EQ(FocusId(dlg), c.nFocus);
+            for (const auto& [nId, pszText] : c.aTyped) {
+                EXPECT_EQ(TextOf(dlg, nId), Q(pszText)) << "the box keeps what was typed";
             }
-            Click(dlg, "2");
+            Click(dlg, IDCANCEL);
         }
     });
-    EXPECT_EQ(nResult, c.pszFocus == nullptr ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(nResult, c.nFocus == 0 ? QDialog::Accepted : QDialog::Rejected);
     if (c.pszMessage == nullptr) {
         EXPECT_TRUE(prompter.m_aShown.empty()) << Utf8FromQString(LastMessage(prompter));
     } else {
@@ -373,48 +376,60 @@ const char* const THRESHOLD_MESSAGE = "Ошибка. Шаг больше, чем
 INSTANTIATE_TEST_SUITE_P(
     Table, GraphDlgOkTest,
     ::testing::Values(
-        OkCase{"EmptyExpression", {{"1000", ""}}, "Ошибка.\nВыражение не задано.", "1000"},
+        OkCase{"EmptyExpression", {{IDC_EXPRESSION, ""}}, "Ошибка.\nВыражение не задано.", IDC_EXPRESSION},
         OkCase{"ExpressionBeforeNumbers",
-               {{"1000", "x+"}, {"1004", "1e-3"}},
+               {{IDC_EXPRESSION, "x+"}, {IDC_START, "1e-3"}},
                "Ошибка вы выражении.\n\"+\" - бинарный оператор.",
-               "1000"},
-        OkCase{"WrongLetterInExpression", {{"1000", "y"}}, "Ошибка вы выражении.\n\"y\"", "1000"},
-        OkCase{
-            "EmptySecondExpression", {{"1001", ""}}, "Ошибка.\nВыражение не задано.", "1001", GK_PARAMETRIC},
-        OkCase{"ExponentRefused", {{"1004", "1e-3"}}, "Ошибка вы выражении.\n\"1e\"", "1004"},
-        OkCase{"CommaRefused", {{"1045", "3,5"}}, "Ошибка вы выражении.\n\"3,5\"", "1045"},
-        OkCase{"DivisionByZeroSilent", {{"1049", "1/0"}}, nullptr, "1049"},
-        OkCase{"RootOfNegativeSilent", {{"1004", "sqrt(0-1)"}}, nullptr, "1004"},
-        OkCase{"InfiniteSilent", {{"1045", "10^400"}}, nullptr, "1045"},
-        OkCase{"StepZero", {{"1050", "0"}}, STEP_MESSAGE, "1050"},
-        OkCase{"StepNegative", {{"1050", "-0.1"}}, STEP_MESSAGE, "1050"},
-        OkCase{"ThicknessNotInteger", {{"1051", "abc"}}, "Введите целое число.", "1051"},
-        OkCase{"ThicknessAbove", {{"1051", "101"}}, "Введите целое число от 0 до 100.", "1051"},
-        OkCase{"ThicknessBelow", {{"1051", "-1"}}, "Введите целое число от 0 до 100.", "1051"},
-        OkCase{"ThicknessBeforeExpression", {{"1051", "x"}, {"1000", ""}}, "Введите целое число.", "1051"},
-        OkCase{"StepAboveThreshold", {{"1050", "10.5"}}, THRESHOLD_MESSAGE, "1050"},
-        OkCase{"ThresholdBelowStep", {{"1049", "0.05"}}, THRESHOLD_MESSAGE, "1050"},
-        OkCase{"NegativeThreshold", {{"1049", "-1"}}, THRESHOLD_MESSAGE, "1050"},
-        OkCase{"StepNegativeBeforeThreshold", {{"1049", "-1"}, {"1050", "-2"}}, STEP_MESSAGE, "1050"},
-        OkCase{"StepEqualToThresholdAccepted", {{"1049", "0.5"}, {"1050", "0.5"}}, nullptr, nullptr},
-        OkCase{"StepAboveThresholdParametricAccepted", {{"1050", "20"}}, nullptr, nullptr, GK_PARAMETRIC},
-        OkCase{
-            "StepAboveThresholdPolarAccepted", {{"1000", "1"}, {"1050", "20"}}, nullptr, nullptr, GK_POLAR},
-        OkCase{"TinyStepAccepted", {{"1050", "0.000001"}}, nullptr, nullptr},
-        OkCase{"ImplicitProductAccepted", {{"1000", "2x"}}, nullptr, nullptr},
-        OkCase{"UpperCaseLetterAccepted", {{"1054", "X"}, {"1000", "X^2"}}, nullptr, nullptr}),
+               IDC_EXPRESSION},
+        OkCase{"WrongLetterInExpression",
+               {{IDC_EXPRESSION, "y"}},
+               "Ошибка вы выражении.\n\"y\"",
+               IDC_EXPRESSION},
+        OkCase{"EmptySecondExpression",
+               {{IDC_SECOND_EXPRESSION, ""}},
+               "Ошибка.\nВыражение не задано.",
+               IDC_SECOND_EXPRESSION,
+               GK_PARAMETRIC},
+        OkCase{"ExponentRefused", {{IDC_START, "1e-3"}}, "Ошибка вы выражении.\n\"1e\"", IDC_START},
+        OkCase{"CommaRefused", {{IDC_END, "3,5"}}, "Ошибка вы выражении.\n\"3,5\"", IDC_END},
+        OkCase{"DivisionByZeroSilent", {{IDC_BREAK, "1/0"}}, nullptr, IDC_BREAK},
+        OkCase{"RootOfNegativeSilent", {{IDC_START, "sqrt(0-1)"}}, nullptr, IDC_START},
+        OkCase{"InfiniteSilent", {{IDC_END, "10^400"}}, nullptr, IDC_END},
+        OkCase{"StepZero", {{IDC_STEP, "0"}}, STEP_MESSAGE, IDC_STEP},
+        OkCase{"StepNegative", {{IDC_STEP, "-0.1"}}, STEP_MESSAGE, IDC_STEP},
+        OkCase{"ThicknessNotInteger", {{IDC_THICKNESS, "abc"}}, "Введите целое число.", IDC_THICKNESS},
+        OkCase{"ThicknessAbove", {{IDC_THICKNESS, "101"}}, "Введите целое число от 0 до 100.", IDC_THICKNESS},
+        OkCase{"ThicknessBelow", {{IDC_THICKNESS, "-1"}}, "Введите целое число от 0 до 100.", IDC_THICKNESS},
+        OkCase{"ThicknessBeforeExpression",
+               {{IDC_THICKNESS, "x"}, {IDC_EXPRESSION, ""}},
+               "Введите целое число.",
+               IDC_THICKNESS},
+        OkCase{"StepAboveThreshold", {{IDC_STEP, "10.5"}}, THRESHOLD_MESSAGE, IDC_STEP},
+        OkCase{"ThresholdBelowStep", {{IDC_BREAK, "0.05"}}, THRESHOLD_MESSAGE, IDC_STEP},
+        OkCase{"NegativeThreshold", {{IDC_BREAK, "-1"}}, THRESHOLD_MESSAGE, IDC_STEP},
+        OkCase{"StepNegativeBeforeThreshold", {{IDC_BREAK, "-1"}, {IDC_STEP, "-2"}}, STEP_MESSAGE, IDC_STEP},
+        OkCase{"StepEqualToThresholdAccepted", {{IDC_BREAK, "0.5"}, {IDC_STEP, "0.5"}}, nullptr, 0},
+        OkCase{"StepAboveThresholdParametricAccepted", {{IDC_STEP, "20"}}, nullptr, 0, GK_PARAMETRIC},
+        OkCase{"StepAboveThresholdPolarAccepted",
+               {{IDC_EXPRESSION, "1"}, {IDC_STEP, "20"}},
+               nullptr,
+               0,
+               GK_POLAR},
+        OkCase{"TinyStepAccepted", {{IDC_STEP, "0.000001"}}, nullptr, 0},
+        OkCase{"ImplicitProductAccepted", {{IDC_EXPRESSION, "2x"}}, nullptr, 0},
+        OkCase{"UpperCaseLetterAccepted", {{IDC_VARIABLE, "X"}, {IDC_EXPRESSION, "X^2"}}, nullptr, 0}),
     [](const ::testing::TestParamInfo<OkCase>& row) { return std::string(row.param.name); });
 
 TEST(GraphDlg, CharacterOutsideTheCodePageIsNamed) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, CGraph{});
     RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
-        TypeInto(dlg, "1000", Q("x+√"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, Q("x+√"));
+        Click(dlg, IDOK);
         ASSERT_EQ(prompter.m_aShown.size(), 1u);
         EXPECT_TRUE(LastMessage(prompter).contains(Q("√")));
-        EXPECT_EQ(FocusId(dlg), Q("1000"));
-        Click(dlg, "2");
+        EXPECT_EQ(FocusId(dlg), IDC_EXPRESSION);
+        Click(dlg, IDCANCEL);
     });
 }
 
@@ -432,8 +447,8 @@ TEST_P(GraphDlgNumberTest, StartTakesConstantExpressions) {
     graph.m_strExpr = "x";
     CGraphDlg editor(prompter, graph);
     const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
-        TypeInto(dlg, "1004", Q(GetParam().pszText));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_START, Q(GetParam().pszText));
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(nResult, QDialog::Accepted);
     EXPECT_DOUBLE_EQ(editor.m_dStart, GetParam().dValue);
@@ -457,9 +472,9 @@ TEST(GraphDlg, ExpressionsComeBackAsTyped) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     RunEditor(prompter, editor, [](QDialog& dlg) {
-        TypeInto(dlg, "1000", Q("2X"));
-        TypeInto(dlg, "1054", Q("X"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, Q("2X"));
+        TypeInto(dlg, IDC_VARIABLE, Q("X"));
+        Click(dlg, IDOK);
     });
     EXPECT_EQ(editor.m_strExpr, "2X");
     EXPECT_EQ(editor.m_strVar, "X");
@@ -472,8 +487,8 @@ TEST(GraphDlg, CancelAfterEditsIsRejected) {
     const CGraph before = graph;
     CGraphDlg editor(prompter, graph);
     const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
-        TypeInto(dlg, "1000", Q("x^3"));
-        ChooseItem(dlg, "1018", GK_POLAR);
+        TypeInto(dlg, IDC_EXPRESSION, Q("x^3"));
+        ChooseItem(dlg, IDC_KIND, GK_POLAR);
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
     EXPECT_EQ(nResult, QDialog::Rejected);
@@ -490,13 +505,13 @@ TEST(GraphDlg, ALongExpressionComesBackWhole) {
     graph.m_strExpr = strLong;
     CGraphDlg editor(prompter, graph);
     const int nResult = RunEditor(prompter, editor, [&strLong](QDialog& dlg) {
-        EXPECT_EQ(TextOf(dlg, "1000").size(), static_cast<qsizetype>(strLong.size()));
-        ChooseItem(dlg, "1018", GK_POLAR);
-        auto* pBox = Control<QLineEdit>(dlg, "1000");
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION).size(), static_cast<qsizetype>(strLong.size()));
+        ChooseItem(dlg, IDC_KIND, GK_POLAR);
+        auto* pBox = Control<QLineEdit>(dlg, IDC_EXPRESSION);
         pBox->selectAll();
         pBox->insert(QString::fromStdString(strLong).replace(u'x', u'a'));  // what a paste does
-        ChooseItem(dlg, "1018", GK_EXPLICIT);
-        Click(dlg, "1");
+        ChooseItem(dlg, IDC_KIND, GK_EXPLICIT);
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(nResult, QDialog::Accepted);
     EXPECT_EQ(editor.m_strExpr.size(), strLong.size());
@@ -514,12 +529,12 @@ TEST(GraphDlg, AFilledBoxShowsTheBeginningOfItsText) {
     graph.m_strExprR = "1+" + std::string(500, '1');
     CGraphDlg editor(prompter, graph);
     RunEditor(prompter, editor, [](QDialog& dlg) {
-        auto* pStart = Control<QLineEdit>(dlg, "1004");
+        auto* pStart = Control<QLineEdit>(dlg, IDC_START);
         EXPECT_TRUE(pStart->text().startsWith(Q("1000000")));
         EXPECT_EQ(pStart->cursorPosition(), 0);
-        ChooseItem(dlg, "1018", GK_POLAR);
-        EXPECT_EQ(Control<QLineEdit>(dlg, "1000")->cursorPosition(), 0);
-        Click(dlg, "2");
+        ChooseItem(dlg, IDC_KIND, GK_POLAR);
+        EXPECT_EQ(Control<QLineEdit>(dlg, IDC_EXPRESSION)->cursorPosition(), 0);
+        Click(dlg, IDCANCEL);
     });
 }
 
@@ -534,11 +549,11 @@ TEST(GraphDlg, NumbersKeepTheirPointUnderARussianLocale) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
-        EXPECT_EQ(TextOf(dlg, "1004"), Q("-3.000000"));
-        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.100000"));
-        TypeInto(dlg, "1045", Q("2.5"));
-        TypeInto(dlg, "1049", Q("sqrt(2)/2"));
-        Click(dlg, "1");
+        EXPECT_EQ(TextOf(dlg, IDC_START), Q("-3.000000"));
+        EXPECT_EQ(TextOf(dlg, IDC_STEP), Q("0.100000"));
+        TypeInto(dlg, IDC_END, Q("2.5"));
+        TypeInto(dlg, IDC_BREAK, Q("sqrt(2)/2"));
+        Click(dlg, IDOK);
     });
     QLocale::setDefault(before);
     ASSERT_EQ(nResult, QDialog::Accepted);
@@ -554,12 +569,13 @@ TEST(GraphDlg, ButtonsHaveTheTemplatesWidths) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, CGraph{});
     RunEditor(prompter, editor, [](QDialog& dlg) {
-        for (const auto& [pszId, nUnits] : {std::pair{"1052", 48}, std::pair{"1", 50}, std::pair{"2", 50}}) {
-            SCOPED_TRACE(pszId);
-            auto* pButton = Control<QWidget>(dlg, pszId);
+        for (const auto& [nId, nUnits] :
+             {std::pair{IDC_COLOR, 48}, std::pair{IDOK, 50}, std::pair{IDCANCEL, 50}}) {
+            SCOPED_TRACE(nId);
+            auto* pButton = Control<QWidget>(dlg, nId);
             EXPECT_EQ(pButton->minimumWidth(), DialogUnitsToPixels(pButton, nUnits, 14).width());
         }
-        Click(dlg, "2");
+        Click(dlg, IDCANCEL);
     });
 }
 
@@ -573,23 +589,23 @@ TEST(GraphDlg, ARefusedThicknessKeepsTheOtherTypedBoxes) {
     graph.m_strExprY = "x";
     CGraphDlg editor(prompter, graph);
     const int nResult = RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
-        TypeInto(dlg, "1004", Q("5"));
-        TypeInto(dlg, "1050", Q("0.5"));
-        TypeInto(dlg, "1051", Q("abc"));
-        ChooseItem(dlg, "1018", GK_PARAMETRIC);
+        TypeInto(dlg, IDC_START, Q("5"));
+        TypeInto(dlg, IDC_STEP, Q("0.5"));
+        TypeInto(dlg, IDC_THICKNESS, Q("abc"));
+        ChooseItem(dlg, IDC_KIND, GK_PARAMETRIC);
         ASSERT_EQ(prompter.m_aShown.size(), 1u);
         EXPECT_EQ(LastMessage(prompter), Q("Введите целое число."));
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("1"));
-        EXPECT_EQ(TextOf(dlg, "1048"), Q("x(x)="));
-        EXPECT_EQ(TextOf(dlg, "1004"), Q("5"));
-        EXPECT_EQ(TextOf(dlg, "1050"), Q("0.5"));
-        TypeInto(dlg, "1045", Q("7"));
-        TypeInto(dlg, "1051", Q("x"));
-        QTest::mouseClick(Control<QAbstractButton>(dlg, "1056.up"), Qt::LeftButton);
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("1"));
+        EXPECT_EQ(TextOf(dlg, IDC_EXPRESSION_LABEL), Q("x(x)="));
+        EXPECT_EQ(TextOf(dlg, IDC_START), Q("5"));
+        EXPECT_EQ(TextOf(dlg, IDC_STEP), Q("0.5"));
+        TypeInto(dlg, IDC_END, Q("7"));
+        TypeInto(dlg, IDC_THICKNESS, Q("x"));
+        QTest::mouseClick(Control<QAbstractButton>(dlg, "thicknessUpButton"), Qt::LeftButton);
         EXPECT_EQ(prompter.m_aShown.size(), 2u);
-        EXPECT_EQ(TextOf(dlg, "1051"), Q("2"));
-        EXPECT_EQ(TextOf(dlg, "1045"), Q("7"));
-        Click(dlg, "1");
+        EXPECT_EQ(TextOf(dlg, IDC_THICKNESS), Q("2"));
+        EXPECT_EQ(TextOf(dlg, IDC_END), Q("7"));
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(nResult, QDialog::Accepted);
     EXPECT_DOUBLE_EQ(editor.m_dStart, 5.0);
@@ -624,11 +640,11 @@ TEST_P(GraphDlgShownNumbersTest, OkUntouchedGivesBackTheStoredNumbers) {
     graph.m_dStep = c.aValues[3];
     CGraphDlg editor(prompter, graph);
     const int nResult = RunEditor(prompter, editor, [&c](QDialog& dlg) {
-        const char* const apszBoxes[] = {"1004", "1045", "1049", "1050"};
+        const int aBoxes[] = {IDC_START, IDC_END, IDC_BREAK, IDC_STEP};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(TextOf(dlg, apszBoxes[i]), Q(c.apszShown[i])) << apszBoxes[i];
+            EXPECT_EQ(TextOf(dlg, aBoxes[i]), Q(c.apszShown[i])) << aBoxes[i];
         }
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(nResult, QDialog::Accepted) << Utf8FromQString(LastMessage(prompter));
     const double aBack[] = {editor.m_dStart, editor.m_dEnd, editor.m_dBreak, editor.m_dStep};
@@ -660,10 +676,10 @@ TEST(GraphDlg, AChangedNumberBoxReadsItsNewText) {
     graph.m_dStep = 2.5e-7;
     CGraphDlg editor(prompter, graph);
     const int nResult = RunEditor(prompter, editor, [](QDialog& dlg) {
-        TypeInto(dlg, "1004", Q("0.333333"));
-        TypeInto(dlg, "1045", Q("2*3.14159"));
-        TypeInto(dlg, "1050", Q("0.0000003"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_START, Q("0.333333"));
+        TypeInto(dlg, IDC_END, Q("2*3.14159"));
+        TypeInto(dlg, IDC_STEP, Q("0.0000003"));
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(nResult, QDialog::Accepted) << Utf8FromQString(LastMessage(prompter));
     EXPECT_EQ(editor.m_dStart, 0.333333);
@@ -678,8 +694,8 @@ TEST(GraphDlg, AStepAboveTheThresholdIsRefused) {
     CScriptedPrompter prompter;
     CGraphDlg editor(prompter, Drawable());
     const int nResult = RunEditor(prompter, editor, [&prompter](QDialog& dlg) {
-        TypeInto(dlg, "1050", Q("20"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_STEP, Q("20"));
+        Click(dlg, IDOK);
         ASSERT_EQ(prompter.m_aShown.size(), 1u);
         const CScriptedPrompter::CShownMessage& shown = prompter.m_aShown.back();
         EXPECT_EQ(shown.m_strText, Q(THRESHOLD_MESSAGE));
@@ -687,11 +703,11 @@ TEST(GraphDlg, AStepAboveTheThresholdIsRefused) {
         EXPECT_EQ(shown.m_nIcon, CPrompter::EIcon::NONE);
         EXPECT_EQ(shown.m_nButtons, CPrompter::EButtons::OK);
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(FocusId(dlg), Q("1050"));
-        EXPECT_EQ(TextOf(dlg, "1050"), Q("20"));
-        EXPECT_EQ(TextOf(dlg, "1049"), Q("10.000000"));
-        TypeInto(dlg, "1049", Q("50"));
-        Click(dlg, "1");
+        EXPECT_EQ(FocusId(dlg), IDC_STEP);
+        EXPECT_EQ(TextOf(dlg, IDC_STEP), Q("20"));
+        EXPECT_EQ(TextOf(dlg, IDC_BREAK), Q("10.000000"));
+        TypeInto(dlg, IDC_BREAK, Q("50"));
+        Click(dlg, IDOK);
     });
     ASSERT_EQ(nResult, QDialog::Accepted);
     EXPECT_EQ(prompter.m_aShown.size(), 1u);
@@ -707,16 +723,23 @@ TEST(GraphDlgNames, ControlsAreNamedForWhatTheyAre) {
     CGraphDlg editor(prompter, CGraph{});
     const struct {
         const char* pszName;
-        const char* pszId;
-    } names[] = {{"expressionEdit", "1000"}, {"kindCombo", "1018"}, {"variableEdit", "1054"},
-                 {"startEdit", "1004"},      {"endEdit", "1045"},   {"stepEdit", "1050"},
-                 {"breakEdit", "1049"},      {"thicknessEdit", "1051"}, {"colorButton", "1052"},
-                 {"okButton", "1"},          {"cancelButton", "2"}};
+        int nId;
+    } names[] = {{"expressionEdit", IDC_EXPRESSION},
+                 {"kindCombo", IDC_KIND},
+                 {"variableEdit", IDC_VARIABLE},
+                 {"startEdit", IDC_START},
+                 {"endEdit", IDC_END},
+                 {"stepEdit", IDC_STEP},
+                 {"breakEdit", IDC_BREAK},
+                 {"thicknessEdit", IDC_THICKNESS},
+                 {"colorButton", IDC_COLOR},
+                 {"okButton", IDOK},
+                 {"cancelButton", IDCANCEL}};
     for (const auto& row : names) {
         SCOPED_TRACE(row.pszName);
         const QWidget* pControl = editor.findChild<QWidget*>(QString::fromLatin1(row.pszName));
         ASSERT_NE(pControl, nullptr);
-        EXPECT_EQ(ControlIdOf(*pControl), QString::fromLatin1(row.pszId));
+        EXPECT_EQ(ControlIdOf(*pControl), row.nId);
     }
     EXPECT_EQ(editor.objectName(), Q("graphDialog"));
 }

@@ -34,11 +34,11 @@ protected:
     }
 
     // The texts of the controls of the dialog the integral command shows.
-    std::vector<QString> IntegralTexts(std::initializer_list<const char*> aIds) {
+    std::vector<QString> IntegralTexts(std::initializer_list<int> aIds) {
         std::vector<QString> aTexts;
         m_prompter.AnswerDialog([&](QDialog& dlg) {
-            for (const char* pszId : aIds) {
-                aTexts.push_back(TextOf(dlg, pszId));
+            for (const int nId : aIds) {
+                aTexts.push_back(TextOf(dlg, nId));
             }
             QTest::keyClick(&dlg, Qt::Key_Escape);
         });
@@ -83,14 +83,14 @@ CGraph PolarCircle() {
 
 TEST_F(IntegralTest, IdentityFromZeroToOne) {
     Draw(ExplicitGraph("x", 0, 1, 0.5));
-    EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
+    EXPECT_EQ(IntegralTexts({IDC_INTEGRAND, IDC_LOWER_LIMIT, IDC_UPPER_LIMIT}),
               (std::vector<QString>{Q("xdx=0.750"), Q("0.000"), Q("1.000")}));
     EXPECT_EQ(AreaText(), Q("S=0.750"));
 }
 
 TEST_F(IntegralTest, NegatedIdentityKeepsTheStoredText) {
     Draw(ExplicitGraph("-x", 0, 1, 0.5));
-    EXPECT_EQ(IntegralTexts({"1000"}), std::vector<QString>{Q("-xdx=-0.750")});
+    EXPECT_EQ(IntegralTexts({IDC_INTEGRAND}), std::vector<QString>{Q("-xdx=-0.750")});
     EXPECT_EQ(AreaText(), Q("S=0.750"));
 }
 
@@ -98,9 +98,9 @@ TEST_F(IntegralTest, TheIntegralDialogReadsAsAFormula) {
     Draw(ExplicitGraph("X", 0, 1, 0.5));
     m_prompter.AnswerDialog([](QDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), Q("Интеграл"));
-        auto* pUpper = Control<QLabel>(dlg, "1012");
-        auto* pLower = Control<QLabel>(dlg, "1011");
-        auto* pIntegrand = Control<QLabel>(dlg, "1000");
+        auto* pUpper = Control<QLabel>(dlg, IDC_UPPER_LIMIT);
+        auto* pLower = Control<QLabel>(dlg, IDC_LOWER_LIMIT);
+        auto* pIntegrand = Control<QLabel>(dlg, IDC_INTEGRAND);
         EXPECT_LT(pUpper->geometry().bottom(), pIntegrand->geometry().top() + pIntegrand->height() / 2);
         EXPECT_GT(pLower->geometry().top(), pIntegrand->geometry().top() + pIntegrand->height() / 2);
         EXPECT_GT(pIntegrand->geometry().left(), pLower->geometry().left());
@@ -116,9 +116,9 @@ TEST_F(IntegralTest, TheIntegralDialogReadsAsAFormula) {
 TEST_F(IntegralTest, TheValueAndTheLimitsAreHeard) {
     Draw(ExplicitGraph("x", 0, 1, 0.5));
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        for (const char* pszId : {"1000", "1011", "1012"}) {
-            SCOPED_TRACE(pszId);
-            auto* pLabel = Control<QLabel>(dlg, pszId);
+        for (const int nId : {IDC_INTEGRAND, IDC_LOWER_LIMIT, IDC_UPPER_LIMIT}) {
+            SCOPED_TRACE(nId);
+            auto* pLabel = Control<QLabel>(dlg, nId);
             QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pLabel);
             ASSERT_NE(pAccessible, nullptr);
             EXPECT_TRUE(pAccessible->text(QAccessible::Name).contains(pLabel->text()))
@@ -136,14 +136,15 @@ TEST_F(IntegralTest, AnEmptyExpressionShowsZero) {
     if (m_drawing.m_bBroken) {
         GTEST_SKIP() << "the drawing refuses an empty expression";
     }
-    const std::vector<QString> aTexts = IntegralTexts({"1000"});
+    const std::vector<QString> aTexts = IntegralTexts({IDC_INTEGRAND});
     ASSERT_EQ(aTexts.size(), 1u);
     EXPECT_TRUE(aTexts[0].startsWith(Q("0dx="))) << aTexts[0].toStdString();
 }
 
 TEST_F(IntegralTest, PolarCircleAsADoubleIntegral) {
     Draw(PolarCircle());
-    EXPECT_EQ(IntegralTexts({"1011", "1012", "1013", "1014", "1054", "1061"}),
+    EXPECT_EQ(IntegralTexts({IDC_LOWER_ANGLE, IDC_UPPER_ANGLE, IDC_LOWER_RADIUS, IDC_UPPER_RADIUS,
+                             IDC_ANGLE_DIFFERENTIAL, IDC_POLAR_INTEGRAL}),
               (std::vector<QString>{Q("0.000"), Q("6.280"), Q("0"), Q("1"), Q("da"), Q("rdr=3.140")}));
     EXPECT_EQ(AreaText(), Q("S=3.140"));
 }
@@ -167,18 +168,19 @@ TEST_F(IntegralTest, ThePolarDialogReadsAsADoubleIntegral) {
         const QRect inner = aSigns[0]->geometry().left() < aSigns[1]->geometry().left()
                                 ? aSigns[1]->geometry()
                                 : aSigns[0]->geometry();
-        auto rectOf = [&dlg](const char* pszId) { return Control<QLabel>(dlg, pszId)->geometry(); };
+        auto rectOf = [&dlg](int nId) { return Control<QLabel>(dlg, nId)->geometry(); };
         for (const auto& [pszUpper, pszLower, sign] :
-             {std::tuple{"1012", "1011", outer}, std::tuple{"1014", "1013", inner}}) {
+             {std::tuple{IDC_UPPER_ANGLE, IDC_LOWER_ANGLE, outer},
+              std::tuple{IDC_UPPER_RADIUS, IDC_LOWER_RADIUS, inner}}) {
             SCOPED_TRACE(pszUpper);
             EXPECT_LE(rectOf(pszUpper).bottom(), sign.top());
             EXPECT_GE(rectOf(pszLower).top(), sign.bottom());
             EXPECT_TRUE(rectOf(pszUpper).contains(QPoint(sign.center().x(), rectOf(pszUpper).center().y())));
             EXPECT_TRUE(rectOf(pszLower).contains(QPoint(sign.center().x(), rectOf(pszLower).center().y())));
         }
-        EXPECT_GE(rectOf("1054").left(), outer.right());
-        EXPECT_LE(rectOf("1054").right(), inner.left());
-        EXPECT_GE(rectOf("1061").left(), inner.right());
+        EXPECT_GE(rectOf(IDC_ANGLE_DIFFERENTIAL).left(), outer.right());
+        EXPECT_LE(rectOf(IDC_ANGLE_DIFFERENTIAL).right(), inner.left());
+        EXPECT_GE(rectOf(IDC_POLAR_INTEGRAL).left(), inner.right());
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
 }
@@ -190,7 +192,7 @@ TEST_F(IntegralTest, PolarWithAnEmptyExpressionShowsZeroAsTheRadius) {
     if (m_drawing.m_bBroken) {
         GTEST_SKIP() << "the drawing refuses an empty expression";
     }
-    EXPECT_EQ(IntegralTexts({"1014"}), std::vector<QString>{Q("0")});
+    EXPECT_EQ(IntegralTexts({IDC_UPPER_RADIUS}), std::vector<QString>{Q("0")});
 }
 
 TEST_F(IntegralTest, AJumpRefusesBoth) {
@@ -216,18 +218,18 @@ TEST_F(IntegralTest, NothingDrawnYetRefuses) {
 TEST_F(IntegralTest, SmallValuesAreNotShownAsZero) {
     Draw(ExplicitGraph("x^2", 0, 0.01, 0.001));
     ASSERT_FALSE(m_drawing.m_bBroken);
-    EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
+    EXPECT_EQ(IntegralTexts({IDC_INTEGRAND, IDC_LOWER_LIMIT, IDC_UPPER_LIMIT}),
               (std::vector<QString>{Q("x^2dx=3.85e-07"), Q("0.000"), Q("0.010")}));
     EXPECT_EQ(AreaText(), Q("S=3.85e-07"));
     Draw(ExplicitGraph("-1", -0.0002, 0.0002, 0.0001));
-    EXPECT_EQ(IntegralTexts({"1000", "1011", "1012"}),
+    EXPECT_EQ(IntegralTexts({IDC_INTEGRAND, IDC_LOWER_LIMIT, IDC_UPPER_LIMIT}),
               (std::vector<QString>{Q("-1dx=-0.000400"), Q("-0.000200"), Q("0.000200")}));
     EXPECT_EQ(AreaText(), Q("S=0.000400"));
     CGraph polar = PolarCircle();
     polar.m_dEnd = 0.0004;
     polar.m_dStep = 0.0001;
     Draw(polar);
-    EXPECT_EQ(IntegralTexts({"1011", "1012", "1061"}),
+    EXPECT_EQ(IntegralTexts({IDC_LOWER_ANGLE, IDC_UPPER_ANGLE, IDC_POLAR_INTEGRAL}),
               (std::vector<QString>{Q("0.000"), Q("0.000400"), Q("rdr=0.000200")}));
 }
 
@@ -271,7 +273,7 @@ TEST_F(IntegralTest, ALongIntegrandWrapsInsteadOfWideningTheDialog) {
     const std::string strLong = "x+" + std::string(400, '0');
     Draw(ExplicitGraph(strLong.c_str(), 0, 1, 0.5));
     RunIntegral([&strLong](QDialog& dlg) {
-        auto* pIntegrand = Control<QLabel>(dlg, "1000");
+        auto* pIntegrand = Control<QLabel>(dlg, IDC_INTEGRAND);
         EXPECT_EQ(pIntegrand->text(), QString::fromStdString(strLong + "dx=0.750"));
         const int nChar = pIntegrand->fontMetrics().averageCharWidth();
         EXPECT_LT(dlg.width(), 100 * nChar);
@@ -288,7 +290,7 @@ TEST_F(IntegralTest, TheFormulaIsWrittenLarger) {
         Draw(graph);
         RunIntegral([](QDialog& dlg) {
             const QFont usual = QApplication::font();
-            const QFont formula = Control<QLabel>(dlg, "1011")->font();
+            const QFont formula = Control<QLabel>(dlg, IDC_LOWER_LIMIT)->font();
             if (usual.pointSizeF() > 0) {
                 EXPECT_DOUBLE_EQ(formula.pointSizeF(), usual.pointSizeF() * 1.5);
             } else {

@@ -19,8 +19,8 @@
 
 namespace {
 
-QCheckBox* Box(const QDialog& dlg, const char* pszId) {
-    return Control<QCheckBox>(dlg, pszId);
+QCheckBox* Box(const QDialog& dlg, int nId) {
+    return Control<QCheckBox>(dlg, nId);
 }
 
 class OptionsTest : public ::testing::Test {
@@ -52,10 +52,10 @@ TEST_F(OptionsTest, TheSheetHasThreePagesAndADisabledApply) {
         EXPECT_EQ(pTabs->tabText(1), Q("Единицы измерения"));
         EXPECT_EQ(pTabs->tabText(2), Q("Остальные"));
         EXPECT_EQ(pTabs->currentIndex(), 0);
-        EXPECT_EQ(Control<QPushButton>(dlg, "1")->text(), Q("OK"));
-        EXPECT_EQ(Control<QPushButton>(dlg, "2")->text(), Q("Отмена"));
-        EXPECT_FALSE(Control<QPushButton>(dlg, "12321")->isEnabled());
-        Click(dlg, "2");
+        EXPECT_EQ(Control<QPushButton>(dlg, IDOK)->text(), Q("OK"));
+        EXPECT_EQ(Control<QPushButton>(dlg, IDCANCEL)->text(), Q("Отмена"));
+        EXPECT_FALSE(Control<QPushButton>(dlg, IDC_APPLY)->isEnabled());
+        Click(dlg, IDCANCEL);
     });
     EXPECT_FALSE(m_doc.IsModified());
 }
@@ -64,18 +64,18 @@ TEST_F(OptionsTest, RulerFollowsTheAxesAndKeepsItsMark) {
     m_doc.m_bAxes = false;
     m_doc.m_bRuler = true;
     RunParameters([](QDialog& dlg) {
-        EXPECT_FALSE(Box(dlg, "1007")->isChecked());
-        EXPECT_FALSE(Box(dlg, "1017")->isEnabled());
-        EXPECT_TRUE(Box(dlg, "1017")->isChecked());
-        Click(dlg, "1007");
-        EXPECT_TRUE(Box(dlg, "1017")->isEnabled());
-        Click(dlg, "1017");  // ruler off
-        Click(dlg, "1017");  // and on again
-        Click(dlg, "1007");  // axes off: the ruler box disabled, still checked
-        EXPECT_FALSE(Box(dlg, "1017")->isEnabled());
-        EXPECT_TRUE(Box(dlg, "1017")->isChecked());
-        Click(dlg, "1006");  // the scale text does not depend on the axes
-        Click(dlg, "1");
+        EXPECT_FALSE(Box(dlg, IDC_AXES)->isChecked());
+        EXPECT_FALSE(Box(dlg, IDC_RULER)->isEnabled());
+        EXPECT_TRUE(Box(dlg, IDC_RULER)->isChecked());
+        Click(dlg, IDC_AXES);
+        EXPECT_TRUE(Box(dlg, IDC_RULER)->isEnabled());
+        Click(dlg, IDC_RULER);  // ruler off
+        Click(dlg, IDC_RULER);  // and on again
+        Click(dlg, IDC_AXES);   // axes off: the ruler box disabled, still checked
+        EXPECT_FALSE(Box(dlg, IDC_RULER)->isEnabled());
+        EXPECT_TRUE(Box(dlg, IDC_RULER)->isChecked());
+        Click(dlg, IDC_SCALE);  // the scale text does not depend on the axes
+        Click(dlg, IDOK);
     });
     EXPECT_FALSE(m_doc.m_bAxes);
     EXPECT_TRUE(m_doc.m_bRuler);
@@ -86,19 +86,19 @@ TEST_F(OptionsTest, RulerFollowsTheAxesAndKeepsItsMark) {
 TEST_F(OptionsTest, CentimetresWrittenBackOnOk) {
     RunParameters([](QDialog& dlg) {
         ShowPage(dlg, 1);
-        EXPECT_TRUE(Control<QRadioButton>(dlg, "1004")->isChecked());
-        Click(dlg, "1005");
+        EXPECT_TRUE(Control<QRadioButton>(dlg, IDC_INCHES)->isChecked());
+        Click(dlg, IDC_CENTIMETRES);
         ShowPage(dlg, 0);  // leaving the page reads it back
         ShowPage(dlg, 1);
-        EXPECT_TRUE(Control<QRadioButton>(dlg, "1005")->isChecked());
-        Click(dlg, "1");
+        EXPECT_TRUE(Control<QRadioButton>(dlg, IDC_CENTIMETRES)->isChecked());
+        Click(dlg, IDOK);
     });
     EXPECT_FALSE(m_doc.m_bInches);
     m_view.m_nUpdates = 0;
     RunParameters([](QDialog& dlg) {
         ShowPage(dlg, 1);
-        Click(dlg, "1004");
-        Click(dlg, "1");
+        Click(dlg, IDC_INCHES);
+        Click(dlg, IDOK);
     });
     EXPECT_TRUE(m_doc.m_bInches);
 }
@@ -106,13 +106,13 @@ TEST_F(OptionsTest, CentimetresWrittenBackOnOk) {
 TEST_F(OptionsTest, CancelLeavesEverySettingAndStillUpdatesTheViews) {
     m_prompter.AnswerColor(QColor(0, 0, 255));
     RunParameters([](QDialog& dlg) {
-        Click(dlg, "1007");
-        Click(dlg, "1006");
+        Click(dlg, IDC_AXES);
+        Click(dlg, IDC_SCALE);
         ShowPage(dlg, 1);
-        Click(dlg, "1005");
+        Click(dlg, IDC_CENTIMETRES);
         ShowPage(dlg, 2);
-        Click(dlg, "1013");
-        Click(dlg, "2");
+        Click(dlg, IDC_BACKGROUND);
+        Click(dlg, IDCANCEL);
     });
     const CKurvexDoc fresh;
     EXPECT_EQ(m_doc.m_bAxes, fresh.m_bAxes);
@@ -128,7 +128,7 @@ TEST_F(OptionsTest, CancelLeavesEverySettingAndStillUpdatesTheViews) {
 TEST_F(OptionsTest, OkWithoutOpeningThePagesKeepsTheValuesAndMarksNothing) {
     m_doc.m_bInches = false;
     m_doc.m_crBack = MakeRgb(10, 20, 30);
-    RunParameters([](QDialog& dlg) { Click(dlg, "1"); }, 0);
+    RunParameters([](QDialog& dlg) { Click(dlg, IDOK); }, 0);
     EXPECT_FALSE(m_doc.m_bInches);
     EXPECT_EQ(m_doc.m_crBack, MakeRgb(10, 20, 30));
     EXPECT_FALSE(m_doc.IsModified());
@@ -140,18 +140,20 @@ TEST_F(OptionsTest, BackgroundColourInTheSwatchAndBackOnlyOnOk) {
     m_prompter.AnswerColor(QColor(0, 128, 255));
     RunParameters([](QDialog& dlg) {
         ShowPage(dlg, 2);
-        auto* pSwatch = Control<CColorSwatch>(dlg, "1055");
+        auto* pSwatch = Control<CColorSwatch>(dlg, IDC_COLOR_SWATCH);
         QImage image = pSwatch->grab().toImage();
         EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 0, 0));  // black fill
-        EXPECT_EQ(Control<QWidget>(dlg, "106")->palette().color(QPalette::Window), QColor(192, 192, 192));
-        EXPECT_EQ(Control<QWidget>(dlg, "1013")->palette().color(QPalette::Button), QColor(192, 192, 192));
-        Click(dlg, "1013");  // chooser cancelled
+        EXPECT_EQ(Control<QWidget>(dlg, IDD_OTHERS_PAGE)->palette().color(QPalette::Window),
+                  QColor(192, 192, 192));
+        EXPECT_EQ(Control<QWidget>(dlg, IDC_BACKGROUND)->palette().color(QPalette::Button),
+                  QColor(192, 192, 192));
+        Click(dlg, IDC_BACKGROUND);  // chooser cancelled
         EXPECT_EQ(pSwatch->GetColor(), MakeRgb(0, 0, 0));
-        Click(dlg, "1013");
+        Click(dlg, IDC_BACKGROUND);
         image = pSwatch->grab().toImage();
         EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0, 128, 255));
         EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 1), QColor(0, 0, 0));
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     EXPECT_EQ(m_doc.m_crBack, MakeRgb(0, 128, 255));
 }

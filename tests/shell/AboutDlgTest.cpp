@@ -2,17 +2,17 @@
 // and leaves the box open; OK, Enter and Escape close it.
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
 #include "ScriptedPrompter.h"
+#include "SettingsFolder.h"
 #include "UrlCatcher.h"
 #include "shell/AboutDlg.h"
+#include "shell/AppSettings.h"
 #include "shell/WebHelp.h"
 
 namespace {
@@ -20,15 +20,13 @@ namespace {
 class AboutDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_settings.setValue(QStringLiteral("Settings/WebSite"), QStringLiteral("kurvex.example.org"));
+        ASSERT_TRUE(m_store.IsValid());
+        m_settings.SetWebSite(QStringLiteral("kurvex.example.org"));
     }
-    QPushButton* Button(CAboutDlg& dlg, const char* pId) {
-        return FindControl<QPushButton>(dlg, pId);
-    }
+    QPushButton* Button(CAboutDlg& dlg, int nId) { return FindControl<QPushButton>(dlg, nId); }
 
-    QTemporaryDir m_folder;
-    QSettings m_settings{m_folder.filePath(QStringLiteral("kurvex.ini")), QSettings::IniFormat};
+    CSettingsFolder m_store;
+    CAppSettings m_settings;
     CUrlCatcher m_browser;
     CWebHelp m_help{m_settings};
 };
@@ -38,8 +36,8 @@ TEST_F(AboutDlg, ShowsTheBoxOfTheProgram) {
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("О программе Kurvex"));
     EXPECT_FALSE(dlg.windowIcon().isNull());
-    QPushButton* pOk = Button(dlg, "1");
-    QPushButton* pWeb = Button(dlg, "1068");
+    QPushButton* pOk = Button(dlg, IDOK);
+    QPushButton* pWeb = Button(dlg, IDC_WEB_SITE);
     ASSERT_NE(pOk, nullptr);
     ASSERT_NE(pWeb, nullptr);
     EXPECT_EQ(pOk->text(), QStringLiteral("OK"));
@@ -70,7 +68,7 @@ TEST_F(AboutDlg, ShowsTheBoxOfTheProgram) {
 TEST_F(AboutDlg, WebSiteTwiceOpensTheHomePageTwiceAndStaysOpen) {
     CAboutDlg dlg(m_help);
     dlg.show();
-    QPushButton* pWeb = Button(dlg, "1068");
+    QPushButton* pWeb = Button(dlg, IDC_WEB_SITE);
     ASSERT_NE(pWeb, nullptr);
     QTest::mouseClick(pWeb, Qt::LeftButton);
     QTest::mouseClick(pWeb, Qt::LeftButton);
@@ -95,9 +93,9 @@ TEST_P(AboutDlgClose, ClosesTheBox) {
     dlg.show();
     QSignalSpy finished(&dlg, &QDialog::finished);
     // The focus on the second button must not turn Enter into a visit of the site.
-    Button(dlg, "1068")->setFocus();
+    Button(dlg, IDC_WEB_SITE)->setFocus();
     if (GetParam().nKey == 0) {
-        QTest::mouseClick(Button(dlg, "1"), Qt::LeftButton);
+        QTest::mouseClick(Button(dlg, IDOK), Qt::LeftButton);
     } else {
         QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dlg,
                         static_cast<Qt::Key>(GetParam().nKey));
@@ -123,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, AboutDlgClose, ::testing::ValuesIn(CLOSES),
 TEST_F(AboutDlg, RunsModallyThroughThePrompter) {
     CScriptedPrompter prompter;
     prompter.AnswerDialog([](QDialog& dlg) {
-        QPushButton* pWeb = Control<QPushButton>(dlg, "1068");
+        QPushButton* pWeb = Control<QPushButton>(dlg, IDC_WEB_SITE);
         ASSERT_NE(pWeb, nullptr);
         QTest::mouseClick(pWeb, Qt::LeftButton);
         EXPECT_TRUE(dlg.isVisible());

@@ -3,25 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
-#include <QTemporaryDir>
 
+#include "SettingsFolder.h"
 #include "shell/AppSettings.h"
 
 namespace {
 
 class AppSettings : public ::testing::Test {
 protected:
-    AppSettings() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
-    }
     // The store as another program (or a hand) writes it.
     static void Write(const QString& strKey, const QVariant& value) {
         QSettings store(CAppSettings::Organisation(), CAppSettings::Application());
         store.setValue(strKey, value);
     }
 
-    QTemporaryDir m_folder;
+    CSettingsFolder m_folder;
 };
 
 TEST_F(AppSettings, AFreshStoreReadsAsTheDefaults) {
@@ -39,9 +35,9 @@ TEST_F(AppSettings, EveryEntryComesBackAsWritten) {
         settings.SetMoveMode(false);
         settings.SetSmooth(false);
         settings.SetRecentFiles({QStringLiteral("/a.kvx"), QStringLiteral("/b.kvx")});
+        settings.SetWebSite(QStringLiteral("example.org"));
         settings.SetGeometry(QByteArray("\x01\x02geometry", 10));
     }
-    Write(QStringLiteral("Settings/WebSite"), QStringLiteral("example.org"));
     const CAppSettings settings;
     EXPECT_FALSE(settings.MoveMode());
     EXPECT_FALSE(settings.Smooth());
@@ -53,6 +49,7 @@ TEST_F(AppSettings, EveryEntryComesBackAsWritten) {
     EXPECT_EQ(store.value(QStringLiteral("Settings/bMove")).toInt(), 0);
     EXPECT_EQ(store.value(QStringLiteral("Settings/bSmooth")).toInt(), 0);
     EXPECT_EQ(store.value(QStringLiteral("Recent File List/File2")).toString(), QStringLiteral("/b.kvx"));
+    EXPECT_EQ(store.value(QStringLiteral("Settings/WebSite")).toString(), QStringLiteral("example.org"));
 }
 
 TEST_F(AppSettings, WrongTypedValuesReadAsTheirDefaults) {

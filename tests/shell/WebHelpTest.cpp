@@ -5,29 +5,34 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include "ScopedEnv.h"
+#include "SettingsFolder.h"
 #include "UrlCatcher.h"
+#include "shell/AppSettings.h"
 #include "shell/WebHelp.h"
 
 namespace {
 
 class WebHelp : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
-    void SetSite(const QString& strSite) { m_settings.setValue(QStringLiteral("Settings/WebSite"), strSite); }
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_store.IsValid());
+    }
+    void SetSite(const QString& strSite) { m_settings.SetWebSite(strSite); }
     QByteArray ReadLocal(const QUrl& url) {
         QFile file(url.toLocalFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QTemporaryDir m_folder;
-    QSettings m_settings{m_folder.filePath(QStringLiteral("kurvex.ini")), QSettings::IniFormat};
+    CSettingsFolder m_store;
+    CAppSettings m_settings;
     CUrlCatcher m_browser;
     CWebHelp m_help{m_settings};
 };

@@ -20,6 +20,7 @@
 #include <ostream>
 
 #include "ScriptedPrompter.h"
+#include "platform/qt/ControlIds.h"
 #include "platform/qt/ControlName.h"
 
 // A text of the program (UTF-8) as the widgets show it.
@@ -32,22 +33,36 @@ inline void PrintTo(const QString& text, std::ostream* pOut) {
     *pOut << '"' << text.toStdString() << '"';
 }
 
-// The control of the window with the dialog template's number (its "controlId").
+// A control as a test names it: by its template number (ControlIds.h), or by its object name where it
+// has no number (a part of a control, a box of Qt's own).
+struct CControlKey {
+    CControlKey(int nId) : m_nId(nId) {}  // NOLINT: a number is the usual way to name a control
+    CControlKey(const char* pszName) : m_pszName(pszName) {}  // NOLINT
+    int m_nId = 0;
+    const char* m_pszName = nullptr;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const CControlKey& key) {
+    return key.m_pszName != nullptr ? out << key.m_pszName : out << key.m_nId;
+}
+
+// The control of the window with the dialog template's number (its "controlId"), or the object name.
 template <class T>
-T* FindControl(const QWidget& window, const char* pszId) {
-    const QString strId = QString::fromLatin1(pszId);
+T* FindControl(const QWidget& window, const CControlKey& key) {
+    if (key.m_pszName != nullptr) {
+        return window.findChild<T*>(QString::fromLatin1(key.m_pszName));
+    }
     for (T* pControl : window.findChildren<T*>()) {
-        if (ControlIdOf(*pControl) == strId) {
+        if (ControlIdOf(*pControl) == key.m_nId) {
             return pControl;
         }
     }
-    // A control not named through NameControl yet goes by its number as its object name.
-    return window.findChild<T*>(strId);
+    return nullptr;
 }
 template <class T>
-T* Control(const QWidget& window, const char* pszId) {
-    T* pControl = FindControl<T>(window, pszId);
-    EXPECT_NE(pControl, nullptr) << "no control " << pszId;
+T* Control(const QWidget& window, const CControlKey& key) {
+    T* pControl = FindControl<T>(window, key);
+    EXPECT_NE(pControl, nullptr) << "no control " << key;
     return pControl;
 }
 
@@ -67,30 +82,30 @@ inline void TypeChars(QWidget* pWidget, const QString& strText) {
 }
 
 // Replaces the text of an edit box by typing.
-inline void TypeInto(const QWidget& window, const char* pszId, const QString& strText) {
-    auto* pBox = Control<QLineEdit>(window, pszId);
+inline void TypeInto(const QWidget& window, const CControlKey& key, const QString& strText) {
+    auto* pBox = Control<QLineEdit>(window, key);
     pBox->selectAll();
     QTest::keyClick(pBox, Qt::Key_Delete);
     TypeChars(pBox, strText);
 }
 
 // Clicks a button near its left end, where a check box or radio button has its mark.
-inline void Click(const QWidget& window, const char* pszId) {
-    auto* pButton = Control<QAbstractButton>(window, pszId);
+inline void Click(const QWidget& window, const CControlKey& key) {
+    auto* pButton = Control<QAbstractButton>(window, key);
     QTest::mouseClick(pButton, Qt::LeftButton, {},
                       QPoint(std::min(8, pButton->width() / 2), pButton->height() / 2));
 }
 
-inline QString TextOf(const QWidget& window, const char* pszId) {
-    if (auto* pBox = FindControl<QLineEdit>(window, pszId)) {
+inline QString TextOf(const QWidget& window, const CControlKey& key) {
+    if (auto* pBox = FindControl<QLineEdit>(window, key)) {
         return pBox->text();
     }
-    return Control<QLabel>(window, pszId)->text();
+    return Control<QLabel>(window, key)->text();
 }
 
 // Picks an item of a combo box with the arrow keys, as a user does with the keyboard.
-inline void ChooseItem(const QWidget& window, const char* pszId, int nIndex) {
-    auto* pCombo = Control<QComboBox>(window, pszId);
+inline void ChooseItem(const QWidget& window, const CControlKey& key, int nIndex) {
+    auto* pCombo = Control<QComboBox>(window, key);
     while (pCombo->currentIndex() < nIndex) {
         QTest::keyClick(pCombo, Qt::Key_Down);
     }
@@ -100,8 +115,8 @@ inline void ChooseItem(const QWidget& window, const char* pszId, int nIndex) {
 }
 
 // Selects a line of a list box by clicking it.
-inline void ClickLine(const QWidget& window, const char* pszId, int nLine) {
-    auto* pList = Control<QListWidget>(window, pszId);
+inline void ClickLine(const QWidget& window, const CControlKey& key, int nLine) {
+    auto* pList = Control<QListWidget>(window, key);
     const QRect rect = pList->visualItemRect(pList->item(nLine));
     QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, rect.center());
 }
@@ -114,19 +129,16 @@ inline void ShowPage(const QWidget& sheet, int nPage) {
     ASSERT_EQ(pTabs->currentIndex(), nPage);
 }
 
-inline int SelectedLine(const QWidget& window, const char* pszId) {
-    auto* pList = Control<QListWidget>(window, pszId);
+inline int SelectedLine(const QWidget& window, const CControlKey& key) {
+    auto* pList = Control<QListWidget>(window, key);
     const QList<QListWidgetItem*> aSelected = pList->selectedItems();
     return aSelected.isEmpty() ? -1 : pList->row(aSelected.front());
 }
 
-inline QString FocusId(const QWidget& window) {
-    QWidget* pFocus = window.focusWidget();
-    if (pFocus == nullptr) {
-        return {};
-    }
-    const QString strId = ControlIdOf(*pFocus);
-    return strId.isEmpty() ? pFocus->objectName() : strId;
+// The template number of the control that has the focus; 0 for none or one without a number.
+inline int FocusId(const QWidget& window) {
+    const QWidget* pFocus = window.focusWidget();
+    return pFocus == nullptr ? 0 : ControlIdOf(*pFocus);
 }
 
 inline QString LastMessage(const CScriptedPrompter& prompter) {

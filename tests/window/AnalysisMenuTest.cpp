@@ -202,7 +202,8 @@ TEST_F(AnalysisMenu, RootsClickedInTheMenuAreListedCopiedAndMarkedUntilTheDocume
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(UndoCount(), 0U);
 
-    // A change of the document (here the OK of a dialog that changed nothing) takes them away.
+    // An edit of the document, as its one notification tells the views, takes them away. (The OK of
+    // a dialog that changed nothing changes nothing and tells nobody, so it would leave them.)
     Doc().SetModifiedFlag();
     Doc().UpdateAllViews({CDocumentChange::EDITED});
     EXPECT_TRUE(view.Marks().IsEmpty());
@@ -229,7 +230,7 @@ TEST_F(AnalysisMenu, IntersectionsWithTheGraphChosenInTheList) {
             offered.append(pList->item(i)->text());
         }
         ClickLine(dlg, "graphs", 0);
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     CShownResults shown;
     ReadResults(shown);
@@ -246,10 +247,11 @@ TEST_F(AnalysisMenu, ValueAtAPointReadsItsBoxAsTheEditorDoes) {
     bool bStayedOpen = false;
     m_prompter.AnswerDialog([&](QDialog& dlg) {
         TypeInto(dlg, "x", Q("1+"));
-        Click(dlg, "1");
-        bStayedOpen = dlg.isVisible() && FocusId(dlg) == Q("x");
+        Click(dlg, IDOK);
+        bStayedOpen =
+            dlg.isVisible() && dlg.focusWidget() != nullptr && dlg.focusWidget()->objectName() == Q("x");
         TypeInto(dlg, "x", Q("1/4"));
-        Click(dlg, "1");
+        Click(dlg, IDOK);
     });
     CShownResults shown;
     ReadResults(shown);

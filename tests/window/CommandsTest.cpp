@@ -552,12 +552,12 @@ TEST_F(MainMenu, AFileHandedOverWhileADialogIsOpenWaitsUntilItCloses) {
         emit m_pApp->SingleInstance().FilesReceived({path}, 0);
         EXPECT_TRUE(Doc().GetPathName().empty());
         EXPECT_EQ(Doc().m_graphs.GetSize(), 0);
-        Click(dlg, "1029");  // "Добавить..."
-        Click(dlg, "1");
+        Click(dlg, IDC_ADD);  // "Добавить..."
+        Click(dlg, IDOK);
     });
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        TypeInto(dlg, "1000", QStringLiteral("cos(x)"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, QStringLiteral("cos(x)"));
+        Click(dlg, IDOK);
     });
     // The graph added makes the untitled document modified: the file comes after the save prompt.
     m_prompter.AnswerMessage(CPrompter::EAnswer::NO);
@@ -630,7 +630,44 @@ TEST_F(StatusPanes, PanesOneAndTwoAreAsWideAsTheirTemplatesAndShowScaleAndUnit) 
     Doc().m_bInches = false;
     Doc().UpdateAllViews({CDocumentChange::EDITED});
     EXPECT_EQ(Text(Frame().PaneText(2)), "Сантиметры");
+    // A small zoom is not shown as 0.00.
+    Doc().m_dZoom = 0.4;
+    Doc().UpdateAllViews({CDocumentChange::EDITED});
+    EXPECT_EQ(Text(Frame().PaneText(1)), " М 1:0.00400");
 }
+
+// The scale pane's text for a zoom: "%.2f" of zoom/100, except where that would show the scale as
+// 0.00; then three significant digits.
+struct CScalePaneCase {
+    const char* pszName;
+    double dZoom;
+    const char* pszText;
+};
+
+const CScalePaneCase SCALE_PANE_CASES[] = {
+    {"Hundred", 100.0, " М 1:1.00"},
+    {"HundredAndFifty", 150.0, " М 1:1.50"},
+    {"EightyFour", 84.0, " М 1:0.84"},
+    {"One", 1.0, " М 1:0.01"},
+    {"HalfRoundsUp", 0.5, " М 1:0.01"},
+    {"PointFour", 0.4, " М 1:0.00400"},
+    {"PointZeroThreeFour", 0.034, " М 1:0.000340"},
+    {"BelowTheFourthDecimal", 0.0034, " М 1:3.40e-05"},
+    {"Large", 123456.0, " М 1:1234.56"},
+};
+
+class ScalePane : public ::testing::TestWithParam<CScalePaneCase> {};
+
+TEST_P(ScalePane, ShowsTheScaleAndNeverANonZeroScaleAsZero) {
+    CKurvexDoc doc;
+    doc.m_dZoom = GetParam().dZoom;
+    EXPECT_EQ(Text(CKurvexView::ScaleText(doc)), GetParam().pszText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ScalePane, ::testing::ValuesIn(SCALE_PANE_CASES),
+                         [](const ::testing::TestParamInfo<CScalePaneCase>& row) {
+                             return std::string(row.param.pszName);
+                         });
 
 TEST_F(MainMenu, TheTitleNamesTheDocumentAndMarksItModified) {
     ASSERT_TRUE(Start());

@@ -51,28 +51,28 @@ TEST_F(DialogsEndToEnd, AddEachKindChangeTheUnitSaveAndReopen) {
     m_prompter.AnswerDialog([](QDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), Q("Задание функций"));
         for (int i = 0; i < 3; ++i) {
-            Click(dlg, "1029");
+            Click(dlg, IDC_ADD);
         }
-        EXPECT_EQ(Control<QListWidget>(dlg, "1025")->count(), 3);
-        Click(dlg, "1");
+        EXPECT_EQ(Control<QListWidget>(dlg, IDC_GRAPH_LIST)->count(), 3);
+        Click(dlg, IDOK);
     });
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        TypeInto(dlg, "1000", Q("x^2/4"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, Q("x^2/4"));
+        Click(dlg, IDOK);
     });
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        ChooseItem(dlg, "1018", GK_PARAMETRIC);
-        TypeInto(dlg, "1000", Q("2cos(t)"));
-        TypeInto(dlg, "1001", Q("2sin(t)"));
-        TypeInto(dlg, "1045", Q("6.3"));
-        Click(dlg, "1");
+        ChooseItem(dlg, IDC_KIND, GK_PARAMETRIC);
+        TypeInto(dlg, IDC_EXPRESSION, Q("2cos(t)"));
+        TypeInto(dlg, IDC_SECOND_EXPRESSION, Q("2sin(t)"));
+        TypeInto(dlg, IDC_END, Q("6.3"));
+        Click(dlg, IDOK);
     });
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        ChooseItem(dlg, "1018", GK_POLAR);
-        TypeInto(dlg, "1000", Q("a/2"));
-        TypeInto(dlg, "1004", Q("0"));
-        TypeInto(dlg, "1045", Q("4*3.14"));
-        Click(dlg, "1");
+        ChooseItem(dlg, IDC_KIND, GK_POLAR);
+        TypeInto(dlg, IDC_EXPRESSION, Q("a/2"));
+        TypeInto(dlg, IDC_START, Q("0"));
+        TypeInto(dlg, IDC_END, Q("4*3.14"));
+        Click(dlg, IDOK);
     });
     Frame().activateWindow();
     QApplication::setActiveWindow(&Frame());
@@ -91,8 +91,8 @@ TEST_F(DialogsEndToEnd, AddEachKindChangeTheUnitSaveAndReopen) {
     m_prompter.AnswerDialog([](QDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), Q("Параметры"));
         ShowPage(dlg, 1);
-        Click(dlg, "1005");
-        Click(dlg, "1");
+        Click(dlg, IDC_CENTIMETRES);
+        Click(dlg, IDOK);
     });
     Frame().activateWindow();
     QApplication::setActiveWindow(&Frame());
@@ -136,7 +136,7 @@ TEST_F(DialogsEndToEnd, IntegralAndAreaOfTheGraphShownAlone) {
     ASSERT_TRUE(Action(ID_AREA).isEnabled());
     QString strIntegrand;
     m_prompter.AnswerDialog([&strIntegrand](QDialog& dlg) {
-        strIntegrand = TextOf(dlg, "1000");
+        strIntegrand = TextOf(dlg, IDC_EXPRESSION);
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
     Trigger(ID_INTEGRAL);

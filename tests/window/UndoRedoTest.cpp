@@ -239,24 +239,24 @@ TEST_F(UndoRedo, TheDialogsOkIsAStepAndTheirCancelIsNone) {
     ASSERT_TRUE(StartWithClock());
     const std::string start = Bytes();
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        Click(dlg, "1029");  // "Добавить..."
-        Click(dlg, "1");
+        Click(dlg, IDC_ADD);  // "Добавить..."
+        Click(dlg, IDOK);
     });
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        TypeInto(dlg, "1000", QStringLiteral("cos(x)"));
-        Click(dlg, "1");
+        TypeInto(dlg, IDC_EXPRESSION, QStringLiteral("cos(x)"));
+        Click(dlg, IDOK);
     });
     Trigger(ID_FUNCTIONS);
     ASSERT_EQ(Doc().m_graphs.GetSize(), 1);
     const std::string withGraph = Bytes();
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        Click(dlg, "1007");  // "Оси" off
-        Click(dlg, "1");
+        Click(dlg, IDC_AXES);  // "Оси" off
+        Click(dlg, IDOK);
     });
     Trigger(ID_PARAMETERS);
     ASSERT_FALSE(Doc().m_bAxes);
     const std::string withoutAxes = Bytes();
-    m_prompter.AnswerDialog([](QDialog& dlg) { Click(dlg, "2"); });
+    m_prompter.AnswerDialog([](QDialog& dlg) { Click(dlg, IDCANCEL); });
     Trigger(ID_PARAMETERS);
     EXPECT_EQ(Frame().Tools().Undo().History().UndoCount(), 2U);
 

@@ -170,9 +170,9 @@ TEST_F(WindowAnswers, TheSumsAreThoseOfTheDocumentAsItIsEvenBeforeTheNextFrame) 
 TEST_F(WindowAnswers, OkWithNoChangeInEitherDialogChangesNothingAndDrawsNothing) {
     ASSERT_TRUE(StartWith(4));
     const std::int64_t nDrawings = View().DrawingCount();
-    m_prompter.AnswerDialog([](QDialog& dlg) { Click(dlg, "1"); });
+    m_prompter.AnswerDialog([](QDialog& dlg) { Click(dlg, IDOK); });
     Trigger(ID_FUNCTIONS);
-    m_prompter.AnswerDialog([](QDialog& dlg) { Click(dlg, "1"); });
+    m_prompter.AnswerDialog([](QDialog& dlg) { Click(dlg, IDOK); });
     Trigger(ID_PARAMETERS);
     PaintQueued();
     // The window may be painted again as the dialogs close, from the picture it holds.
@@ -182,8 +182,8 @@ TEST_F(WindowAnswers, OkWithNoChangeInEitherDialogChangesNothingAndDrawsNothing)
     EXPECT_FALSE(Action(ID_EDIT_UNDO).isEnabled());
     // A change is painted once and is one step.
     m_prompter.AnswerDialog([](QDialog& dlg) {
-        Click(dlg, "1007");  // axes off
-        Click(dlg, "1");
+        Click(dlg, IDC_AXES);  // axes off
+        Click(dlg, IDOK);
     });
     Trigger(ID_PARAMETERS);
     PaintQueued();

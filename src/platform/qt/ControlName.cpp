@@ -9,11 +9,11 @@ constexpr char CONTROL_ID[] = "controlId";
 
 }  // namespace
 
-void NameControl(QObject& control, const char* pszName, const char* pszId) {
+void NameControl(QObject& control, const char* pszName, int nId) {
     control.setObjectName(QString::fromLatin1(pszName));
-    control.setProperty(CONTROL_ID, QString::fromLatin1(pszId));
+    control.setProperty(CONTROL_ID, nId);
 }
 
-QString ControlIdOf(const QObject& control) {
-    return control.property(CONTROL_ID).toString();
+int ControlIdOf(const QObject& control) {
+    return control.property(CONTROL_ID).toInt();
 }
