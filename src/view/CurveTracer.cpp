@@ -216,6 +216,15 @@ std::uint64_t CCurveTracer::EstimatedSamples(const CGraph& graph, std::uint64_t 
     return std::min(maxSamples, static_cast<std::uint64_t>(steps) + 3);
 }
 
+bool CCurveTracer::SurelyExceeds(const CGraph& graph, std::uint64_t maxSamples) {
+    if (!StepCanAdvance(graph.m_dStart, graph.m_dEnd, graph.m_dStep) || !(graph.m_dStart <= graph.m_dEnd)) {
+        return false;
+    }
+    // Each sum advances by at most twice the step (a step of half an ulp rounds up to a whole one).
+    const double steps = (graph.m_dEnd - graph.m_dStart) / graph.m_dStep;
+    return steps / 4.0 > static_cast<double>(maxSamples);
+}
+
 template <class Output>
 CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
     CPenState<Output> state{.m_output = output, .m_dStart = m_dStart};

@@ -58,6 +58,10 @@ public:
     // less, unless the range is so wide that it does not matter).
     static std::uint64_t EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples);
 
+    // Whether a trace of graph surely takes more than maxSamples samples: its quotient of range and
+    // step is more than four times as many, which no rounding of the repeated addition makes up.
+    static bool SurelyExceeds(const CGraph& graph, std::uint64_t maxSamples);
+
 private:
     template <class Output>
     CTraceResult Run(Output& output, std::uint64_t maxSamples) const;

@@ -21,6 +21,15 @@ public:
     // 256 texts of the longest kind the checker takes: about a quarter of a second of checking.
     static constexpr std::uint64_t MAX_TEXT_BYTES = std::uint64_t{16} << 20;
 
+    // A graph that cannot fit the samples left (CCurveTracer::SurelyExceeds) is drawn in part
+    // whatever it takes, so it takes at most this many, and the rest of the drawing's samples with
+    // them: a redraw of it stays short. An explicit graph takes its part on the sheet, a million
+    // samples covering the widest sheet twice at a step of a ten-thousandth of a centimetre ...
+    static constexpr std::uint64_t OVER_BUDGET_SAMPLES = std::uint64_t{1} << 20;
+    // ... and a parametric or polar one what the ink can paint: every sample of a curve that winds
+    // on is a point on the device, and the ink ends the painting after about 55,000 of them.
+    static constexpr std::uint64_t OVER_BUDGET_CURVE_SAMPLES = std::uint64_t{1} << 17;
+
     // The most samples a graph whose expressions cost expressionWork per sample may take now.
     std::uint64_t SampleLimit(std::uint64_t expressionWork) const {
         const std::uint64_t limit = m_nWorkLeft / (SAMPLE_WORK + expressionWork);

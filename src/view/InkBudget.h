@@ -15,8 +15,10 @@
 // wherever they were made (on the device at once, or recorded on a worker and made later).
 class CInkBudget {
 public:
-    // About a tenth of a second of an antialiased raster device's work.
-    static constexpr double MAX_WORK = 80'000'000.0;
+    // About a twentieth of a second of an antialiased raster device's work (painted at 1920x1080,
+    // a unit is a little over a nanosecond), so that with the tracing and mapping of a graph that
+    // cannot fit a redraw stays under a tenth of a second.
+    static constexpr double MAX_WORK = 50'000'000.0;
     static constexpr double POINT_WORK = 900.0;
     static constexpr double PIXEL_WORK = 40.0;
 

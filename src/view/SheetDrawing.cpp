@@ -1,5 +1,6 @@
 #include "view/SheetDrawing.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <future>
@@ -106,6 +107,44 @@ std::string Describe(const CGraph& graph) {
 
 std::string Number(double value) {
     return FormatSignificant(value, 15);
+}
+
+// The samples a graph may take in a drawing: all the budget has left for it, or, when it cannot fit
+// them anyway, its smaller allowance, the rest of the drawing's samples being spent with it.
+struct CSampleLimit {
+    std::uint64_t m_nSamples;
+    std::uint64_t m_nSpent;  // what the budget counts as spent, besides the samples taken
+    bool m_bOver;
+};
+
+CSampleLimit LimitOf(const CGraph& graph, const CDrawingBudget& budget, std::uint64_t work, bool bTraceable) {
+    const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
+    if (!bTraceable || !CCurveTracer::SurelyExceeds(graph, limit)) {
+        return {.m_nSamples = limit, .m_nSpent = 0, .m_bOver = false};
+    }
+    const std::uint64_t allowance = graph.m_nKind == GK_EXPLICIT ? CDrawingBudget::OVER_BUDGET_SAMPLES
+                                                                 : CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES;
+    return {.m_nSamples = std::min(limit, allowance), .m_nSpent = limit, .m_bOver = true};
+}
+
+// The part of an explicit graph whose samples lie on the sheet, with a neighbour either side: x from
+// start + k * step, so that it does not depend on the samples before it. False when it is not
+// narrower than the range or there is none.
+bool OnSheetPart(const CGraph& graph, const CSheetMapping& mapping, CGraph& part) {
+    const CRect& sheet = mapping.Sheet();
+    const double left = mapping.GraphX(static_cast<double>(std::min(sheet.left, sheet.right)));
+    const double right = mapping.GraphX(static_cast<double>(std::max(sheet.left, sheet.right)));
+    const double first = std::floor((left - graph.m_dStart) / graph.m_dStep) - 1.0;
+    const double last = std::ceil((right - graph.m_dStart) / graph.m_dStep) + 1.0;
+    part = graph;
+    if (first > 0.0) {
+        part.m_dStart = graph.m_dStart + first * graph.m_dStep;
+    }
+    const double end = graph.m_dStart + last * graph.m_dStep;
+    if (end < graph.m_dEnd) {
+        part.m_dEnd = end;
+    }
+    return part.m_dStart <= part.m_dEnd && (part.m_dStart > graph.m_dStart || part.m_dEnd < graph.m_dEnd);
 }
 
 }  // namespace
@@ -247,10 +286,12 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
             work += entry.m_nWork;
             checked[count++] = &entry;
         }
-        const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
+        const CSampleLimit limits = LimitOf(graph, budget, work, bTraceable);
+        const std::uint64_t limit = limits.m_nSamples;
         const std::uint64_t estimate = CCurveTracer::EstimatedSamples(graph, limit);
-        budget.SpendSamples(estimate, work);
-        if (!bTraceable) {
+        budget.SpendSamples(std::max(estimate, limits.m_nSpent), work);
+        // The part of an explicit graph on the sheet is traced by the drawing.
+        if (!bTraceable || (limits.m_bOver && graph.m_nKind == GK_EXPLICIT)) {
             continue;
         }
         std::string key = SamplesKey(graph, used);
@@ -409,12 +450,20 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
     const CCompiledExpression nothing;
     const CCompiledExpression& first = count > 0 ? checked[0]->m_compiled : nothing;
     const CCompiledExpression& second = count > 1 ? checked[1]->m_compiled : first;
-    const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
+    const CSampleLimit limits = LimitOf(graph, budget, work, bTraceable);
+    const std::uint64_t limit = limits.m_nSamples;
     const CCurveTracer tracer(graph, first, second);
 
     CTraceResult result;
+    CGraph part;
     if (!bTraceable && count == used.size() && !used.empty()) {
         result.m_bBroken = true;  // a text too long to check draws nothing
+    } else if (limits.m_bOver && graph.m_nKind == GK_EXPLICIT && std::isfinite(mapping.Zoom()) &&
+               OnSheetPart(graph, mapping, part)) {
+        // It cannot be drawn whole: what lies on the sheet goes first, traced for this sheet alone.
+        result = CCurveTracer(part, first, second).Trace(mapping, sink, limit);
+        result.m_bBroken = true;
+        result.m_nOutcome = TraceOutcome::SampleLimit;
     } else if (std::isfinite(mapping.Zoom())) {
         // Samples do not depend on a sheet of finite zoom: keep them for the next drawing.
         const std::string key = SamplesKey(graph, used);
@@ -454,7 +503,7 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
     } else {
         result = tracer.Trace(mapping, sink, limit);
     }
-    budget.SpendSamples(result.m_nSamples, work);
+    budget.SpendSamples(std::max(result.m_nSamples, limits.m_nSpent), work);
     if (budget.m_ink.RanOut() && !budget.m_bInkReported) {
         budget.m_bInkReported = true;
         Report("ink " + RangeKey(graph),

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -356,8 +357,9 @@ TEST(DrawingBudget, BoundsTheSamplesOfAllGraphsTogether) {
         cut += result.m_nOutcome == TraceOutcome::SampleLimit ? 1 : 0;
         EXPECT_TRUE(result.m_bBroken);
     }
-    EXPECT_LE(samples, CCurveTracer::MAX_SAMPLES);
-    EXPECT_GT(samples, CCurveTracer::MAX_SAMPLES / 2);
+    // The first cannot fit: only its part on the sheet is drawn, and it takes the rest of the drawing.
+    EXPECT_LE(samples, CDrawingBudget::OVER_BUDGET_SAMPLES);
+    EXPECT_GT(samples, 0u);
     EXPECT_EQ(sink.m_nPoints, samples);
     EXPECT_EQ(cut, 1000);
     EXPECT_EQ(budget.m_nSkipped, 999);
@@ -375,7 +377,7 @@ TEST(DrawingBudget, ADeeplyNestedTextTakesFewerSamples) {
     }
     CSheetDrawing drawing;
     CCountingSink sink;
-    const CTraceResult result = drawing.DrawGraph(Explicit(text, 0, 1e9, 1), sink, SHEET);
+    const CTraceResult result = drawing.DrawGraph(Polar(text, 0, 1e9, 1), sink, SHEET);
     EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
     // Each sample costs a thousand sines.
     std::string normalised = text;
@@ -385,6 +387,95 @@ TEST(DrawingBudget, ADeeplyNestedTextTakesFewerSamples) {
     EXPECT_GE(work, 1000u * 16u);
     EXPECT_EQ(result.m_nSamples, CDrawingBudget::MAX_WORK / work);
 }
+
+// Records the logical x of every point that reaches a sink.
+class CXSink : public CTraceSink {
+public:
+    void MoveTo(double x, double) override { m_aX.push_back(x); }
+    void LineTo(double x, double) override { m_aX.push_back(x); }
+    std::vector<double> m_aX;
+};
+
+TEST(DrawingBudget, AGraphThatCannotFitTakesItsAllowanceAndIsKeptForTheRedraw) {
+    const CGraph graph = Polar("sin(4a)", 0, 1e9, 0.01);
+    EXPECT_TRUE(CCurveTracer::SurelyExceeds(graph, CCurveTracer::MAX_SAMPLES));
+    CSheetDrawing drawing;
+    CDrawingBudget budget;
+    CXSink first;
+    const CTraceResult result = drawing.DrawGraph(graph, first, SHEET, budget);
+    EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
+    EXPECT_EQ(result.m_nSamples, CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES);
+    EXPECT_TRUE(result.m_bBroken);
+    // It took the rest of the drawing: the graph after it is left out.
+    EXPECT_EQ(budget.SampleLimit(0), 0u);
+    const auto messages = drawing.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("нарисован не полностью"), std::string::npos) << messages[0];
+    // Kept: the redraw maps the same samples.
+    EXPECT_EQ(drawing.Samples().Size(), 1u);
+    CXSink second;
+    drawing.DrawGraph(graph, second, SHEET);
+    EXPECT_EQ(second.m_aX, first.m_aX);
+}
+
+struct COnSheetCase {
+    const char* m_pszName;
+    double m_dOffsetX;  // the drag offset, in logical units
+};
+
+class OnSheetPart : public testing::TestWithParam<COnSheetCase> {};
+
+TEST_P(OnSheetPart, AnExplicitGraphThatCannotFitDrawsWhatLiesOnTheSheet) {
+    const CGraph graph = Explicit("sin(x)*x", -1e6, 1e6, 0.0001, 1e300);
+    const CSheetMapping sheet({0, 0, 800, -600}, {static_cast<std::int32_t>(GetParam().m_dOffsetX), 0}, 100.0,
+                              true);
+    CSheetDrawing drawing;
+    CXSink sink;
+    const CTraceResult result = drawing.DrawGraph(graph, sink, sheet);
+    EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
+    EXPECT_TRUE(result.m_bBroken);
+    ASSERT_FALSE(sink.m_aX.empty());
+    // From the sheet's left edge to its right one (a step is a hundredth of a logical unit, so the
+    // neighbours either side map onto the edges), in order.
+    const double step = 0.0001 * 100.0;
+    EXPECT_EQ(sink.m_aX.front(), 0.0);
+    EXPECT_EQ(sink.m_aX.back(), 800.0);
+    EXPECT_TRUE(std::is_sorted(sink.m_aX.begin(), sink.m_aX.end()));
+    EXPECT_GE(static_cast<double>(result.m_nSamples), 800.0 / step);
+    EXPECT_LE(static_cast<double>(result.m_nSamples), 800.0 / step + 5.0);
+    const auto messages = drawing.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("нарисован не полностью"), std::string::npos) << messages[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawingBudget, OnSheetPart,
+                         testing::Values(COnSheetCase{"AtTheOrigin", 0.0}, COnSheetCase{"DraggedLeft", -4000.0},
+                                         COnSheetCase{"DraggedRight", 12345.0}),
+                         [](const testing::TestParamInfo<COnSheetCase>& named) { return named.param.m_pszName; });
+
+struct CExceedsCase {
+    const char* m_pszName;
+    CGraph m_graph;
+    std::uint64_t m_nLimit;
+    bool m_bSurely;
+};
+
+class SurelyExceeds : public testing::TestWithParam<CExceedsCase> {};
+
+TEST_P(SurelyExceeds, OnlyARangeFourTimesTheLimitIsSurelyOver) {
+    EXPECT_EQ(CCurveTracer::SurelyExceeds(GetParam().m_graph, GetParam().m_nLimit), GetParam().m_bSurely);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CurveTracer, SurelyExceeds,
+    testing::Values(CExceedsCase{"FitsTheLimit", Explicit("x", 0, 1000, 1), 1001, false},
+                    CExceedsCase{"JustOverTheLimit", Explicit("x", 0, 1000, 1), 1000, false},
+                    CExceedsCase{"FourTimesTheLimit", Explicit("x", 0, 4000, 1), 1000, false},
+                    CExceedsCase{"MoreThanFourTimes", Explicit("x", 0, 4001, 1), 1000, true},
+                    CExceedsCase{"Backwards", Explicit("x", 4001, 0, 1), 1000, false},
+                    CExceedsCase{"StepCannotAdvance", Explicit("x", 1e20, 2e20, 1), 1000, false},
+                    CExceedsCase{"NoLimitLeft", Explicit("x", 0, 1, 0.5), 0, true}),
+    [](const testing::TestParamInfo<CExceedsCase>& named) { return named.param.m_pszName; });
 
 TEST(DrawingBudget, RedrawsDrawTheSameAndTellNothingNew) {
     CKurvexDoc doc;
