@@ -3,12 +3,10 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/DialogUnits.h"
-#include "platform/qt/ControlIds.h"
-#include "platform/qt/ControlName.h"
+#include "dialogs/OkCancelButtons.h"
 
 CGraphChoiceDlg::CGraphChoiceDlg(const QStringList& aLines, QWidget* pParent) : QDialog(pParent) {
     setObjectName(QStringLiteral("intersections"));
@@ -25,14 +23,7 @@ CGraphChoiceDlg::CGraphChoiceDlg(const QStringList& aLines, QWidget* pParent) : 
     }
     m_wndList->setCurrentRow(0);
     pLabel->setBuddy(m_wndList);
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    pButtons->setObjectName(QStringLiteral("buttons"));
-    pButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    NameControl(*pButtons->button(QDialogButtonBox::Ok), "okButton", IDOK);
-    pButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    NameControl(*pButtons->button(QDialogButtonBox::Cancel), "cancelButton", IDCANCEL);
-    connect(pButtons, &QDialogButtonBox::accepted, this, &CGraphChoiceDlg::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &CGraphChoiceDlg::reject);
+    auto* pButtons = NewOkCancelButtons(*this);
     // A double-click chooses the line at once.
     connect(m_wndList, &QListWidget::itemDoubleClicked, this, &CGraphChoiceDlg::accept);
     auto* pLayout = new QVBoxLayout(this);

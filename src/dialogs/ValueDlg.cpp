@@ -7,14 +7,12 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/OkCancelButtons.h"
 #include "engine/Checker.h"
 #include "engine/Evaluator.h"
 #include "platform/qt/ApplicationName.h"
-#include "platform/qt/ControlIds.h"
-#include "platform/qt/ControlName.h"
 #include "platform/qt/PromptMessageSink.h"
 #include "platform/qt/Prompter.h"
 #include "platform/qt/QtText.h"
@@ -27,14 +25,7 @@ CValueDlg::CValueDlg(CPrompter& prompter, const QString& strX, QWidget* pParent)
     m_wndX->setObjectName(QStringLiteral("x"));
     m_wndX->setAccessibleName(QStringLiteral("x"));
     m_wndX->selectAll();
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    pButtons->setObjectName(QStringLiteral("buttons"));
-    pButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    NameControl(*pButtons->button(QDialogButtonBox::Ok), "okButton", IDOK);
-    pButtons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    NameControl(*pButtons->button(QDialogButtonBox::Cancel), "cancelButton", IDCANCEL);
-    connect(pButtons, &QDialogButtonBox::accepted, this, &CValueDlg::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &CValueDlg::reject);
+    auto* pButtons = NewOkCancelButtons(*this);
     auto* pForm = new QFormLayout;
     pForm->addRow(QStringLiteral("&x ="), m_wndX);
     auto* pLayout = new QVBoxLayout(this);
