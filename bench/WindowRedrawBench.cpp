@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include "BenchDocument.h"
@@ -139,18 +137,3 @@ BENCHMARK_CAPTURE(WheelZoom, FiveGraphsOf10k, 5, 10'000)->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(Drag, FiveGraphsOf10k, 5, 10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    // The settings of the run go to a folder of its own, never the user's.
-    const QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
