@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/CompiledExpression.h"
 #include "engine/SampleRange.h"
+#include "view/SampleChunks.h"
 #include "view/SheetMapping.h"
 #include "view/TraceSink.h"
 #include "view/TracedSamples.h"
@@ -116,6 +119,29 @@ struct CPenState {
 
 }  // namespace
 
+// Where the samples of a block are evaluated: the variable's values, and room for the expressions'
+// values, their failures and a polar graph's points.
+struct CCurveTracer::CBlockStorage {
+    double* m_pT;
+    double* m_pFirst;
+    double* m_pSecond;
+    double* m_pX;
+    double* m_pY;
+    std::uint8_t* m_pOk;
+    std::uint8_t* m_pSecondOk;
+};
+
+// The samples of a block, evaluated: the variable, the point in graph units, what the sums take (y,
+// or a polar graph's r), and whether the sample has a point at all.
+struct CCurveTracer::CEvaluatedBlock {
+    const double* m_pT = nullptr;
+    const double* m_pX = nullptr;
+    const double* m_pY = nullptr;
+    const double* m_pValue = nullptr;
+    const std::uint8_t* m_pOk = nullptr;
+    std::size_t m_nCount = 0;
+};
+
 CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first,
                            const CCompiledExpression& second)
     : m_nKind(graph.m_nKind),
@@ -130,10 +156,26 @@ CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first
 CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
                                  std::uint64_t maxSamples) const {
     CSheetOutput output(mapping, sink);
-    return Run(output, maxSamples);
+    return Run(output, maxSamples, nullptr);
+}
+
+CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink, std::uint64_t maxSamples,
+                                 const CChunking& chunking) const {
+    CSheetOutput output(mapping, sink);
+    return Run(output, maxSamples, &chunking);
 }
 
 CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSamples) const {
+    return TraceInto(samples, maxSamples, nullptr);
+}
+
+CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSamples,
+                                 const CChunking& chunking) const {
+    return TraceInto(samples, maxSamples, &chunking);
+}
+
+CTraceResult CCurveTracer::TraceInto(CTracedSamples& samples, std::uint64_t maxSamples,
+                                     const CChunking* chunking) const {
     samples.m_aValues.clear();
     samples.m_aRunStarts.clear();
     samples.m_aRunStartX.clear();
@@ -148,7 +190,7 @@ CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSampl
     samples.m_aValues.reserve((samples.m_bPairs ? 2 : 1) * EstimatedSamples(range, maxSamples));
     samples.m_nLimit = maxSamples;
     CSamplesOutput output(samples);
-    samples.m_result = Run(output, maxSamples);
+    samples.m_result = Run(output, maxSamples, chunking);
     // The values were reserved for the samples the range takes, so they are not copied again to
     // shed the few left over; the runs are usually few.
     samples.m_aRunStarts.shrink_to_fit();
@@ -226,7 +268,7 @@ bool CCurveTracer::SurelyExceeds(const CGraph& graph, std::uint64_t maxSamples) 
 }
 
 template <class Output>
-CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
+CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples, const CChunking* chunking) const {
     CPenState<Output> state{.m_output = output, .m_dStart = m_dStart};
     if (m_nKind != GK_EXPLICIT && m_nKind != GK_PARAMETRIC && m_nKind != GK_POLAR) {
         state.m_result.m_bBroken = true;
@@ -244,60 +286,36 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         return state.m_result;
     }
 
-    std::array<double, BLOCK> ts;
-    std::array<double, BLOCK> firstValues;
-    std::array<double, BLOCK> secondValues;
-    std::array<std::uint8_t, BLOCK> firstOk;
-    std::array<std::uint8_t, BLOCK> secondOk;
-    const double step = m_dStep;
     double t = m_dStart;
     double y = 0.0;  // the result of the sample before, for the chord
-    while (t <= m_dEnd) {
-        std::size_t count = 0;
-        while (count < BLOCK && t <= m_dEnd && state.m_result.m_nSamples < maxSamples) {
-            ts[count++] = t;
-            t = NextSample(t, step, m_dEnd);
-            ++state.m_result.m_nSamples;
-        }
-        if (count == 0) {
-            break;
-        }
-        m_first.EvaluateBlock(ts.data(), count, firstValues.data(), firstOk.data());
-        if (m_nKind == GK_PARAMETRIC) {
-            m_second.EvaluateBlock(ts.data(), count, secondValues.data(), secondOk.data());
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            const double value = firstValues[i];
-            if (firstOk[i] == 0 || !std::isfinite(value)) {
-                state.Fail();
-                continue;
+    if (chunking != nullptr) {
+        FollowChunks(state, *chunking, maxSamples, t, y);
+    } else {
+        std::array<double, BLOCK> ts;
+        std::array<double, BLOCK> firstValues;
+        std::array<double, BLOCK> secondValues;
+        std::array<double, BLOCK> xs;
+        std::array<double, BLOCK> ys;
+        std::array<std::uint8_t, BLOCK> firstOk;
+        std::array<std::uint8_t, BLOCK> secondOk;
+        const CBlockStorage storage{.m_pT = ts.data(),
+                                    .m_pFirst = firstValues.data(),
+                                    .m_pSecond = secondValues.data(),
+                                    .m_pX = xs.data(),
+                                    .m_pY = ys.data(),
+                                    .m_pOk = firstOk.data(),
+                                    .m_pSecondOk = secondOk.data()};
+        while (t <= m_dEnd) {
+            std::size_t count = 0;
+            while (count < BLOCK && t <= m_dEnd && state.m_result.m_nSamples < maxSamples) {
+                ts[count++] = t;
+                t = NextSample(t, m_dStep, m_dEnd);
+                ++state.m_result.m_nSamples;
             }
-            if (m_nKind == GK_EXPLICIT) {
-                const double previous = y;
-                y = value;
-                const double rise = std::fabs(y - previous);
-                if (rise * rise + step * step > m_dBreakSquare) {  // ChordBreaks(rise, step, m_dBreak)
-                    state.m_bPenUp = true;
-                }
-                if (state.Emit(ts[i], ts[i], y)) {
-                    const double v = y * step;
-                    state.m_result.m_dIntegral += v;
-                    state.m_result.m_dArea += std::fabs(v);
-                }
-            } else if (m_nKind == GK_POLAR) {
-                const double r = value;
-                if (state.Emit(ts[i], r * std::cos(ts[i]), r * std::sin(ts[i]))) {
-                    const double v = 0.5 * r * r * step;
-                    state.m_result.m_dIntegral += v;
-                    state.m_result.m_dArea += v;
-                }
-            } else {
-                if (secondOk[i] == 0 || !std::isfinite(secondValues[i])) {
-                    state.Fail();
-                    continue;
-                }
-                state.Emit(ts[i], value, secondValues[i]);
+            if (count == 0) {
+                break;
             }
+            Follow(state, Evaluate(storage, count), y);
         }
     }
     if (!state.m_bBegun) {
@@ -310,4 +328,142 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         state.m_result.m_nOutcome = TraceOutcome::SampleLimit;
     }
     return state.m_result;
+}
+
+CCurveTracer::CEvaluatedBlock CCurveTracer::Evaluate(const CBlockStorage& storage, std::size_t count) const {
+    const double* ts = storage.m_pT;
+    double* first = storage.m_pFirst;
+    std::uint8_t* ok = storage.m_pOk;
+    m_first.EvaluateBlock(ts, count, first, ok);
+    CEvaluatedBlock block{.m_pT = ts, .m_pValue = first, .m_pOk = ok, .m_nCount = count};
+    if (m_nKind == GK_PARAMETRIC) {
+        double* second = storage.m_pSecond;
+        const std::uint8_t* secondOk = storage.m_pSecondOk;
+        m_second.EvaluateBlock(ts, count, second, storage.m_pSecondOk);
+        for (std::size_t i = 0; i < count; ++i) {
+            ok[i] = ok[i] != 0 && std::isfinite(first[i]) && secondOk[i] != 0 && std::isfinite(second[i]);
+        }
+        block.m_pX = first;
+        block.m_pY = second;
+        return block;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        ok[i] = ok[i] != 0 && std::isfinite(first[i]);
+    }
+    if (m_nKind == GK_POLAR) {
+        double* xs = storage.m_pX;
+        double* ys = storage.m_pY;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (ok[i] != 0) {
+                const double r = first[i];
+                xs[i] = r * std::cos(ts[i]);
+                ys[i] = r * std::sin(ts[i]);
+            }
+        }
+        block.m_pX = xs;
+        block.m_pY = ys;
+        return block;
+    }
+    block.m_pX = ts;
+    block.m_pY = first;
+    return block;
+}
+
+template <class Pen>
+void CCurveTracer::Follow(Pen& pen, const CEvaluatedBlock& block, double& y) const {
+    const double step = m_dStep;
+    for (std::size_t i = 0; i < block.m_nCount; ++i) {
+        if (block.m_pOk[i] == 0) {
+            pen.Fail();
+            continue;
+        }
+        const double t = block.m_pT[i];
+        if (m_nKind == GK_EXPLICIT) {
+            const double previous = y;
+            y = block.m_pY[i];
+            const double rise = std::fabs(y - previous);
+            if (rise * rise + step * step > m_dBreakSquare) {  // ChordBreaks(rise, step, m_dBreak)
+                pen.m_bPenUp = true;
+            }
+            if (pen.Emit(t, t, y)) {
+                const double v = y * step;
+                pen.m_result.m_dIntegral += v;
+                pen.m_result.m_dArea += std::fabs(v);
+            }
+        } else if (m_nKind == GK_POLAR) {
+            if (pen.Emit(t, block.m_pX[i], block.m_pY[i])) {
+                const double r = block.m_pValue[i];
+                const double v = 0.5 * r * r * step;
+                pen.m_result.m_dIntegral += v;
+                pen.m_result.m_dArea += v;
+            }
+        } else {
+            pen.Emit(t, block.m_pX[i], block.m_pY[i]);
+        }
+    }
+}
+
+template <class Pen>
+void CCurveTracer::FollowChunks(Pen& pen, const CChunking& chunking, std::uint64_t maxSamples, double& t,
+                                double& y) const {
+    // Each slot holds one chunk: its samples' values once evaluated, and where its additions ended.
+    struct CSlot {
+        std::size_t m_nCount = 0;
+        double m_dNext = 0.0;
+        std::vector<double> m_aValues;  // the variable, the expressions' values, a polar graph's points
+        std::vector<std::uint8_t> m_aOk;
+        CEvaluatedBlock m_block;
+    };
+    const std::size_t size = std::max<std::size_t>(chunking.m_nSamples, 1);
+    // The variable and the first expression's values; a parametric graph's second expression, or a
+    // polar graph's points.
+    const std::size_t arrays = m_nKind == GK_EXPLICIT ? 2 : m_nKind == GK_PARAMETRIC ? 3 : 4;
+    std::vector<CSlot> slots(std::max<std::size_t>(chunking.m_nSlots, 1));
+    // Every chunk but the last has size samples, so the chunk numbered chunk begins at sample
+    // chunk * size; its additions stop where the drawing's would: at the end of the chunk, past the
+    // end of the range (NextSample), or at the limit.
+    const auto step = [&](std::size_t index, std::uint64_t chunk, double first, double& next) {
+        CSlot& slot = slots[index];
+        if (slot.m_aValues.empty()) {
+            slot.m_aValues.resize(arrays * size);
+            slot.m_aOk.resize((arrays == 3 ? 2 : 1) * size);
+        }
+        double* ts = slot.m_aValues.data();
+        const std::uint64_t begin = chunk * size;
+        const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxSamples - begin));
+        std::size_t count = 0;
+        double u = first;
+        while (count < most && u <= m_dEnd) {
+            ts[count++] = u;
+            u = NextSample(u, m_dStep, m_dEnd);
+        }
+        slot.m_nCount = count;
+        slot.m_dNext = u;
+        next = u;
+        return count == size && u <= m_dEnd && begin + count < maxSamples;
+    };
+    const auto evaluate = [&](std::size_t index) {
+        CSlot& slot = slots[index];
+        double* values = slot.m_aValues.data();
+        const CBlockStorage storage{.m_pT = values,
+                                    .m_pFirst = values + size,
+                                    .m_pSecond = arrays == 3 ? values + 2 * size : nullptr,
+                                    .m_pX = arrays == 4 ? values + 2 * size : nullptr,
+                                    .m_pY = arrays == 4 ? values + 3 * size : nullptr,
+                                    .m_pOk = slot.m_aOk.data(),
+                                    .m_pSecondOk = arrays == 3 ? slot.m_aOk.data() + size : nullptr};
+        slot.m_block = Evaluate(storage, slot.m_nCount);
+    };
+    if (!(t <= m_dEnd) || maxSamples == 0) {
+        return;
+    }
+    CSampleChunks chunks(chunking.m_pool, slots.size(), step, evaluate);
+    chunks.Start(t);
+    while (const std::optional<std::size_t> index = chunks.Take()) {
+        const CSlot& slot = slots[*index];
+        Follow(pen, slot.m_block, y);
+        pen.m_result.m_nSamples += slot.m_nCount;
+        t = slot.m_dNext;
+        chunks.Release();
+    }
 }

@@ -161,6 +161,7 @@ struct CSheetDrawing::CPretrace {
     const CSheetMapping* m_pMapping;
     const CTracedSamples* m_pKept;  // samples kept from a drawing before, only to be mapped; or null
     bool m_bKeep;                   // the samples are kept for the next drawing; otherwise only the calls
+    bool m_bChunked;                // its samples are evaluated in chunks by all the workers
     CTracedSamples m_samples;
     CDeviceCalls m_calls;  // what drawing the samples on the sheet does on the device
     std::promise<void> m_ready;
@@ -256,8 +257,7 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
     const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
     // Thousands of graphs are each too small for a worker, and planning would repeat the drawing's
     // own work for each of them.
-    if (threads <= 1 || shown.size() < 2 || shown.size() > MAX_PLANNED_GRAPHS ||
-        !std::isfinite(mapping.Zoom())) {
+    if (threads <= 1 || shown.empty() || shown.size() > MAX_PLANNED_GRAPHS || !std::isfinite(mapping.Zoom())) {
         return;
     }
     // The drawing's budget as it will be spent, each graph taking at least the samples it takes
@@ -299,7 +299,10 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         needed +=
             kept != nullptr ? CSampleCells::MostBytes(*kept) : 2 * sizeof(double) * estimate + key.size();
         // A drag's redraw at the zoom of its cells stays with them.
-        if (estimate < MIN_PRETRACED_SAMPLES || m_aPretraceByKey.contains(key) ||
+        // A graph drawn alone goes to the workers only to be cut into chunks.
+        const bool bChunked = kept == nullptr && estimate >= m_nChunkedSamples;
+        if (estimate < MIN_PRETRACED_SAMPLES || (shown.size() == 1 && !bChunked) ||
+            m_aPretraceByKey.contains(key) ||
             (kept != nullptr && kept->m_cells.ReadyFor(mapping.Zoom())) ||
             (kept == nullptr && m_samples.Budget() > 0 && !m_samples.Fits(2 * sizeof(double) * estimate))) {
             continue;
@@ -317,6 +320,7 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         pretrace->m_pMapping = &mapping;
         pretrace->m_pKept = kept;
         pretrace->m_bKeep = m_samples.Budget() > 0;
+        pretrace->m_bChunked = bChunked;
         if (m_samples.Budget() > 0 && kept == nullptr) {
             pretrace->m_samples.m_aValues =
                 m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * estimate);
@@ -348,16 +352,30 @@ void CSheetDrawing::SubmitPretraces(std::size_t upTo) {
     for (; m_nSubmitted < upTo && m_nSubmitted < m_aPretraces.size(); ++m_nSubmitted) {
         CPretrace* pretrace = m_aPretraces[m_nSubmitted].get();
         pretrace->m_bSubmitted = true;
-        m_pPool->Run([pretrace] {
+        // The chunks of a long graph go to the same workers, and its pen takes them in order; a few
+        // more than the workers, so that none waits for the pen to free one.
+        const CCurveTracer::CChunking chunking{.m_pool = *m_pPool,
+                                               .m_nSamples = m_nChunkSamples,
+                                               .m_nSlots = m_pPool->Threads() + 2};
+        m_pPool->Run([pretrace, chunking] {
             const CGraph& graph = *pretrace->m_pGraph;
             CTracedSamples& samples = pretrace->m_samples;
-            if (pretrace->m_pKept == nullptr) {
-                CCurveTracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond)
-                    .Trace(samples, pretrace->m_nLimit);
-            }
+            const CCurveTracer tracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond);
             // Mapped here too, with the sink DrawGraph makes: the drawing only makes the calls.
             const CLogicalBox box = CLogicalBox::ForLines(pretrace->m_pMapping->Sheet(), graph.m_nWidth);
             CDeviceTraceSink sink(pretrace->m_calls, box);
+            if (pretrace->m_bChunked && !pretrace->m_bKeep) {
+                // Nothing is kept: the chunks go straight onto the sheet, a few at a time.
+                samples.m_result = tracer.Trace(*pretrace->m_pMapping, sink, pretrace->m_nLimit, chunking);
+                samples.m_nLimit = pretrace->m_nLimit;
+                pretrace->m_ready.set_value();
+                return;
+            }
+            if (pretrace->m_bChunked) {
+                tracer.Trace(samples, pretrace->m_nLimit, chunking);
+            } else if (pretrace->m_pKept == nullptr) {
+                tracer.Trace(samples, pretrace->m_nLimit);
+            }
             CCurveTracer::Draw(pretrace->m_pKept != nullptr ? *pretrace->m_pKept : samples,
                                *pretrace->m_pMapping, sink);
             if (!pretrace->m_bKeep) {

@@ -15,6 +15,8 @@
 #include "document/KurvexDoc.h"
 #include "platform/CollectingMessageSink.h"
 #include "platform/RecordingDeviceContext.h"
+#include "engine/SampleRange.h"
+#include "view/DrawingBudget.h"
 #include "view/InkBudget.h"
 #include "view/SheetDrawing.h"
 #include "view/TracePool.h"
@@ -61,7 +63,8 @@ void ExpectSame(const CDrawn& one, const CDrawn& many) {
 // Every example sheet, as it is and with every step a thousandth (and a ten-thousandth, which
 // cuts some graphs at the drawing's budget), drawn by one thread, by eight workers keeping the
 // samples, then redrawn from them at its zoom and at another, and drawn once by eight workers
-// without keeping them.
+// without keeping them; and by eight workers cutting every graph they trace into chunks of 4,096
+// samples, kept and drawn once.
 TEST(ParallelDrawing, TheExampleSheetsAreDrawnAsByOneThread) {
     std::size_t sheets = 0;
     for (const auto& file : std::filesystem::directory_iterator(KURVEX_EXAMPLES_DIR)) {
@@ -93,6 +96,19 @@ TEST(ParallelDrawing, TheExampleSheetsAreDrawnAsByOneThread) {
             ExpectSame(one, manyOnce);
             ExpectSame(one, redrawn);
             EXPECT_EQ(workersOnce.Samples().Bytes(), 0u);
+            CSheetDrawing chunked;
+            chunked.SetTraceThreads(8);
+            chunked.SetChunking(CSheetDrawing::MIN_PRETRACED_SAMPLES, 4096);
+            CSheetDrawing chunkedOnce(CSheetDrawing::ONE_DRAWING);
+            chunkedOnce.SetTraceThreads(8);
+            chunkedOnce.SetChunking(CSheetDrawing::MIN_PRETRACED_SAMPLES, 4096);
+            CDrawn inChunks;
+            CDrawn inChunksOnce;
+            Draw(chunked, doc, inChunks);
+            Draw(chunkedOnce, doc, inChunksOnce);
+            ExpectSame(one, inChunks);
+            ExpectSame(one, inChunksOnce);
+            EXPECT_EQ(chunkedOnce.Samples().Bytes(), 0u);
             // A wheel notch: the kept samples mapped on the workers at the new zoom, then a drag
             // step from the cells made at it.
             CKurvexDoc zoomed = doc;
@@ -143,6 +159,117 @@ TEST(ParallelDrawing, GraphsOfEveryKindAreDrawnAsByOneThread) {
             EXPECT_FALSE(one.m_aMessages.empty()) << "the budget cut nothing";
         }
     }
+}
+
+// A graph drawn alone, long enough for the workers, cut into chunks of m_nChunk samples.
+struct CChunkCase {
+    const char* m_pName;
+    CGraph m_graph;
+    std::size_t m_nChunk;
+};
+
+class ParallelDrawingInChunks : public testing::TestWithParam<CChunkCase> {};
+
+// A text whose constant part (computed once when compiling) weighs so much in the drawing's work
+// that the budget cuts the graph after about a million samples.
+std::string CostlyLooking(const std::string& variablePart) {
+    std::string constant = "1";
+    for (int i = 0; i < 40; ++i) {
+        constant = "sin(" + constant + ")";
+    }
+    return variablePart + "+0*" + constant;
+}
+
+// Whether the repeated addition over graph's range rounds past its end, so that the last sample is
+// taken at the end itself.
+bool EndSnaps(const CGraph& graph) {
+    double t = graph.m_dStart;
+    while (t + graph.m_dStep <= graph.m_dEnd) {
+        t += graph.m_dStep;
+    }
+    return t + graph.m_dStep > graph.m_dEnd && NextSample(t, graph.m_dStep, graph.m_dEnd) == graph.m_dEnd;
+}
+
+// Drawn by one thread, then by eight workers in chunks, keeping the samples (and redrawn from
+// them) and drawn once: the same calls, sums, broken flag and messages, bit for bit.
+TEST_P(ParallelDrawingInChunks, IsDrawnAsByOneThread) {
+    const CChunkCase& param = GetParam();
+    CKurvexDoc doc;
+    doc.m_graphs.SetAtGrow(0, param.m_graph);
+    CSheetDrawing oneThread;
+    oneThread.SetTraceThreads(1);
+    CSheetDrawing workers;
+    workers.SetTraceThreads(8);
+    workers.SetChunking(CSheetDrawing::MIN_PRETRACED_SAMPLES, param.m_nChunk);
+    CSheetDrawing workersOnce(CSheetDrawing::ONE_DRAWING);
+    workersOnce.SetTraceThreads(8);
+    workersOnce.SetChunking(CSheetDrawing::MIN_PRETRACED_SAMPLES, param.m_nChunk);
+    CDrawn one;
+    CDrawn many;
+    CDrawn manyOnce;
+    Draw(oneThread, doc, one);
+    Draw(workers, doc, many);
+    Draw(workersOnce, doc, manyOnce);
+    ExpectSame(one, many);
+    ExpectSame(one, manyOnce);
+    EXPECT_EQ(workersOnce.Samples().Bytes(), 0u);
+    // Redrawn (each message was told once already).
+    CDrawn oneAgain;
+    CDrawn redrawn;
+    Draw(oneThread, doc, oneAgain);
+    Draw(workers, doc, redrawn);
+    ExpectSame(oneAgain, redrawn);
+}
+
+CGraph CutByTheBudget(CGraph graph, const std::string& text, const std::string& variable, std::size_t chunk) {
+    // The limit falls inside a chunk.
+    CSheetDrawing drawing;
+    const std::uint64_t limit = CDrawingBudget().SampleLimit(drawing.Expressions().Get(text, variable).m_nWork);
+    EXPECT_NE(limit % chunk, 0u) << text;
+    EXPECT_LT(limit, CCurveTracer::EstimatedSamples(graph, CCurveTracer::MAX_SAMPLES)) << text;
+    EXPECT_FALSE(CCurveTracer::SurelyExceeds(graph, limit)) << text;
+    return graph;
+}
+
+const double STEP_1024 = 1.0 / 1024.0;  // from -4, sample 4096 is x = 0 exactly
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, ParallelDrawingInChunks,
+    testing::Values(
+        CChunkCase{"ExplicitInChunksAndALastShortOne", Explicit("sin(x)*cos(x)+x^2", -3, 3, 0.0006), 1000},
+        CChunkCase{"ExplicitInChunksOfOneSample", Explicit("sin(x)*cos(x)+x^2", -3, 3, 0.002), 1},
+        CChunkCase{"ExplicitFailingUpToAChunkBoundary", Explicit("sqrt(x)", -4, 4, STEP_1024), 1024},
+        CChunkCase{"ExplicitFailingAtAChunkBoundary", Explicit("1/x", -4, 4, STEP_1024), 2048},
+        CChunkCase{"ExplicitFailingInsideChunks", Explicit("sqrt(sin(x*8))", -4, 4, STEP_1024), 1000},
+        // x is never 0: the jump from -10 to 10 lies between samples 4095 and 4096.
+        CChunkCase{"ExplicitBreakingAtAChunkBoundary",
+                   Explicit("abs(x)/x*10", -4 + STEP_1024 / 2, 4, STEP_1024), 4096},
+        CChunkCase{"ExplicitBreakingInsideChunks", Explicit("tg(x)", -5, 5, 0.001), 777},
+        CChunkCase{"ExplicitEndSnappingInALastChunkOfOne", Explicit("x^3", -3, 3, 0.0005), 4000},
+        CChunkCase{"ExplicitCutByTheBudgetInsideAChunk",
+                   CutByTheBudget(Explicit(CostlyLooking("x"), 0, 1.5, 1e-6), CostlyLooking("x"), "x", 1000),
+                   1000},
+        CChunkCase{"ParametricFailingUpToAChunkBoundary",
+                   Parametric("sqrt(t)", "sin(t*3)", -4, 4, STEP_1024), 1024},
+        CChunkCase{"ParametricFailingInsideChunks", Parametric("t", "ln(sin(t*5))", -4, 4, STEP_1024), 999},
+        CChunkCase{"ParametricCutByTheBudgetInsideAChunk",
+                   CutByTheBudget(Parametric(CostlyLooking("cos(t)"), "sin(t)", 0, 1.5, 1e-6),
+                                  CostlyLooking("cos(t)"), "t", 1000),
+                   1000},
+        CChunkCase{"PolarFailingInsideChunks", Polar("sqrt(sin(3a))", 0, 6.3, 0.001), 1000},
+        CChunkCase{"PolarEndSnappingInALastChunkOfOne", Polar("1+sin(5a)/3", 0, 6.3, 0.001), 6300},
+        CChunkCase{"PolarCutByTheBudgetInsideAChunk",
+                   CutByTheBudget(Polar(CostlyLooking("1"), 0, 1.5, 1e-6), CostlyLooking("1"), "a", 1000),
+                   1000}),
+    [](const testing::TestParamInfo<CChunkCase>& row) { return std::string(row.param.m_pName); });
+
+// The cases above reach what they are named after.
+TEST(ParallelDrawingCases, ReachTheBoundariesTheyAreNamedAfter) {
+    EXPECT_TRUE(EndSnaps(Explicit("x^3", -3, 3, 0.0005)));
+    EXPECT_EQ(CCurveTracer::EstimatedSamples(Explicit("x^3", -3, 3, 0.0005), CCurveTracer::MAX_SAMPLES),
+              12'000u + 3u);  // 12,001 samples: three chunks of 4,000 and the end
+    EXPECT_TRUE(EndSnaps(Polar("1+sin(5a)/3", 0, 6.3, 0.001)));
+    EXPECT_EQ(-4.0 + 4096 * STEP_1024, 0.0);
 }
 
 // A line winding ten million times over the same pixels, then a graph after it: the painting
