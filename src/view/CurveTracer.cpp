@@ -74,6 +74,20 @@ bool ChordBreaks(double rise, double step, double breakThreshold) {
     return std::sqrt(rise * rise + step * step) > breakThreshold;
 }
 
+// Steps the variable from t by repeated addition (NextSample) into ts while it does not pass end, at
+// most most times; count tells how many, the result where the additions stopped. A function of its
+// own, so that the running sum stays in a register rather than going through memory every sample.
+[[gnu::noinline]] double AddSteps(double t, double step, double end, double* ts, std::size_t most,
+                                  std::size_t& count) {
+    std::size_t n = 0;
+    while (n < most && t <= end) {
+        ts[n++] = t;
+        t = NextSample(t, step, end);
+    }
+    count = n;
+    return t;
+}
+
 // The pen of one trace, shared by the three kinds.
 template <class Output>
 struct CPenState {
@@ -131,15 +145,16 @@ struct CCurveTracer::CBlockStorage {
     std::uint8_t* m_pSecondOk;
 };
 
-// The samples of a block, evaluated: the variable, the point in graph units, what the sums take (y,
-// or a polar graph's r), and whether the sample has a point at all.
+// The samples of a block, evaluated: the variable, the first expression's values (y, r or x) and
+// whether each succeeded, the point in graph units, and the second expression's successes.
 struct CCurveTracer::CEvaluatedBlock {
     const double* m_pT = nullptr;
-    const double* m_pX = nullptr;
-    const double* m_pY = nullptr;
-    const double* m_pValue = nullptr;
+    const double* m_pFirst = nullptr;
     const std::uint8_t* m_pOk = nullptr;
     std::size_t m_nCount = 0;
+    const double* m_pX = nullptr;
+    const double* m_pY = nullptr;
+    const std::uint8_t* m_pSecondOk = nullptr;
 };
 
 CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first,
@@ -289,8 +304,10 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples, const C
     double t = m_dStart;
     double y = 0.0;  // the result of the sample before, for the chord
     if (chunking != nullptr) {
-        FollowChunks(state, *chunking, maxSamples, t, y);
+        t = FollowChunks(state, *chunking, maxSamples, y);
     } else {
+        const double step = m_dStep;
+        const double end = m_dEnd;
         std::array<double, BLOCK> ts;
         std::array<double, BLOCK> firstValues;
         std::array<double, BLOCK> secondValues;
@@ -305,13 +322,11 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples, const C
                                     .m_pY = ys.data(),
                                     .m_pOk = firstOk.data(),
                                     .m_pSecondOk = secondOk.data()};
-        while (t <= m_dEnd) {
+        while (t <= end) {
             std::size_t count = 0;
-            while (count < BLOCK && t <= m_dEnd && state.m_result.m_nSamples < maxSamples) {
-                ts[count++] = t;
-                t = NextSample(t, m_dStep, m_dEnd);
-                ++state.m_result.m_nSamples;
-            }
+            const std::uint64_t left = maxSamples - state.m_result.m_nSamples;
+            t = AddSteps(t, step, end, ts.data(), left < BLOCK ? static_cast<std::size_t>(left) : BLOCK, count);
+            state.m_result.m_nSamples += count;
             if (count == 0) {
                 break;
             }
@@ -332,80 +347,88 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples, const C
 
 CCurveTracer::CEvaluatedBlock CCurveTracer::Evaluate(const CBlockStorage& storage, std::size_t count) const {
     const double* ts = storage.m_pT;
-    double* first = storage.m_pFirst;
-    std::uint8_t* ok = storage.m_pOk;
-    m_first.EvaluateBlock(ts, count, first, ok);
-    CEvaluatedBlock block{.m_pT = ts, .m_pValue = first, .m_pOk = ok, .m_nCount = count};
+    const double* first = storage.m_pFirst;
+    m_first.EvaluateBlock(ts, count, storage.m_pFirst, storage.m_pOk);
+    CEvaluatedBlock block{.m_pT = ts, .m_pFirst = first, .m_pOk = storage.m_pOk, .m_nCount = count};
     if (m_nKind == GK_PARAMETRIC) {
-        double* second = storage.m_pSecond;
-        const std::uint8_t* secondOk = storage.m_pSecondOk;
-        m_second.EvaluateBlock(ts, count, second, storage.m_pSecondOk);
-        for (std::size_t i = 0; i < count; ++i) {
-            ok[i] = ok[i] != 0 && std::isfinite(first[i]) && secondOk[i] != 0 && std::isfinite(second[i]);
-        }
+        m_second.EvaluateBlock(ts, count, storage.m_pSecond, storage.m_pSecondOk);
         block.m_pX = first;
-        block.m_pY = second;
-        return block;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        ok[i] = ok[i] != 0 && std::isfinite(first[i]);
-    }
-    if (m_nKind == GK_POLAR) {
+        block.m_pY = storage.m_pSecond;
+        block.m_pSecondOk = storage.m_pSecondOk;
+    } else if (m_nKind == GK_POLAR) {
+        const std::uint8_t* ok = storage.m_pOk;
         double* xs = storage.m_pX;
         double* ys = storage.m_pY;
         for (std::size_t i = 0; i < count; ++i) {
-            if (ok[i] != 0) {
-                const double r = first[i];
-                xs[i] = r * std::cos(ts[i]);
-                ys[i] = r * std::sin(ts[i]);
+            if (ok[i] != 0 && std::isfinite(first[i])) {
+                xs[i] = first[i] * std::cos(ts[i]);
+                ys[i] = first[i] * std::sin(ts[i]);
             }
         }
         block.m_pX = xs;
         block.m_pY = ys;
-        return block;
+    } else {
+        block.m_pX = ts;
+        block.m_pY = first;
     }
-    block.m_pX = ts;
-    block.m_pY = first;
     return block;
 }
 
 template <class Pen>
 void CCurveTracer::Follow(Pen& pen, const CEvaluatedBlock& block, double& y) const {
+    // On copies, which the outputs' stores cannot reach, so that they stay in registers.
+    Pen state = pen;
+    double last = y;
+    const std::int32_t kind = m_nKind;
     const double step = m_dStep;
+    const double breakSquare = m_dBreakSquare;
+    const double* const ts = block.m_pT;
+    const double* const xs = block.m_pX;
+    const double* const ys = block.m_pY;
+    const double* const values = block.m_pFirst;
+    const std::uint8_t* const ok = block.m_pOk;
     for (std::size_t i = 0; i < block.m_nCount; ++i) {
-        if (block.m_pOk[i] == 0) {
-            pen.Fail();
+        if (ok[i] == 0 || !std::isfinite(values[i])) {
+            state.Fail();
             continue;
         }
-        const double t = block.m_pT[i];
-        if (m_nKind == GK_EXPLICIT) {
-            const double previous = y;
-            y = block.m_pY[i];
-            const double rise = std::fabs(y - previous);
-            if (rise * rise + step * step > m_dBreakSquare) {  // ChordBreaks(rise, step, m_dBreak)
-                pen.m_bPenUp = true;
+        const double t = ts[i];
+        if (kind == GK_EXPLICIT) {
+            const double previous = last;
+            last = ys[i];
+            const double rise = std::fabs(last - previous);
+            if (rise * rise + step * step > breakSquare) {  // ChordBreaks(rise, step, m_dBreak)
+                state.m_bPenUp = true;
             }
-            if (pen.Emit(t, t, y)) {
-                const double v = y * step;
-                pen.m_result.m_dIntegral += v;
-                pen.m_result.m_dArea += std::fabs(v);
+            if (state.Emit(t, t, last)) {
+                const double v = last * step;
+                state.m_result.m_dIntegral += v;
+                state.m_result.m_dArea += std::fabs(v);
             }
-        } else if (m_nKind == GK_POLAR) {
-            if (pen.Emit(t, block.m_pX[i], block.m_pY[i])) {
-                const double r = block.m_pValue[i];
+        } else if (kind == GK_POLAR) {
+            if (state.Emit(t, xs[i], ys[i])) {
+                const double r = values[i];
                 const double v = 0.5 * r * r * step;
-                pen.m_result.m_dIntegral += v;
-                pen.m_result.m_dArea += v;
+                state.m_result.m_dIntegral += v;
+                state.m_result.m_dArea += v;
             }
         } else {
-            pen.Emit(t, block.m_pX[i], block.m_pY[i]);
+            if (block.m_pSecondOk[i] == 0 || !std::isfinite(ys[i])) {
+                state.Fail();
+                continue;
+            }
+            state.Emit(t, xs[i], ys[i]);
         }
     }
+    pen.m_bPenUp = state.m_bPenUp;
+    pen.m_bBegun = state.m_bBegun;
+    pen.m_result = state.m_result;
+    y = last;
 }
 
 template <class Pen>
-void CCurveTracer::FollowChunks(Pen& pen, const CChunking& chunking, std::uint64_t maxSamples, double& t,
-                                double& y) const {
+double CCurveTracer::FollowChunks(Pen& pen, const CChunking& chunking, std::uint64_t maxSamples,
+                                  double& y) const {
     // Each slot holds one chunk: its samples' values once evaluated, and where its additions ended.
     struct CSlot {
         std::size_t m_nCount = 0;
@@ -432,11 +455,7 @@ void CCurveTracer::FollowChunks(Pen& pen, const CChunking& chunking, std::uint64
         const std::uint64_t begin = chunk * size;
         const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxSamples - begin));
         std::size_t count = 0;
-        double u = first;
-        while (count < most && u <= m_dEnd) {
-            ts[count++] = u;
-            u = NextSample(u, m_dStep, m_dEnd);
-        }
+        const double u = AddSteps(first, m_dStep, m_dEnd, ts, most, count);
         slot.m_nCount = count;
         slot.m_dNext = u;
         next = u;
@@ -454,8 +473,9 @@ void CCurveTracer::FollowChunks(Pen& pen, const CChunking& chunking, std::uint64
                                     .m_pSecondOk = arrays == 3 ? slot.m_aOk.data() + size : nullptr};
         slot.m_block = Evaluate(storage, slot.m_nCount);
     };
+    double t = m_dStart;
     if (!(t <= m_dEnd) || maxSamples == 0) {
-        return;
+        return t;
     }
     CSampleChunks chunks(chunking.m_pool, slots.size(), step, evaluate);
     chunks.Start(t);
@@ -466,4 +486,5 @@ void CCurveTracer::FollowChunks(Pen& pen, const CChunking& chunking, std::uint64
         t = slot.m_dNext;
         chunks.Release();
     }
+    return t;
 }

@@ -90,11 +90,10 @@ private:
     // before.
     template <class Pen>
     void Follow(Pen& pen, const CEvaluatedBlock& block, double& y) const;
-    // The same over the range from t, its chunks evaluated on the workers; t ends where the additions
-    // stopped.
+    // The same over the whole range, its chunks evaluated on the workers; returns where the
+    // additions stopped.
     template <class Pen>
-    void FollowChunks(Pen& pen, const CChunking& chunking, std::uint64_t maxSamples, double& t,
-                      double& y) const;
+    double FollowChunks(Pen& pen, const CChunking& chunking, std::uint64_t maxSamples, double& y) const;
     CTraceResult TraceInto(CTracedSamples& samples, std::uint64_t maxSamples, const CChunking* chunking) const;
 
     std::int32_t m_nKind;
