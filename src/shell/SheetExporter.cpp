@@ -13,7 +13,6 @@
 
 #include "platform/FileIo.h"
 #include "platform/qt/ApplicationName.h"
-#include "platform/qt/BandedPainter.h"
 #include "platform/qt/QtDeviceContext.h"
 
 namespace {
@@ -87,9 +86,7 @@ bool CSheetExporter::Paint(const DrawFunction& draw, QImage& image) const {
     const int dotsPerMeter = static_cast<int>(m_nDotsPerInch / 0.0254 + 0.5);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    CBandedPainter bands;
-    return bands.Paint(image, m_nDotsPerInch, m_nDotsPerInch, {.m_bAntialiasing = m_bSmooth},
-                       [&](CDeviceContext& dc) { draw(dc, m_nWidth, m_nHeight); });
+    return DrawOn(image, m_nWidth, m_nHeight, m_nDotsPerInch, m_bSmooth, draw);
 }
 
 bool CSheetExporter::Encode(const CFormat& format, const DrawFunction& draw, QByteArray& bytes,
