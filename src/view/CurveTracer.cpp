@@ -325,7 +325,8 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples, const C
         while (t <= end) {
             std::size_t count = 0;
             const std::uint64_t left = maxSamples - state.m_result.m_nSamples;
-            t = AddSteps(t, step, end, ts.data(), left < BLOCK ? static_cast<std::size_t>(left) : BLOCK, count);
+            t = AddSteps(t, step, end, ts.data(), left < BLOCK ? static_cast<std::size_t>(left) : BLOCK,
+                         count);
             state.m_result.m_nSamples += count;
             if (count == 0) {
                 break;

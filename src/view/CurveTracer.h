@@ -94,7 +94,8 @@ private:
     // additions stopped.
     template <class Pen>
     double FollowChunks(Pen& pen, const CChunking& chunking, std::uint64_t maxSamples, double& y) const;
-    CTraceResult TraceInto(CTracedSamples& samples, std::uint64_t maxSamples, const CChunking* chunking) const;
+    CTraceResult TraceInto(CTracedSamples& samples, std::uint64_t maxSamples,
+                           const CChunking* chunking) const;
 
     std::int32_t m_nKind;
     double m_dStart;

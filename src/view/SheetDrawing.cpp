@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <future>
 
@@ -257,7 +258,8 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
     const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
     // Thousands of graphs are each too small for a worker, and planning would repeat the drawing's
     // own work for each of them.
-    if (threads <= 1 || shown.empty() || shown.size() > MAX_PLANNED_GRAPHS || !std::isfinite(mapping.Zoom())) {
+    if (threads <= 1 || shown.empty() || shown.size() > MAX_PLANNED_GRAPHS ||
+        !std::isfinite(mapping.Zoom())) {
         return;
     }
     // The drawing's budget as it will be spent, each graph taking at least the samples it takes
@@ -302,8 +304,7 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         // A graph drawn alone goes to the workers only to be cut into chunks.
         const bool bChunked = kept == nullptr && estimate >= m_nChunkedSamples;
         if (estimate < MIN_PRETRACED_SAMPLES || (shown.size() == 1 && !bChunked) ||
-            m_aPretraceByKey.contains(key) ||
-            (kept != nullptr && kept->m_cells.ReadyFor(mapping.Zoom())) ||
+            m_aPretraceByKey.contains(key) || (kept != nullptr && kept->m_cells.ReadyFor(mapping.Zoom())) ||
             (kept == nullptr && m_samples.Budget() > 0 && !m_samples.Fits(2 * sizeof(double) * estimate))) {
             continue;
         }
@@ -354,9 +355,10 @@ void CSheetDrawing::SubmitPretraces(std::size_t upTo) {
         pretrace->m_bSubmitted = true;
         // The chunks of a long graph go to the same workers, and its pen takes them in order; a few
         // more than the workers, so that none waits for the pen to free one.
-        const CCurveTracer::CChunking chunking{.m_pool = *m_pPool,
-                                               .m_nSamples = m_nChunkSamples,
-                                               .m_nSlots = m_pPool->Threads() + 2};
+        const std::size_t slots = std::min<std::size_t>(
+            m_pPool->Threads() + 2, MOST_CHUNKED_SAMPLES_HELD / std::max<std::size_t>(m_nChunkSamples, 1));
+        const CCurveTracer::CChunking chunking{
+            .m_pool = *m_pPool, .m_nSamples = m_nChunkSamples, .m_nSlots = std::max<std::size_t>(slots, 2)};
         m_pPool->Run([pretrace, chunking] {
             const CGraph& graph = *pretrace->m_pGraph;
             CTracedSamples& samples = pretrace->m_samples;
@@ -397,6 +399,10 @@ CSheetDrawing::CPretrace* CSheetDrawing::TakePretraced(const std::string& key, s
     m_aPretraceByKey.erase(found);
     if (!pretrace->m_bSubmitted || m_pDevice == nullptr) {
         return nullptr;
+    }
+    // Meanwhile the drawing thread takes tasks of the workers: chunks of this graph, or graphs after it.
+    while (pretrace->m_done.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           m_pPool->RunOne()) {
     }
     pretrace->m_done.wait();
     // The drawing's own limit is never below the planned one: a trace that ended before the planned

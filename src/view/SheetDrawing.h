@@ -55,6 +55,8 @@ public:
     // the workers even when it is the only one drawn.
     static constexpr std::uint64_t MIN_CHUNKED_SAMPLES = 262'144;
     static constexpr std::size_t CHUNK_SAMPLES = 16'384;
+    // The most samples of a chunked graph held at a time (a few megabytes), however many workers.
+    static constexpr std::size_t MOST_CHUNKED_SAMPLES_HELD = 262'144;
 
     // How many worker threads trace graphs for OnDraw: 0 (the default) one per processor the process
     // may run on, 1 or less none (the drawing traces every graph itself). The drawing is the same

@@ -19,6 +19,9 @@ public:
     CTracePool& operator=(const CTracePool&) = delete;
 
     void Run(std::function<void()> task);
+    // Runs the oldest task given and not begun on the calling thread, so that a thread waiting for a
+    // task's result helps rather than idles; false when none is waiting.
+    bool RunOne();
     unsigned Threads() const { return static_cast<unsigned>(m_aWorkers.size()); }
 
 private:

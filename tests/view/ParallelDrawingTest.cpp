@@ -7,15 +7,17 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GraphRecords.h"
 #include "SameEvents.h"
 #include "document/KurvexDoc.h"
+#include "engine/SampleRange.h"
 #include "platform/CollectingMessageSink.h"
 #include "platform/RecordingDeviceContext.h"
-#include "engine/SampleRange.h"
 #include "view/DrawingBudget.h"
 #include "view/InkBudget.h"
 #include "view/SheetDrawing.h"
@@ -224,7 +226,8 @@ TEST_P(ParallelDrawingInChunks, IsDrawnAsByOneThread) {
 CGraph CutByTheBudget(CGraph graph, const std::string& text, const std::string& variable, std::size_t chunk) {
     // The limit falls inside a chunk.
     CSheetDrawing drawing;
-    const std::uint64_t limit = CDrawingBudget().SampleLimit(drawing.Expressions().Get(text, variable).m_nWork);
+    const std::uint64_t limit =
+        CDrawingBudget().SampleLimit(drawing.Expressions().Get(text, variable).m_nWork);
     EXPECT_NE(limit % chunk, 0u) << text;
     EXPECT_LT(limit, CCurveTracer::EstimatedSamples(graph, CCurveTracer::MAX_SAMPLES)) << text;
     EXPECT_FALSE(CCurveTracer::SurelyExceeds(graph, limit)) << text;
@@ -249,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         CChunkCase{"ExplicitCutByTheBudgetInsideAChunk",
                    CutByTheBudget(Explicit(CostlyLooking("x"), 0, 1.5, 1e-6), CostlyLooking("x"), "x", 1000),
                    1000},
-        CChunkCase{"ParametricFailingUpToAChunkBoundary",
-                   Parametric("sqrt(t)", "sin(t*3)", -4, 4, STEP_1024), 1024},
+        CChunkCase{"ParametricFailingUpToAChunkBoundary", Parametric("sqrt(t)", "sin(t*3)", -4, 4, STEP_1024),
+                   1024},
         CChunkCase{"ParametricFailingInsideChunks", Parametric("t", "ln(sin(t*5))", -4, 4, STEP_1024), 999},
         CChunkCase{"ParametricCutByTheBudgetInsideAChunk",
                    CutByTheBudget(Parametric(CostlyLooking("cos(t)"), "sin(t)", 0, 1.5, 1e-6),
@@ -330,6 +333,30 @@ TEST(TracePool, RunsEveryTaskGivenAndEndsWhenTold) {
         }
         ASSERT_EQ(done.load(), round % 3) << "round " << round;
     }
+}
+
+// While the only worker is busy, the thread that waits for it runs the tasks not begun, oldest
+// first, and is told when there are none.
+TEST(TracePool, AWaitingThreadRunsTheTasksNotBegun) {
+    CTracePool pool(1);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> begun = false;
+    pool.Run([&] {
+        begun = true;
+        released.wait();
+    });
+    while (!begun) {
+        std::this_thread::yield();
+    }
+    std::vector<int> order;
+    pool.Run([&] { order.push_back(1); });
+    pool.Run([&] { order.push_back(2); });
+    EXPECT_TRUE(pool.RunOne());
+    EXPECT_TRUE(pool.RunOne());
+    EXPECT_FALSE(pool.RunOne());
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    release.set_value();
 }
 
 }  // namespace
