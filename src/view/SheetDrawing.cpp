@@ -163,6 +163,7 @@ struct CSheetDrawing::CPretrace {
     const CTracedSamples* m_pKept;  // samples kept from a drawing before, only to be mapped; or null
     bool m_bKeep;                   // the samples are kept for the next drawing; otherwise only the calls
     bool m_bChunked;                // its samples are evaluated in chunks by all the workers
+    std::uint64_t m_nEstimate;      // the samples it is expected to take
     CTracedSamples m_samples;
     CDeviceCalls m_calls;  // what drawing the samples on the sheet does on the device
     std::promise<void> m_ready;
@@ -322,6 +323,7 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         pretrace->m_pKept = kept;
         pretrace->m_bKeep = m_samples.Budget() > 0;
         pretrace->m_bChunked = bChunked;
+        pretrace->m_nEstimate = estimate;
         if (m_samples.Budget() > 0 && kept == nullptr) {
             pretrace->m_samples.m_aValues =
                 m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * estimate);
@@ -343,6 +345,15 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
     }
     if (m_aPretraces.empty()) {
         return;
+    }
+    // Where the graphs alone keep the workers busy, chunks would only add their cost: a graph is cut
+    // into chunks only when it is longer than a worker's share of all the samples traced.
+    std::uint64_t total = 0;
+    for (const auto& pretrace : m_aPretraces) {
+        total += pretrace->m_pKept == nullptr ? pretrace->m_nEstimate : 0;
+    }
+    for (const auto& pretrace : m_aPretraces) {
+        pretrace->m_bChunked = pretrace->m_bChunked && pretrace->m_nEstimate > total / threads;
     }
     if (m_pPool == nullptr || m_pPool->Threads() != threads) {
         m_pPool = std::make_unique<CTracePool>(threads);

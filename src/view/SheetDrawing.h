@@ -50,10 +50,11 @@ public:
     static constexpr std::uint64_t MIN_PRETRACED_SAMPLES = 2048;
     // A drawing of more graphs than this traces them all itself.
     static constexpr std::size_t MAX_PLANNED_GRAPHS = 1024;
-    // A graph traced on the workers of at least this many samples is cut into chunks of
-    // CHUNK_SAMPLES, whose expressions all the workers evaluate; a graph this long is traced on
-    // the workers even when it is the only one drawn. (Measured: a graph of 100,000 samples drawn
-    // alone is about a quarter faster in chunks on four cores, and ten of them are no slower.)
+    // A graph traced on the workers of at least this many samples, and more than a worker's share of
+    // all the samples they trace, is cut into chunks of CHUNK_SAMPLES, whose expressions all the
+    // workers evaluate; a graph this long is traced on the workers even when it is the only one
+    // drawn. (Measured: a graph of 100,000 samples drawn alone is about a quarter faster in chunks
+    // on four cores; ten graphs of a million, all in chunks, were slower than one graph a worker.)
     static constexpr std::uint64_t MIN_CHUNKED_SAMPLES = 65'536;
     static constexpr std::size_t CHUNK_SAMPLES = 16'384;
     // The most samples of a chunked graph held at a time (a few megabytes), however many workers.
