@@ -7,15 +7,17 @@
 
 class CDataExchange;
 class CGraphDlg;
+class CGraphListModel;
 class CPrompter;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 // "Задание функций": the list of graphs, one line each, with Add, Change and Delete through the
 // graph editor (a double-click or Enter on a line changes it, Delete deletes it; each line begins
-// with a sample of its graph's colour). It takes the graphs and the selected line and, after Accepted, gives both back
-// (Graphs(), Selection()); everything happens on its own copy, so Cancel leaves the caller's as it
-// was.
+// with a sample of its graph's colour). It takes the graphs and the selected line and, after
+// Accepted, gives both back (Graphs(), Selection()); everything happens on its own copy, so Cancel
+// leaves the caller's as it was. The list is a view of the copy (CGraphListModel): its lines are
+// made as they are shown, and an edit changes only its own line.
 class CFunctionsDlg : public CExchangeDialog {
     Q_OBJECT
 public:
@@ -24,7 +26,7 @@ public:
     const CGraphArray& Graphs() const { return m_aGraphs; }
     int Selection() const { return m_nSel; }  // -1: no line selected
 
-    QListWidget* m_wndList;
+    QListView* m_wndList;
 
     // The line of one record.
     static QString LineText(const CGraph& graph);
@@ -44,6 +46,7 @@ private:
     int CurrentSelection() const;
     void SelectLine(int nLine);
 
-    int m_nSel = -1;         // the selected line
+    int m_nSel = -1;        // the selected line
     CGraphArray m_aGraphs;  // the working copy
+    CGraphListModel* m_pLines = nullptr;
 };
