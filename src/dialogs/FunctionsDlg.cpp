@@ -28,7 +28,7 @@ QPushButton* NewButton(const char* pszName, int nId, const QString& strText, QWi
 }  // namespace
 
 CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int nSel, QWidget* pParent)
-    : CExchangeDialog(prompter, pParent), m_nSel(nSel), m_aGraphs(graphs) {
+    : CExchangeDialog(prompter, pParent), m_nSel(nSel) {
     NameControl(*this, "functionsDialog", IDD_FUNCTIONS);
     setWindowTitle(QStringLiteral("Задание функций"));
     auto* pOk = NewButton("okButton", IDOK, QStringLiteral("OK"), this);
@@ -46,7 +46,7 @@ CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int
     m_wndList->setUniformItemSizes(true);
     SetTemplateSize(m_wndList, 220, 85);
     m_pLines = new CGraphListModel(
-        m_aGraphs,
+        graphs,
         m_wndList->iconSize().isValid() ? m_wndList->iconSize().height() : m_wndList->fontMetrics().height(),
         this);
     m_wndList->setModel(m_pLines);
@@ -83,6 +83,10 @@ CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int
     m_wndList->installEventFilter(this);
 }
 
+const CGraphArray& CFunctionsDlg::Graphs() const {
+    return m_pLines->Graphs();
+}
+
 QString CFunctionsDlg::LineText(const CGraph& graph) {
     return CGraphListModel::LineText(graph);
 }
@@ -92,8 +96,7 @@ void CFunctionsDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 void CFunctionsDlg::OnInitDialog() {
-    UpdateData(false);
-    FillList();
+    UpdateData(false);  // selects line m_nSel
     findChild<QPushButton*>(QStringLiteral("okButton"))->setFocus(Qt::OtherFocusReason);
 }
 
@@ -109,11 +112,6 @@ void CFunctionsDlg::SelectLine(int nLine) {
     } else {
         m_wndList->selectionModel()->clear();
     }
-}
-
-void CFunctionsDlg::FillList() {
-    m_pLines->Reset();
-    SelectLine(m_nSel);
 }
 
 void CFunctionsDlg::OnAdd() {
@@ -132,7 +130,7 @@ void CFunctionsDlg::OnChange() {
     if (nSel < 0) {
         return;
     }
-    CGraphDlg editor(m_prompter, m_aGraphs.GetAt(nSel), this);
+    CGraphDlg editor(m_prompter, Graphs().GetAt(nSel), this);
     if (m_prompter.ExecDialog(editor) != QDialog::Accepted) {
         return;
     }

@@ -15,18 +15,23 @@ std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
 
 }  // namespace
 
-CGraphListModel::CGraphListModel(CGraphArray& aGraphs, int nSampleSize, QObject* pParent)
-    : QAbstractListModel(pParent), m_aGraphs(aGraphs), m_nSampleSize(nSampleSize) {}
+CGraphListModel::CGraphListModel(const CGraphArray& aGiven, int nSampleSize, QObject* pParent)
+    : QAbstractListModel(pParent), m_aGiven(aGiven), m_nSampleSize(nSampleSize) {}
+
+QModelIndex CGraphListModel::index(int nRow, int nColumn, const QModelIndex& parent) const {
+    const bool bLine = nRow >= 0 && nRow < Graphs().GetSize() && nColumn == 0 && !parent.isValid();
+    return bLine ? createIndex(nRow, nColumn) : QModelIndex();
+}
 
 int CGraphListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_aGraphs.GetSize();
+    return parent.isValid() ? 0 : Graphs().GetSize();
 }
 
 QVariant CGraphListModel::data(const QModelIndex& index, int nRole) const {
-    if (!index.isValid() || index.row() >= m_aGraphs.GetSize()) {
+    if (!index.isValid() || index.row() >= Graphs().GetSize()) {
         return {};
     }
-    const CGraph& graph = m_aGraphs.ElementAt(index.row());
+    const CGraph& graph = Graphs().ElementAt(index.row());
     switch (nRole) {
         case Qt::DisplayRole:
             return LineText(graph);
@@ -37,28 +42,32 @@ QVariant CGraphListModel::data(const QModelIndex& index, int nRole) const {
     }
 }
 
+CGraphArray& CGraphListModel::Edited() {
+    if (!m_aEdited) {
+        m_aEdited = m_aGiven;
+    }
+    return *m_aEdited;
+}
+
 void CGraphListModel::Append(const CGraph& graph) {
-    const int nLine = m_aGraphs.GetSize();
+    CGraphArray& aGraphs = Edited();
+    const int nLine = aGraphs.GetSize();
     beginInsertRows({}, nLine, nLine);
-    m_aGraphs.Add(graph);
+    aGraphs.Add(graph);
     endInsertRows();
 }
 
 void CGraphListModel::Replace(int nLine, const CGraph& graph) {
-    m_aGraphs.ElementAt(nLine) = graph;
+    Edited().ElementAt(nLine) = graph;
     const QModelIndex line = index(nLine);
     emit dataChanged(line, line, {Qt::DisplayRole, Qt::DecorationRole});
 }
 
 void CGraphListModel::Remove(int nLine) {
+    CGraphArray& aGraphs = Edited();
     beginRemoveRows({}, nLine, nLine);
-    m_aGraphs.RemoveAt(nLine);
+    aGraphs.RemoveAt(nLine);
     endRemoveRows();
-}
-
-void CGraphListModel::Reset() {
-    beginResetModel();
-    endResetModel();
 }
 
 QString CGraphListModel::LineText(const CGraph& graph) {
