@@ -181,6 +181,10 @@ void FunctionsOkUnchanged(benchmark::State& state, int graphs) {
     }
     Finish(state, window, seconds);
 }
+BENCHMARK_CAPTURE(FunctionsOkUnchanged, 10Graphs, 10)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FunctionsOkUnchanged, 100kGraphs, 100'000)
     ->UseManualTime()
     ->Iterations(1)
