@@ -134,8 +134,12 @@ void CFunctionsDlg::OnChange() {
     if (m_prompter.ExecDialog(editor) != QDialog::Accepted) {
         return;
     }
-    // The editor is modal: the selection is still nSel.
-    m_pLines->Replace(nSel, editor.Graph());
+    // The editor is modal: the selection is still nSel. A graph given back as it was is no edit: a
+    // long list is not copied for it.
+    const CGraph graph = editor.Graph();
+    if (graph != Graphs().ElementAt(nSel)) {
+        m_pLines->Replace(nSel, graph);
+    }
     SelectLine(nSel);
 }
 
