@@ -23,6 +23,7 @@ class CFunctionsDlg : public CExchangeDialog {
     Q_OBJECT
 public:
     CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int nSel, QWidget* pParent = nullptr);
+    CFunctionsDlg(CPrompter& prompter, CGraphArray&& graphs, int nSel, QWidget* pParent = nullptr) = delete;
 
     // The caller's graphs themselves while nothing was edited.
     const CGraphArray& Graphs() const;

@@ -20,10 +20,10 @@ public:
     // aGiven must stay as it is while the model lives; nSampleSize is the side of a colour sample in
     // pixels.
     CGraphListModel(const CGraphArray& aGiven, int nSampleSize, QObject* pParent = nullptr);
+    CGraphListModel(CGraphArray&& aGiven, int nSampleSize, QObject* pParent = nullptr) = delete;
 
     // The given graphs until the first edit, then the edited copy.
     const CGraphArray& Graphs() const { return m_aEdited ? *m_aEdited : m_aGiven; }
-    bool IsEdited() const { return m_aEdited.has_value(); }
 
     // The view asks for the index of every line at each layout: straight, without the general checks.
     QModelIndex index(int nRow, int nColumn = 0, const QModelIndex& parent = {}) const override;
