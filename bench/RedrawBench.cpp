@@ -75,15 +75,21 @@ void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_First, 10, 100'000, Redraw::First)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();  // the workers trace and the bands paint beside the drawing thread
-BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Drag, 10, 100'000, Redraw::Drag)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Zoom, 10, 100'000, Redraw::Zoom)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Drag, 10, 100'000, Redraw::Drag)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Zoom, 10, 100'000, Redraw::Zoom)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_FirstDragAtAZoom, 10, 100'000, Redraw::FirstDragAtAZoom)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_First, 5, 10'000, Redraw::First)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Documents that ask for more than one drawing may take: the polar r = sin(4a) from 0 to 1e9 by
 // 0.01 (a 16.7-million-point line winding over the same pixels) and sin(x)*x from -1e6 to 1e6 by
