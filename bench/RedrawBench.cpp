@@ -1,4 +1,5 @@
-// Redraws of the sheet as the view widget makes them (CSheetPainter onto a QImage, full HD, 96 dpi):
+// Redraws of the sheet as the view widget makes them (CSheetPainter onto a QImage in bands, full HD,
+// 96 dpi):
 // the first drawing of a document, which traces every graph, against the redraw after a drag (the
 // offset changed) and after a wheel zoom (the zoom changed), which only map the kept samples and
 // draw. A drag at one zoom draws from the cells of the samples at that zoom, made by its first
@@ -11,6 +12,7 @@
 
 #include "BenchDocument.h"
 #include "document/KurvexDoc.h"
+#include "platform/qt/BandedPainter.h"
 #include "view/SheetDrawing.h"
 #include "view/qt/SheetPainter.h"
 
@@ -35,22 +37,23 @@ void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
     CKurvexDoc doc = Document(graphs, samples);
     QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
     CSheetDrawing drawing;
-    CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
+    CBandedPainter bands;  // the view's picture is painted in bands on every core
+    CSheetPainter::Paint(image, bands, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
     std::int64_t iteration = 0;
     for (auto _ : state) {
         if (redraw == Redraw::First) {
             // A fresh drawing keeps nothing: every graph is traced again.
             CSheetDrawing fresh;
-            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, fresh, doc);
+            CSheetPainter::Paint(image, bands, WIDTH, HEIGHT, DPI, DPI, fresh, doc);
         } else if (redraw == Redraw::FirstDragAtAZoom) {
             // The first move of a drag after a zoom: the drawing before was at the same zoom, so
             // this one also makes the cells of the samples at it. The zoom's own drawing is not timed.
             state.PauseTiming();
             doc.m_dZoom = (iteration % 2 == 0) ? 125.0 : 100.0;
-            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
+            CSheetPainter::Paint(image, bands, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
             state.ResumeTiming();
             doc.m_nOffsetX += (iteration % 2 == 0) ? 3 : -2;
-            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
+            CSheetPainter::Paint(image, bands, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
         } else {
             // A mouse move of a few pixels, or one notch of the wheel in and out again.
             if (redraw == Redraw::Drag) {
@@ -59,7 +62,7 @@ void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
             } else {
                 doc.m_dZoom = (iteration % 2 == 0) ? 125.0 : 100.0;
             }
-            CSheetPainter::Paint(image, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
+            CSheetPainter::Paint(image, bands, WIDTH, HEIGHT, DPI, DPI, drawing, doc);
         }
         ++iteration;
         benchmark::DoNotOptimize(image.constBits());
@@ -71,15 +74,22 @@ void Sheet(benchmark::State& state, int graphs, int samples, Redraw redraw) {
 // Ten graphs of 100,000 samples and five of 10,000, on a full-HD sheet.
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_First, 10, 100'000, Redraw::First)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();  // the workers trace beside the drawing thread
-BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Drag, 10, 100'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Zoom, 10, 100'000, Redraw::Zoom)->Unit(benchmark::kMillisecond);
+    ->UseRealTime();  // the workers trace and the bands paint beside the drawing thread
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Drag, 10, 100'000, Redraw::Drag)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Zoom, 10, 100'000, Redraw::Zoom)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_FirstDragAtAZoom, 10, 100'000, Redraw::FirstDragAtAZoom)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_First, 5, 10'000, Redraw::First)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Documents that ask for more than one drawing may take: the polar r = sin(4a) from 0 to 1e9 by
 // 0.01 (a 16.7-million-point line winding over the same pixels) and sin(x)*x from -1e6 to 1e6 by
