@@ -21,7 +21,7 @@ public:
     // 256 texts of the longest kind the checker takes: about a quarter of a second of checking.
     static constexpr std::uint64_t MAX_TEXT_BYTES = std::uint64_t{16} << 20;
 
-    // A graph that cannot fit the samples left (CCurveTracer::SurelyExceeds) is drawn in part
+    // A graph that cannot fit the samples left (CCurveTracer::Exceeds) is drawn in part
     // whatever it takes, so it takes at most this many, and the rest of the drawing's samples with
     // them: a redraw of it stays short. An explicit graph takes its part on the sheet, a million
     // samples covering the widest sheet twice at a step of a ten-thousandth of a centimetre ...

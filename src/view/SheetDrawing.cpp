@@ -119,7 +119,7 @@ struct CSampleLimit {
 
 CSampleLimit LimitOf(const CGraph& graph, const CDrawingBudget& budget, std::uint64_t work, bool bTraceable) {
     const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
-    if (!bTraceable || !CCurveTracer::SurelyExceeds(graph, limit)) {
+    if (!bTraceable || !CCurveTracer::Exceeds(graph, limit)) {
         return {.m_nSamples = limit, .m_nSpent = 0, .m_bOver = false};
     }
     const std::uint64_t allowance = graph.m_nKind == GK_EXPLICIT ? CDrawingBudget::OVER_BUDGET_SAMPLES

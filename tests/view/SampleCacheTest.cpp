@@ -276,7 +276,7 @@ TEST(SampleCache, GivesTheStorageOfSamplesItGaveUpToTheNextTrace) {
 TEST(SampleCache, ADrawingMadeOnceKeepsNothingAndDrawsWhatAKeepingDrawingDraws) {
     // Export, printing and kurvex-cli trace draw once: every sample goes straight to the device.
     CKurvexDoc doc = Document();
-    doc.m_graphs.SetAtGrow(doc.m_graphs.GetSize(), Explicit("sin(x)*x", -1000, 1000, 0.0001));
+    doc.m_graphs.SetAtGrow(doc.m_graphs.GetSize(), Explicit("sin(x)*x", -600, 600, 0.0001));
     CSheetDrawing once(CSheetDrawing::ONE_DRAWING);
     CSheetDrawing keeping;
     CRecordingDeviceContext drawnOnce(96.0, 96.0);
@@ -285,7 +285,7 @@ TEST(SampleCache, ADrawingMadeOnceKeepsNothingAndDrawsWhatAKeepingDrawingDraws) 
     keeping.OnDraw(drawnKeeping, doc, 800, 600);
     EXPECT_EQ(once.Samples().Bytes(), 0u);
     EXPECT_EQ(once.Samples().Size(), 0u);
-    EXPECT_GT(keeping.Samples().Bytes(), 20'000'000u * sizeof(double) / 2);
+    EXPECT_GT(keeping.Samples().Bytes(), 12'000'000u * sizeof(double));
     EXPECT_TRUE(SameEvents(drawnOnce, drawnKeeping));
     EXPECT_EQ(Bits(once.m_dIntegral), Bits(keeping.m_dIntegral));
     EXPECT_EQ(once.m_bBroken, keeping.m_bBroken);
@@ -398,7 +398,7 @@ public:
 
 TEST(DrawingBudget, AGraphThatCannotFitTakesItsAllowanceAndIsKeptForTheRedraw) {
     const CGraph graph = Polar("sin(4a)", 0, 1e9, 0.01);
-    EXPECT_TRUE(CCurveTracer::SurelyExceeds(graph, CCurveTracer::MAX_SAMPLES));
+    EXPECT_TRUE(CCurveTracer::Exceeds(graph, CCurveTracer::MAX_SAMPLES));
     CSheetDrawing drawing;
     CDrawingBudget budget;
     CXSink first;
@@ -417,6 +417,74 @@ TEST(DrawingBudget, AGraphThatCannotFitTakesItsAllowanceAndIsKeptForTheRedraw) {
     drawing.DrawGraph(graph, second, SHEET);
     EXPECT_EQ(second.m_aX, first.m_aX);
 }
+
+struct CEdgeCase {
+    const char* m_pszName;
+    bool m_bPolar;
+    std::uint64_t m_nSamples;  // of the graph, against the samples the drawing has left
+};
+
+class LimitEdge : public testing::TestWithParam<CEdgeCase> {};
+
+// The drawing has LEFT samples left: a graph of as many is drawn whole, bit for bit as a drawing of
+// its own; one of a sample more cannot fit and takes its allowance at once (not the samples left).
+constexpr std::uint64_t LEFT = 300'000;
+
+TEST_P(LimitEdge, AGraphOverTheSamplesLeftByOneTakesItsAllowanceAndIsToldOnce) {
+    const CEdgeCase& c = GetParam();
+    const double end = static_cast<double>(c.m_nSamples - 1);
+    const CGraph graph = c.m_bPolar ? Polar("sin(4a)", 0, end, 1) : Explicit("sin(x)*x", 0, end, 1, 1e300);
+    const bool bFits = c.m_nSamples <= LEFT;
+    ASSERT_EQ(CCurveTracer::Exceeds(graph, LEFT), !bFits);
+    CSheetDrawing drawing;
+    std::vector<std::vector<double>> drawn;
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        SCOPED_TRACE(redraw);
+        CDrawingBudget budget;
+        budget.SpendSamples(CCurveTracer::MAX_SAMPLES - LEFT, 0);
+        ASSERT_EQ(budget.SampleLimit(0), LEFT);
+        CXSink sink;
+        const CTraceResult result = drawing.DrawGraph(graph, sink, SHEET, budget);
+        drawn.push_back(sink.m_aX);
+        const auto messages = drawing.TakeMessages();
+        if (bFits) {
+            EXPECT_EQ(result.m_nOutcome, TraceOutcome::Complete);
+            EXPECT_EQ(result.m_nSamples, LEFT);
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
+            EXPECT_TRUE(result.m_bBroken);
+            if (c.m_bPolar) {
+                EXPECT_EQ(result.m_nSamples, CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES);
+            } else {
+                EXPECT_LT(result.m_nSamples, 100u);  // the sheet shows x from 0 to 8
+            }
+            // It took the rest of the drawing.
+            EXPECT_EQ(budget.SampleLimit(0), 0u);
+            ASSERT_EQ(messages.size(), redraw == 0 ? 1u : 0u);
+            if (redraw == 0) {
+                EXPECT_NE(messages[0].find("нарисован не полностью"), std::string::npos) << messages[0];
+            }
+        }
+        EXPECT_EQ(drawn.back(), drawn.front());
+    }
+    // What fits is kept whole, and so is a curve's allowance: a redraw maps them and traces nothing.
+    EXPECT_EQ(drawing.Samples().Size(), bFits || c.m_bPolar ? 1u : 0u);
+    if (bFits) {
+        CSheetDrawing alone;
+        CXSink sink;
+        const CTraceResult result = alone.DrawGraph(graph, sink, SHEET);
+        EXPECT_EQ(sink.m_aX, drawn.front());
+        EXPECT_EQ(result.m_nSamples, LEFT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawingBudget, LimitEdge,
+                         testing::Values(CEdgeCase{"ExplicitJustUnder", false, LEFT},
+                                         CEdgeCase{"ExplicitJustOver", false, LEFT + 1},
+                                         CEdgeCase{"PolarJustUnder", true, LEFT},
+                                         CEdgeCase{"PolarJustOver", true, LEFT + 1}),
+                         [](const testing::TestParamInfo<CEdgeCase>& named) { return named.param.m_pszName; });
 
 struct COnSheetCase {
     const char* m_pszName;
@@ -457,21 +525,30 @@ struct CExceedsCase {
     const char* m_pszName;
     CGraph m_graph;
     std::uint64_t m_nLimit;
-    bool m_bSurely;
+    bool m_bExceeds;
 };
 
-class SurelyExceeds : public testing::TestWithParam<CExceedsCase> {};
+class Exceeds : public testing::TestWithParam<CExceedsCase> {};
 
-TEST_P(SurelyExceeds, OnlyARangeFourTimesTheLimitIsSurelyOver) {
-    EXPECT_EQ(CCurveTracer::SurelyExceeds(GetParam().m_graph, GetParam().m_nLimit), GetParam().m_bSurely);
+TEST_P(Exceeds, ARangeExceedsItsLimitExactlyWhenItsTraceIsCut) {
+    const CExceedsCase& c = GetParam();
+    EXPECT_EQ(CCurveTracer::Exceeds(c.m_graph, c.m_nLimit), c.m_bExceeds);
+    const CCompiledExpression x("x", "x");
+    CTracedSamples samples;
+    const CTraceResult result = CCurveTracer(c.m_graph, x, x).Trace(samples, c.m_nLimit);
+    EXPECT_EQ(result.m_nOutcome == TraceOutcome::SampleLimit, c.m_bExceeds);
+    EXPECT_EQ(CCurveTracer::EstimatedSamples(c.m_graph, c.m_nLimit), result.m_nSamples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CurveTracer, SurelyExceeds,
-    testing::Values(CExceedsCase{"FitsTheLimit", Explicit("x", 0, 1000, 1), 1001, false},
-                    CExceedsCase{"JustOverTheLimit", Explicit("x", 0, 1000, 1), 1000, false},
-                    CExceedsCase{"FourTimesTheLimit", Explicit("x", 0, 4000, 1), 1000, false},
-                    CExceedsCase{"MoreThanFourTimes", Explicit("x", 0, 4001, 1), 1000, true},
+    CurveTracer, Exceeds,
+    testing::Values(CExceedsCase{"FitsTheLimit", Explicit("x", 0, 1000, 1), 1002, false},
+                    CExceedsCase{"JustFitsTheLimit", Explicit("x", 0, 1000, 1), 1001, false},
+                    CExceedsCase{"JustOverTheLimit", Explicit("x", 0, 1000, 1), 1000, true},
+                    CExceedsCase{"TwiceTheLimit", Explicit("x", 0, 2000, 1), 1000, true},
+                    // -3 + 60 * 0.1 by repeated addition rounds past 3, and is taken at 3.
+                    CExceedsCase{"LastSumRoundsPastTheEnd", Explicit("x", -3, 3, 0.1), 61, false},
+                    CExceedsCase{"OneShortOfTheRoundedEnd", Explicit("x", -3, 3, 0.1), 60, true},
                     CExceedsCase{"Backwards", Explicit("x", 4001, 0, 1), 1000, false},
                     CExceedsCase{"StepCannotAdvance", Explicit("x", 1e20, 2e20, 1), 1000, false},
                     CExceedsCase{"NoLimitLeft", Explicit("x", 0, 1, 0.5), 0, true}),
