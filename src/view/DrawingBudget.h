@@ -5,6 +5,7 @@
 
 #include "view/CurveTracer.h"
 #include "view/InkBudget.h"
+#include "view/SampleCache.h"
 
 // The work one drawing may do over all its graphs, so that no document, however many graphs, wide
 // ranges or deeply nested texts it holds, keeps a redraw, an export or a trace busy for more than
@@ -61,3 +62,8 @@ private:
     std::uint64_t m_nWorkLeft = MAX_WORK;
     std::uint64_t m_nTextBytesLeft = MAX_TEXT_BYTES;
 };
+
+// Whatever one drawing traces fits the window's kept samples, at two doubles a sample and a pen move
+// for each, with 64 MiB to spare: a redraw only maps them.
+static_assert(CSampleCache::DEFAULT_BUDGET >=
+              CCurveTracer::MAX_SAMPLES * (2 * sizeof(double) + sizeof(std::uint32_t)) + (std::size_t{64} << 20));

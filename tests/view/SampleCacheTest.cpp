@@ -314,6 +314,38 @@ TEST(SampleCache, TheSamplesOfAChangedGraphLeaveTheirStorageToItsNewTrace) {
     EXPECT_TRUE(SameEvents(second, expected));
 }
 
+// The cells of a drag are made only in the room the budget has left: they never drop the samples of
+// another graph, which the next drawing would have to trace again.
+TEST(SampleCache, CellsNeverDropAnotherGraphsSamples) {
+    const CCompiledExpression y("sin(x)", "x");
+    const auto traced = [&](double start) {
+        CTracedSamples samples;
+        CCurveTracer(Explicit("sin(x)", start, start + 10, 0.00123), y, y).Trace(samples);
+        return samples;
+    };
+    CTracedSamples a = traced(0);
+    const std::size_t cells = CSampleCells::MostBytes(a);
+    const std::size_t bytes = a.Bytes() + traced(100).Bytes() + 2;
+    CSampleCache cache(bytes + cells / 2);
+    cache.Keep("a", std::move(a));
+    cache.Keep("b", traced(100));
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        ASSERT_NE(cache.FindForDrawing("a", CCurveTracer::MAX_SAMPLES, 100.0), nullptr);
+    }
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_NE(cache.Find("b", CCurveTracer::MAX_SAMPLES), nullptr);
+    EXPECT_FALSE(cache.Find("a", CCurveTracer::MAX_SAMPLES)->m_cells.ReadyFor(100.0));
+    // With the room, the same drawings make them.
+    CSampleCache roomy(bytes + 2 * cells);
+    roomy.Keep("a", traced(0));
+    roomy.Keep("b", traced(100));
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        ASSERT_NE(roomy.FindForDrawing("a", CCurveTracer::MAX_SAMPLES, 100.0), nullptr);
+    }
+    EXPECT_EQ(roomy.Size(), 2u);
+    EXPECT_TRUE(roomy.Find("a", CCurveTracer::MAX_SAMPLES)->m_cells.ReadyFor(100.0));
+}
+
 TEST(SampleCache, ACutTraceServesOnlyItsOwnLimit) {
     CSampleCache cache;
     CTracedSamples cut = SamplesOfBytes(10);
