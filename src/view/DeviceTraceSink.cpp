@@ -122,6 +122,9 @@ std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, 
 }  // namespace
 
 void CDeviceTraceSink::LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) {
+    if (InkRanOut()) {
+        return;  // nothing more reaches the device
+    }
     if (points.m_pCells != nullptr) {
         if (points.m_bPairs) {
             MapCells<true>(points, mapping);
@@ -169,6 +172,9 @@ void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping&
                 if (held == CHUNK) {
                     DevicePolylineTo(inside, held);
                     held = 0;
+                    if (InkRanOut()) {
+                        return;
+                    }
                 }
             }
             continue;
@@ -189,6 +195,9 @@ void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping&
             // This cell's points one by one, as mapping them gives.
             MapExactly<PAIRS>(points, cell, c + 1 < count ? cells[c + 1].m_nFirst : points.m_nCount, mapping);
             bAtPen = m_bDeviceAtPen;
+        }
+        if (InkRanOut()) {
+            return;
         }
         if (bAtPen) {
             pen = {static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
@@ -228,6 +237,9 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
     double added = points.m_dFirstX;
     bool bAtPen = m_bDeviceAtPen;
     for (std::size_t i = 0; i < count;) {
+        if (InkRanOut()) {
+            return;
+        }
         if (bAtPen) {
             CPoint pen{static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
             std::size_t held = 0;
@@ -263,6 +275,10 @@ void CDeviceTraceSink::StepTo(double x, double y, bool& bAtPen) {
     }
     LineTo(x, y);
     bAtPen = m_bDeviceAtPen;
+}
+
+bool CDeviceTraceSink::InkRanOut() const {
+    return m_pInk != nullptr && m_pInk->RanOut();
 }
 
 void CDeviceTraceSink::DeviceMoveTo(std::int32_t x, std::int32_t y) {

@@ -357,7 +357,8 @@ void CSheetDrawing::SubmitPretraces(std::size_t upTo) {
             }
             // Mapped here too, with the sink DrawGraph makes: the drawing only makes the calls.
             const CLogicalBox box = CLogicalBox::ForLines(pretrace->m_pMapping->Sheet(), graph.m_nWidth);
-            CDeviceTraceSink sink(pretrace->m_calls, box);
+            CInkBudget bound = CInkBudget::PointsOnly();
+            CDeviceTraceSink sink(pretrace->m_calls, box, &bound);
             CCurveTracer::Draw(pretrace->m_pKept != nullptr ? *pretrace->m_pKept : samples,
                                *pretrace->m_pMapping, sink);
             if (!pretrace->m_bKeep) {
@@ -470,7 +471,10 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
         // Waited for first: a worker may still be reading the kept samples that the cache changes.
         CPretrace* const pretrace = TakePretraced(key, limit);
         CPretrace* const traced = pretrace != nullptr && pretrace->m_pKept == nullptr ? pretrace : nullptr;
-        if (const CTracedSamples* kept = m_samples.FindForDrawing(key, limit, mapping.Zoom())) {
+        // Once the painting has ended, no cells are made for samples that are not painted.
+        const CTracedSamples* kept = budget.m_ink.RanOut() ? m_samples.Find(key, limit)
+                                                           : m_samples.FindForDrawing(key, limit, mapping.Zoom());
+        if (kept != nullptr) {
             if (pretrace != nullptr && pretrace->m_pKept == kept) {
                 pretrace->m_calls.MakeOn(*m_pDevice, m_pInk);
             } else {
