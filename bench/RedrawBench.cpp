@@ -85,7 +85,8 @@ BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_Drag, 5, 10'000, Redraw::Drag)->Unit(be
 // Documents that ask for more than one drawing may take (16,777,216 samples): the polar r = sin(4a)
 // from 0 to 1e9 by 0.01 (a 16.7-million-point line winding over the same pixels) and sin(x)*x from
 // -1e6 to 1e6 by 0.0001 (the budget spent far off the sheet); the same two at about 1.5 and 3 times
-// the budget; and several graphs that each fit but together do not, explicit and polar. Their first
+// the budget; several graphs that each fit but together do not, explicit and polar; and the two
+// graphs again just within the budget, so drawn whole. Their first
 // drawing, a wheel notch and a drag, smoothed as the window draws by default; each redraw's wall
 // time.
 enum class Hostile {
@@ -96,7 +97,9 @@ enum class Hostile {
     SinXTimesX1_5x,
     SinXTimesX3x,
     SixExplicitOf4M,
-    SixPolarOf4M
+    SixPolarOf4M,
+    SinXTimesXWithin,
+    PolarWithin
 };
 
 CGraph SinXTimesX(double halfRange, const std::string& tail = "") {
@@ -146,6 +149,13 @@ CKurvexDoc OverBudget(Hostile hostile) {
             for (int i = 0; i < 6; ++i) {
                 doc.m_graphs.SetAtGrow(i, SinXTimesX(200.0, "+" + std::to_string(i)));
             }
+            break;
+        case Hostile::SinXTimesXWithin:
+            // 16,760,001 samples: just within the budget, so drawn whole.
+            doc.m_graphs.SetAtGrow(0, SinXTimesX(838.0));
+            break;
+        case Hostile::PolarWithin:
+            doc.m_graphs.SetAtGrow(0, PolarSin4a(167'600.0));
             break;
         case Hostile::SixPolarOf4M:
             for (int i = 0; i < 6; ++i) {
@@ -201,5 +211,7 @@ KURVEX_OVER_BUDGET(SinXTimesXAt1_5xTheBudget, Hostile::SinXTimesX1_5x);
 KURVEX_OVER_BUDGET(SinXTimesXAt3xTheBudget, Hostile::SinXTimesX3x);
 KURVEX_OVER_BUDGET(SixExplicitGraphsOf4M, Hostile::SixExplicitOf4M);
 KURVEX_OVER_BUDGET(SixPolarGraphsOf4M, Hostile::SixPolarOf4M);
+KURVEX_OVER_BUDGET(SinXTimesXJustWithinTheBudget, Hostile::SinXTimesXWithin);
+KURVEX_OVER_BUDGET(PolarSin4aJustWithinTheBudget, Hostile::PolarWithin);
 
 }  // namespace

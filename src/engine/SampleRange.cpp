@@ -1,6 +1,7 @@
 #include "engine/SampleRange.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -13,18 +14,30 @@ constexpr std::int64_t TWO_53 = std::int64_t{1} << 53;
 // Larger than any multiple of an ulp within its binade, so that an end far away counts as this.
 constexpr double FAR = 0x1p62;
 
-// A stretch of sums from one sample, each adding the same multiple of the sample's ulp.
+// A stretch of sums from one sample m u, each adding the same d ulps u = 2^-scale.
 struct CJump {
     std::uint64_t m_nSums = 0;
-    double m_dTo = 0.0;  // the sample after the last of them
+    std::int64_t m_nFrom = 0;
+    std::int64_t m_nAdded = 0;
+    int m_nScale = 0;
+
+    // The sample after sums of them.
+    double After(std::uint64_t sums) const {
+        return std::ldexp(static_cast<double>(m_nFrom + static_cast<std::int64_t>(sums) * m_nAdded), -m_nScale);
+    }
 };
 
-// The sums from t by step that provably each add the same multiple of t's ulp u and stay at or
-// below end (so NextSample takes them as they are); none where that cannot be proved. The grid of u
-// holds for an exact sum in [2^e, 2^(e+1)) when t is positive, in [-2^(e+1), -2^e] when negative,
-// and below 2^-1021 when t is of magnitude below it; there the sum rounds to the nearest multiple of
-// u, a tie to the even one.
-CJump Jump(double t, double step, double end) {
+// value over u, clamped to what a binade's multiples can reach.
+double Ulps(double value, int scale) {
+    return std::clamp(std::ldexp(value, scale), -FAR, FAR);
+}
+
+// The sums from t by step that provably each add the same multiple of t's ulp u, stay at or below
+// end (so NextSample takes them as they are) and below bound; none where that cannot be proved. The
+// grid of u holds for an exact sum in [2^e, 2^(e+1)) when t is positive, in [-2^(e+1), -2^e] when
+// negative, and below 2^-1021 when t is of magnitude below it; there the sum rounds to the nearest
+// multiple of u, a tie to the even one.
+CJump Jump(double t, double step, double end, double bound) {
     int exponent = 0;
     std::frexp(t, &exponent);  // |t| in [2^(exponent - 1), 2^exponent)
     const bool bNearZero = t == 0.0 || exponent - 1 <= MIN_EXPONENT;
@@ -57,13 +70,14 @@ CJump Jump(double t, double step, double end) {
         return {};
     }
     const std::uint64_t onGrid = static_cast<std::uint64_t>((room - m - q) / d) + 1;
-    // The sample after each sum, m + (i + 1) d, at most end over u.
-    const double endUlps = std::floor(std::ldexp(end, scale));
-    const auto last = static_cast<std::int64_t>(std::min(endUlps, FAR));
+    // The sample after each sum, m + (i + 1) d, at most end over u and below bound over u.
+    const auto last = static_cast<std::int64_t>(
+        std::min(std::floor(Ulps(end, scale)), std::ceil(Ulps(bound, scale)) - 1.0));
+    if (last < m) {
+        return {};
+    }
     const std::uint64_t withinEnd = static_cast<std::uint64_t>((last - m) / d);
-    const std::uint64_t sums = std::min(onGrid, withinEnd);
-    return {.m_nSums = sums,
-            .m_dTo = std::ldexp(static_cast<double>(m + static_cast<std::int64_t>(sums) * d), -scale)};
+    return {.m_nSums = std::min(onGrid, withinEnd), .m_nFrom = m, .m_nAdded = d, .m_nScale = scale};
 }
 
 }  // namespace
@@ -72,14 +86,15 @@ std::uint64_t SampleCount(double start, double end, double step, std::uint64_t m
     if (!StepCanAdvance(start, end, step)) {
         return 0;
     }
+    constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
     std::uint64_t count = 0;
     double t = start;
     while (t <= end && count < most) {
-        const CJump jump = Jump(t, step, end);
+        const CJump jump = Jump(t, step, end, NO_BOUND);
         if (jump.m_nSums > 0) {
             // A jump cut by most ends the count, so where it would lead does not matter.
             count += std::min(jump.m_nSums, most - count);
-            t = jump.m_dTo;
+            t = jump.After(jump.m_nSums);
             continue;
         }
         ++count;
@@ -90,4 +105,31 @@ std::uint64_t SampleCount(double start, double end, double step, std::uint64_t m
         t = next;
     }
     return count;
+}
+
+CSampleWalk WalkBelow(double start, double end, double step, double bound, std::uint64_t most) {
+    CSampleWalk walk{.m_dSample = start, .m_nSums = 0};
+    if (!(step > 0.0)) {
+        return walk;
+    }
+    while (walk.m_nSums < most) {
+        const CJump jump = Jump(walk.m_dSample, step, end, bound);
+        if (jump.m_nSums > 0) {
+            const std::uint64_t sums = std::min(jump.m_nSums, most - walk.m_nSums);
+            walk.m_dSample = jump.After(sums);
+            walk.m_nSums += sums;
+            continue;
+        }
+        const double next = NextSample(walk.m_dSample, step, end);
+        if (!(next < bound)) {
+            break;
+        }
+        if (next == walk.m_dSample) {
+            walk.m_nSums = most;  // every sum after gives the same sample
+            break;
+        }
+        walk.m_dSample = next;
+        ++walk.m_nSums;
+    }
+    return walk;
 }

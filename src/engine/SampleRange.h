@@ -36,3 +36,12 @@ inline double NextSample(double t, double step, double end) {
 // (after one sum, if the step over u has a fraction of exactly a half), and the sums across a
 // binade are counted at once; only the sums that leave a binade or near the end are made one by one.
 std::uint64_t SampleCount(double start, double end, double step, std::uint64_t most);
+
+// The repeated addition of SampleCount from start, made while the next sample is below bound, at
+// most most times: the sample reached and the sums made. Exact and quick the same way. So the
+// samples a drawing need not look at (those off one side of the sheet) are passed over at once.
+struct CSampleWalk {
+    double m_dSample;
+    std::uint64_t m_nSums;
+};
+CSampleWalk WalkBelow(double start, double end, double step, double bound, std::uint64_t most);

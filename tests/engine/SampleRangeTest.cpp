@@ -22,6 +22,24 @@ std::uint64_t CountedOneByOne(double start, double end, double step, std::uint64
     return count;
 }
 
+// The walk as the drawing would make it: one sum after another.
+CSampleWalk WalkedOneByOne(double start, double end, double step, double bound, std::uint64_t most) {
+    CSampleWalk walk{.m_dSample = start, .m_nSums = 0};
+    while (step > 0.0 && walk.m_nSums < most) {
+        const double next = NextSample(walk.m_dSample, step, end);
+        if (!(next < bound)) {
+            break;
+        }
+        if (next == walk.m_dSample) {
+            walk.m_nSums = most;
+            break;
+        }
+        walk.m_dSample = next;
+        ++walk.m_nSums;
+    }
+    return walk;
+}
+
 std::string Describe(double start, double end, double step, std::uint64_t most) {
     char text[160];
     std::snprintf(text, sizeof text, "start %a end %a step %a most %llu", start, end, step,
@@ -89,7 +107,7 @@ struct CRandomCase {
 
 class SampleCountAgainstTheSums : public testing::TestWithParam<CRandomCase> {};
 
-TEST_P(SampleCountAgainstTheSums, CountsWhatTheSumsTake) {
+TEST_P(SampleCountAgainstTheSums, CountsAndWalksWhatTheSumsTake) {
     CRanges ranges(20261225);
     for (int i = 0; i < 3000; ++i) {
         double start = 0.0;
@@ -98,6 +116,13 @@ TEST_P(SampleCountAgainstTheSums, CountsWhatTheSumsTake) {
         GetParam().m_pMake(ranges, start, step, end);
         const std::uint64_t most = ranges.Coin() ? 5000 : static_cast<std::uint64_t>(ranges.Whole(0, 3000));
         ExpectSameCount(start, end, step, most);
+        // A walk stopped anywhere between start and end, or not at all.
+        const double bound = ranges.Coin() ? start + (end - start) * ranges.Uniform(-0.1, 1.1)
+                                           : std::numeric_limits<double>::infinity();
+        const CSampleWalk walk = WalkBelow(start, end, step, bound, most);
+        const CSampleWalk expected = WalkedOneByOne(start, end, step, bound, most);
+        EXPECT_EQ(walk.m_nSums, expected.m_nSums) << Describe(start, end, step, most) << " below " << bound;
+        EXPECT_EQ(walk.m_dSample, expected.m_dSample) << Describe(start, end, step, most) << " below " << bound;
         if (testing::Test::HasFailure()) {
             return;
         }
@@ -202,6 +227,16 @@ struct CLongCase {
     double m_dStep;
 };
 
+// Whole numbers are exact: the walk below 2^40 + 0.5 from 0 ends at 2^40 after as many sums.
+TEST(SampleRange, WalksFarWithoutMakingEverySum) {
+    const CSampleWalk walk = WalkBelow(0.0, 0x1p41, 1.0, 0x1p40 + 0.5, MOST);
+    EXPECT_EQ(walk.m_dSample, 0x1p40);
+    EXPECT_EQ(walk.m_nSums, std::uint64_t{1} << 40);
+    const CSampleWalk cut = WalkBelow(-0x1p40, 0x1p41, 0.5, 0.0, 1000);
+    EXPECT_EQ(cut.m_dSample, -0x1p40 + 500.0);
+    EXPECT_EQ(cut.m_nSums, 1000u);
+}
+
 class SampleCountLong : public testing::TestWithParam<CLongCase> {};
 
 // Ranges the window draws, of millions of samples, whose last sum rounds past the end or not.
@@ -209,6 +244,11 @@ TEST_P(SampleCountLong, CountsWhatTheSumsTake) {
     const CLongCase& c = GetParam();
     for (const std::uint64_t most : {std::uint64_t{1} << 24, std::uint64_t{1} << 20, std::uint64_t{7}}) {
         ExpectSameCount(c.m_dStart, c.m_dEnd, c.m_dStep, most);
+        const double bound = c.m_dStart + (c.m_dEnd - c.m_dStart) * 0.3;
+        const CSampleWalk walk = WalkBelow(c.m_dStart, c.m_dEnd, c.m_dStep, bound, most);
+        const CSampleWalk expected = WalkedOneByOne(c.m_dStart, c.m_dEnd, c.m_dStep, bound, most);
+        EXPECT_EQ(walk.m_nSums, expected.m_nSums);
+        EXPECT_EQ(walk.m_dSample, expected.m_dSample);
     }
 }
 
