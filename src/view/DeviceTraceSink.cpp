@@ -236,7 +236,22 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
     const CPair origin = {static_cast<double>(mapping.OriginX()), static_cast<double>(mapping.OriginY())};
     double added = points.m_dFirstX;
     bool bAtPen = m_bDeviceAtPen;
-    for (std::size_t i = 0; i < count;) {
+    std::size_t i = 0;
+    // An explicit graph's x only grows from sample to sample, and at a positive zoom so does its
+    // mapped x: from off the left of the box, the samples that map left of it too draw nothing, so
+    // all but the last of them are passed over at once (the last sets the pen as ever); and once one
+    // maps right of the box, nothing after it draws.
+    constexpr std::size_t PASSED_OVER_AT_LEAST = 64;
+    const bool bGrowing = !PAIRS && mapping.Zoom() > 0.0;
+    if (bGrowing && !bAtPen && m_dX < m_box.Left() && count > PASSED_OVER_AT_LEAST) {
+        const CSampleWalk walk =
+            WalkBelow(added, points.m_dEnd, step, mapping.GraphX(m_box.Left() - 2.0), count - 1);
+        if (walk.m_nSums > 0 && mapping.MapX(walk.m_dSample) < m_box.Left()) {
+            added = walk.m_dSample;
+            i = walk.m_nSums;
+        }
+    }
+    while (i < count) {
         if (InkRanOut()) {
             return;
         }
@@ -261,6 +276,9 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
         ++i;
         added = NextSample(added, step, points.m_dEnd);
         StepTo(x, y, bAtPen);
+        if (bGrowing && x > m_box.Right()) {
+            return;
+        }
     }
 }
 

@@ -32,7 +32,8 @@ namespace {
 
 // Graphs with what changes a trace: gaps where the evaluator fails, breaks of the chord test, runs
 // far off the sheet and beyond 32 bits, all three kinds, a refused text, a step that cannot advance,
-// ranges whose additions round past the end value (the last sample is taken at it).
+// ranges whose additions round past the end value (the last sample is taken at it), ranges far
+// wider than the sheet.
 std::vector<CGraph> Graphs() {
     return {Explicit("1/x", -1, 1, 0.3),
             Explicit("x", -3, 3, 0.1),
@@ -43,6 +44,9 @@ std::vector<CGraph> Graphs() {
             Explicit("x^3*1000", -50, 50, 0.01, 1e300),
             Explicit("x+", 0, 1, 0.25),
             Explicit("x", 0, 1, 0.0),
+            // Far off both sides of the sheet, whole and in runs between breaks.
+            Explicit("sin(x)*x", -60, 60, 0.001, 1e300),
+            Explicit("1/sin(x)", -50, 50, 0.0013),
             Polar("1+sin(3*a)", 0, 6.3, 0.001),
             Parametric("cos(t)*10000000", "sin(t)*10000000", 0, 6.3, 0.01),
             Parametric("t", "sqrt(t)", -1, 4, 0.01)};
