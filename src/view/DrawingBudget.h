@@ -31,6 +31,10 @@ public:
     // on is a point on the device, and the ink ends the painting after about 55,000 of them.
     static constexpr std::uint64_t OVER_BUDGET_CURVE_SAMPLES = std::uint64_t{1} << 17;
 
+    // The most points a drawing makes a drag's cells for (CSampleCells), about 40 ms of work: the
+    // cells of a larger drawing are made over the next drawings at the same zoom, a part each.
+    static constexpr std::uint64_t MAX_CELL_POINTS = std::uint64_t{1} << 22;
+
     // The most samples a graph whose expressions cost expressionWork per sample may take now.
     std::uint64_t SampleLimit(std::uint64_t expressionWork) const {
         const std::uint64_t limit = m_nWorkLeft / (SAMPLE_WORK + expressionWork);
@@ -56,6 +60,8 @@ public:
     CInkBudget m_ink;
     // Whether the user was told that the painting ran out.
     bool m_bInkReported = false;
+    // The points this drawing may still make cells for.
+    std::uint64_t m_nCellPointsLeft = MAX_CELL_POINTS;
 
 private:
     std::uint64_t m_nSamplesLeft = CCurveTracer::MAX_SAMPLES;

@@ -242,6 +242,7 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
         DrawGraph(doc.m_graphs.ElementAt(shown[k]), dc, mapping, budget);
     }
     FinishPretraces();
+    m_bPaintingEnded = budget.m_ink.RanOut();
     dc.SelectPen(previous);
 }
 
@@ -471,9 +472,18 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
         // Waited for first: a worker may still be reading the kept samples that the cache changes.
         CPretrace* const pretrace = TakePretraced(key, limit);
         CPretrace* const traced = pretrace != nullptr && pretrace->m_pKept == nullptr ? pretrace : nullptr;
-        // Once the painting has ended, no cells are made for samples that are not painted.
-        const CTracedSamples* kept = budget.m_ink.RanOut() ? m_samples.Find(key, limit)
-                                                           : m_samples.FindForDrawing(key, limit, mapping.Zoom());
+        // Where the painting ends, a drag's cells would be made for samples that are not painted:
+        // none are made once it has ended, nor where it ended in the drawing before; and no more in
+        // one drawing than its share.
+        const CTracedSamples* peeked = m_samples.Peek(key, limit);
+        const std::uint64_t cellPoints =
+            peeked == nullptr || peeked->m_cells.ReadyFor(mapping.Zoom()) ? 0 : peeked->PointCount();
+        const bool bCells = !budget.m_ink.RanOut() && !m_bPaintingEnded && cellPoints <= budget.m_nCellPointsLeft;
+        const CTracedSamples* kept =
+            bCells ? m_samples.FindForDrawing(key, limit, mapping.Zoom()) : m_samples.Find(key, limit);
+        if (bCells) {
+            budget.m_nCellPointsLeft -= cellPoints;
+        }
         if (kept != nullptr) {
             if (pretrace != nullptr && pretrace->m_pKept == kept) {
                 pretrace->m_calls.MakeOn(*m_pDevice, m_pInk);

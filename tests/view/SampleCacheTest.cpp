@@ -350,6 +350,39 @@ TEST(SampleCache, CellsNeverDropAnotherGraphsSamples) {
     EXPECT_TRUE(roomy.Find("a", CCurveTracer::MAX_SAMPLES)->m_cells.ReadyFor(100.0));
 }
 
+// One drawing makes a drag's cells for at most MAX_CELL_POINTS points, so the first move of a drag
+// over a large document stays short: the cells of the rest come with the next moves, and every move
+// draws what tracing draws.
+TEST(SampleCache, ADragMakesTheCellsOfALargeDrawingAPartAtATime) {
+    CKurvexDoc doc;
+    doc.m_bAxes = false;
+    for (std::int32_t i = 0; i < 2; ++i) {
+        doc.m_graphs.SetAtGrow(i, Explicit("sin(x)+" + std::to_string(i), -1500, 1500, 0.00123));
+    }
+    ASSERT_GT(2 * CCurveTracer::EstimatedSamples(doc.m_graphs.ElementAt(0), CCurveTracer::MAX_SAMPLES),
+              CDrawingBudget::MAX_CELL_POINTS);
+    CSheetDrawing tracing(CSheetDrawing::ONE_DRAWING);
+    CSheetDrawing keeping;
+    CRecordingDeviceContext first(96.0, 96.0);
+    keeping.OnDraw(first, doc, 800, 600);
+    std::vector<std::size_t> bytes = {keeping.Samples().Bytes()};
+    for (int move = 0; move < 3; ++move) {
+        SCOPED_TRACE(move);
+        doc.m_nOffsetX += 3;
+        CRecordingDeviceContext traced(96.0, 96.0);
+        CRecordingDeviceContext mapped(96.0, 96.0);
+        tracing.OnDraw(traced, doc, 800, 600);
+        keeping.OnDraw(mapped, doc, 800, 600);
+        EXPECT_TRUE(SameEvents(traced, mapped));
+        bytes.push_back(keeping.Samples().Bytes());
+    }
+    // The first move makes the first graph's cells, the second the second graph's; then none.
+    EXPECT_GT(bytes[1], bytes[0]);
+    EXPECT_GT(bytes[2], bytes[1]);
+    EXPECT_EQ(bytes[3], bytes[2]);
+    EXPECT_LT(bytes[1] - bytes[0], bytes[2] - bytes[0]);
+}
+
 TEST(SampleCache, ACutTraceServesOnlyItsOwnLimit) {
     CSampleCache cache;
     CTracedSamples cut = SamplesOfBytes(10);
