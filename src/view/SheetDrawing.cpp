@@ -115,16 +115,20 @@ struct CSampleLimit {
     std::uint64_t m_nSamples;
     std::uint64_t m_nSpent;  // what the budget counts as spent, besides the samples taken
     bool m_bOver;
+    std::uint64_t m_nTaken;  // the samples a trace of the graph within m_nSamples takes
 };
 
 CSampleLimit LimitOf(const CGraph& graph, const CDrawingBudget& budget, std::uint64_t work, bool bTraceable) {
     const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
-    if (!bTraceable || !CCurveTracer::Exceeds(graph, limit)) {
-        return {.m_nSamples = limit, .m_nSpent = 0, .m_bOver = false};
+    // Counted one further than the limit: more is a graph that exceeds it (CCurveTracer::Exceeds).
+    const std::uint64_t taken = bTraceable ? CCurveTracer::EstimatedSamples(graph, limit + 1) : 0;
+    if (taken <= limit) {
+        return {.m_nSamples = limit, .m_nSpent = 0, .m_bOver = false, .m_nTaken = taken};
     }
     const std::uint64_t allowance = graph.m_nKind == GK_EXPLICIT ? CDrawingBudget::OVER_BUDGET_SAMPLES
                                                                  : CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES;
-    return {.m_nSamples = std::min(limit, allowance), .m_nSpent = limit, .m_bOver = true};
+    const std::uint64_t samples = std::min(limit, allowance);
+    return {.m_nSamples = samples, .m_nSpent = limit, .m_bOver = true, .m_nTaken = samples};
 }
 
 // The part of an explicit graph whose samples lie on the sheet, with a neighbour either side: x from
@@ -492,15 +496,15 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
             }
             result = kept->m_result;
         } else if (m_samples.Budget() > 0 &&
-                   m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
+                   m_samples.Fits(2 * sizeof(double) * limits.m_nTaken)) {
             CTracedSamples samples;
             if (traced != nullptr) {
                 samples = std::move(traced->m_samples);
                 result = samples.m_result;
                 traced->m_calls.MakeOn(*m_pDevice, m_pInk);
             } else {
-                samples.m_aValues = m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) *
-                                                          CCurveTracer::EstimatedSamples(graph, limit));
+                samples.m_aValues =
+                    m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * limits.m_nTaken);
                 result = tracer.Trace(samples, limit);
                 CCurveTracer::Draw(samples, mapping, sink);
             }
