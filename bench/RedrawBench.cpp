@@ -189,18 +189,18 @@ void OverBudgetRedraw(benchmark::State& state, Hostile hostile, Redraw redraw) {
     }
 }
 
-#define KURVEX_OVER_BUDGET(name, hostile)                                                          \
-    BENCHMARK_CAPTURE(OverBudgetRedraw, name##_First, hostile, Redraw::First)                      \
-        ->Unit(benchmark::kMillisecond)                                                            \
-        ->UseRealTime()                                                                            \
-        ->Iterations(2);                                                                           \
-    BENCHMARK_CAPTURE(OverBudgetRedraw, name##_Zoom, hostile, Redraw::Zoom)                        \
-        ->Unit(benchmark::kMillisecond)                                                            \
-        ->UseRealTime()                                                                            \
-        ->Iterations(2);                                                                           \
-    BENCHMARK_CAPTURE(OverBudgetRedraw, name##_Drag, hostile, Redraw::Drag)                        \
-        ->Unit(benchmark::kMillisecond)                                                            \
-        ->UseRealTime()                                                                            \
+#define KURVEX_OVER_BUDGET(name, hostile)                                     \
+    BENCHMARK_CAPTURE(OverBudgetRedraw, name##_First, hostile, Redraw::First) \
+        ->Unit(benchmark::kMillisecond)                                       \
+        ->UseRealTime()                                                       \
+        ->Iterations(2);                                                      \
+    BENCHMARK_CAPTURE(OverBudgetRedraw, name##_Zoom, hostile, Redraw::Zoom)   \
+        ->Unit(benchmark::kMillisecond)                                       \
+        ->UseRealTime()                                                       \
+        ->Iterations(2);                                                      \
+    BENCHMARK_CAPTURE(OverBudgetRedraw, name##_Drag, hostile, Redraw::Drag)   \
+        ->Unit(benchmark::kMillisecond)                                       \
+        ->UseRealTime()                                                       \
         ->Iterations(2)
 
 KURVEX_OVER_BUDGET(PolarSin4aTo1e9, Hostile::Polar1e9);

@@ -25,7 +25,8 @@ struct CJump {
 
     // The sample after sums of them.
     double After(std::uint64_t sums) const {
-        return std::ldexp(static_cast<double>(m_nFrom + static_cast<std::int64_t>(sums) * m_nAdded), -m_nScale);
+        return std::ldexp(static_cast<double>(m_nFrom + static_cast<std::int64_t>(sums) * m_nAdded),
+                          -m_nScale);
     }
 };
 
@@ -45,8 +46,8 @@ CJump Jump(double t, double step, double end, double bound) {
     const auto bits = std::bit_cast<std::uint64_t>(t);
     const auto biased = static_cast<int>((bits >> MANTISSA_BITS) & 0x7FF);
     const bool bNearZero = biased <= 1;
-    const std::int64_t significand =
-        static_cast<std::int64_t>(bits & (HIDDEN_BIT - 1)) | (biased > 0 ? static_cast<std::int64_t>(HIDDEN_BIT) : 0);
+    const std::int64_t significand = static_cast<std::int64_t>(bits & (HIDDEN_BIT - 1)) |
+                                     (biased > 0 ? static_cast<std::int64_t>(HIDDEN_BIT) : 0);
     const std::int64_t m = (bits >> 63) != 0 ? -significand : significand;
     const int e = bNearZero ? MIN_EXPONENT : biased - 1023;
     const int scale = MANTISSA_BITS - e;  // x / u is ldexp(x, scale), exactly
@@ -54,8 +55,8 @@ CJump Jump(double t, double step, double end, double bound) {
     // with a half.
     const auto stepBits = std::bit_cast<std::uint64_t>(step);
     const auto stepBiased = static_cast<int>(stepBits >> MANTISSA_BITS);  // the step is positive
-    const auto stepSignificand =
-        static_cast<std::int64_t>(stepBits & (HIDDEN_BIT - 1)) | (stepBiased > 0 ? static_cast<std::int64_t>(HIDDEN_BIT) : 0);
+    const auto stepSignificand = static_cast<std::int64_t>(stepBits & (HIDDEN_BIT - 1)) |
+                                 (stepBiased > 0 ? static_cast<std::int64_t>(HIDDEN_BIT) : 0);
     const int k = std::max(stepBiased, 1) - 1075 + scale;
     std::int64_t q = 0;
     int half = -1;  // the fraction against a half: below, equal, above

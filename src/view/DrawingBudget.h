@@ -72,4 +72,5 @@ private:
 // Whatever one drawing traces fits the window's kept samples, at two doubles a sample and a pen move
 // for each, with 64 MiB to spare: a redraw only maps them.
 static_assert(CSampleCache::DEFAULT_BUDGET >=
-              CCurveTracer::MAX_SAMPLES * (2 * sizeof(double) + sizeof(std::uint32_t)) + (std::size_t{64} << 20));
+              CCurveTracer::MAX_SAMPLES * (2 * sizeof(double) + sizeof(std::uint32_t)) +
+                  (std::size_t{64} << 20));

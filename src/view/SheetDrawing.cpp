@@ -482,7 +482,8 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
         const CTracedSamples* peeked = m_samples.Peek(key, limit);
         const std::uint64_t cellPoints =
             peeked == nullptr || peeked->m_cells.ReadyFor(mapping.Zoom()) ? 0 : peeked->PointCount();
-        const bool bCells = !budget.m_ink.RanOut() && !m_bPaintingEnded && cellPoints <= budget.m_nCellPointsLeft;
+        const bool bCells =
+            !budget.m_ink.RanOut() && !m_bPaintingEnded && cellPoints <= budget.m_nCellPointsLeft;
         const CTracedSamples* kept =
             bCells ? m_samples.FindForDrawing(key, limit, mapping.Zoom()) : m_samples.Find(key, limit);
         if (bCells) {
@@ -495,8 +496,7 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
                 CCurveTracer::Draw(*kept, mapping, sink);
             }
             result = kept->m_result;
-        } else if (m_samples.Budget() > 0 &&
-                   m_samples.Fits(2 * sizeof(double) * limits.m_nTaken)) {
+        } else if (m_samples.Budget() > 0 && m_samples.Fits(2 * sizeof(double) * limits.m_nTaken)) {
             CTracedSamples samples;
             if (traced != nullptr) {
                 samples = std::move(traced->m_samples);

@@ -64,7 +64,9 @@ class CRanges {
 public:
     explicit CRanges(std::uint64_t seed) : m_random(seed) {}
 
-    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_random); }
+    double Uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(m_random);
+    }
     int Whole(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
     bool Coin() { return Whole(0, 1) == 1; }
 
@@ -122,7 +124,8 @@ TEST_P(SampleCountAgainstTheSums, CountsAndWalksWhatTheSumsTake) {
         const CSampleWalk walk = WalkBelow(start, end, step, bound, most);
         const CSampleWalk expected = WalkedOneByOne(start, end, step, bound, most);
         EXPECT_EQ(walk.m_nSums, expected.m_nSums) << Describe(start, end, step, most) << " below " << bound;
-        EXPECT_EQ(walk.m_dSample, expected.m_dSample) << Describe(start, end, step, most) << " below " << bound;
+        EXPECT_EQ(walk.m_dSample, expected.m_dSample)
+            << Describe(start, end, step, most) << " below " << bound;
         if (testing::Test::HasFailure()) {
             return;
         }
@@ -210,10 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         // sums stop, and the trace takes all it may.
         CKnownCase{"SumsStopAt2To53", 0x1p53, 0x1p53 + 10.0, 1.0, MOST, MOST},
         CKnownCase{"SumsStopAfterARun", 0.0, 0x1p53 + 10.0, 1.0, MOST, MOST},
-        CKnownCase{"OneSample", 5.0, 5.0, 1.0, MOST, 1},
-        CKnownCase{"NoneLeft", 0.0, 1.0, 0.5, 0, 0},
-        CKnownCase{"Backwards", 1.0, 0.0, 0.5, MOST, 0},
-        CKnownCase{"ZeroStep", 0.0, 1.0, 0.0, MOST, 0},
+        CKnownCase{"OneSample", 5.0, 5.0, 1.0, MOST, 1}, CKnownCase{"NoneLeft", 0.0, 1.0, 0.5, 0, 0},
+        CKnownCase{"Backwards", 1.0, 0.0, 0.5, MOST, 0}, CKnownCase{"ZeroStep", 0.0, 1.0, 0.0, MOST, 0},
         CKnownCase{"NegativeStep", 0.0, 1.0, -1.0, MOST, 0},
         CKnownCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0, MOST, 0},
         CKnownCase{"InfiniteEnd", 0.0, std::numeric_limits<double>::infinity(), 1.0, MOST, 0},
@@ -252,12 +253,11 @@ TEST_P(SampleCountLong, CountsWhatTheSumsTake) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleRange, SampleCountLong,
-                         testing::Values(CLongCase{"MinusThreeToThree", -3.0, 3.0, 1e-6},
-                                         CLongCase{"ByATenth", -3.0, 3.0, 0.1},
-                                         CLongCase{"OverTheLimit", -1e6, 1e6, 0.0001},
-                                         CLongCase{"PolarTurns", 0.0, 1.6e5, 0.01},
-                                         CLongCase{"FarFromZero", 1e9, 1e9 + 1e3, 1e-4}),
-                         [](const testing::TestParamInfo<CLongCase>& named) { return named.param.m_pszName; });
+INSTANTIATE_TEST_SUITE_P(
+    SampleRange, SampleCountLong,
+    testing::Values(CLongCase{"MinusThreeToThree", -3.0, 3.0, 1e-6}, CLongCase{"ByATenth", -3.0, 3.0, 0.1},
+                    CLongCase{"OverTheLimit", -1e6, 1e6, 0.0001}, CLongCase{"PolarTurns", 0.0, 1.6e5, 0.01},
+                    CLongCase{"FarFromZero", 1e9, 1e9 + 1e3, 1e-4}),
+    [](const testing::TestParamInfo<CLongCase>& named) { return named.param.m_pszName; });
 
 }  // namespace

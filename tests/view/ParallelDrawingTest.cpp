@@ -207,7 +207,8 @@ TEST(ParallelDrawing, WhereThePaintingEndsInALaterGraphRedrawsPaintAsTracingEver
         double m_dZoom;
         std::int32_t m_nDragX;
     };
-    for (const CMove move : {CMove{100.0, 0}, CMove{125.0, 0}, CMove{125.0, 7}, CMove{125.0, -3}, CMove{100.0, -3}}) {
+    for (const CMove move :
+         {CMove{100.0, 0}, CMove{125.0, 0}, CMove{125.0, 7}, CMove{125.0, -3}, CMove{100.0, -3}}) {
         doc.m_dZoom = move.m_dZoom;
         doc.m_nOffsetX += move.m_nDragX;
         SCOPED_TRACE(std::to_string(doc.m_dZoom) + " at " + std::to_string(doc.m_nOffsetX));
