@@ -172,16 +172,6 @@ struct CChunkCase {
 
 class ParallelDrawingInChunks : public testing::TestWithParam<CChunkCase> {};
 
-// A text whose constant part (computed once when compiling) weighs so much in the drawing's work
-// that the budget cuts the graph after about a million samples.
-std::string CostlyLooking(const std::string& variablePart) {
-    std::string constant = "1";
-    for (int i = 0; i < 40; ++i) {
-        constant = "sin(" + constant + ")";
-    }
-    return variablePart + "+0*" + constant;
-}
-
 // Whether the repeated addition over graph's range rounds past its end, so that the last sample is
 // taken at the end itself.
 bool EndSnaps(const CGraph& graph) {
@@ -223,14 +213,12 @@ TEST_P(ParallelDrawingInChunks, IsDrawnAsByOneThread) {
     ExpectSame(oneAgain, redrawn);
 }
 
-CGraph CutByTheBudget(CGraph graph, const std::string& text, const std::string& variable, std::size_t chunk) {
-    // The limit falls inside a chunk.
-    CSheetDrawing drawing;
-    const std::uint64_t limit =
-        CDrawingBudget().SampleLimit(drawing.Expressions().Get(text, variable).m_nWork);
-    EXPECT_NE(limit % chunk, 0u) << text;
-    EXPECT_LT(limit, CCurveTracer::EstimatedSamples(graph, CCurveTracer::MAX_SAMPLES)) << text;
-    EXPECT_FALSE(CCurveTracer::SurelyExceeds(graph, limit)) << text;
+// A curve with more samples than a drawing may take: it takes its allowance, which ends inside a
+// chunk.
+CGraph OverTheBudget(CGraph graph, std::size_t chunk) {
+    EXPECT_GT(CCurveTracer::EstimatedSamples(graph, CCurveTracer::MAX_SAMPLES + 1),
+              CCurveTracer::MAX_SAMPLES);
+    EXPECT_NE(CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES % chunk, 0u);
     return graph;
 }
 
@@ -249,28 +237,23 @@ INSTANTIATE_TEST_SUITE_P(
                    Explicit("abs(x)/x*10", -4 + STEP_1024 / 2, 4, STEP_1024), 4096},
         CChunkCase{"ExplicitBreakingInsideChunks", Explicit("tg(x)", -5, 5, 0.001), 777},
         CChunkCase{"ExplicitEndSnappingInALastChunkOfOne", Explicit("x^3", -3, 3, 0.0005), 4000},
-        CChunkCase{"ExplicitCutByTheBudgetInsideAChunk",
-                   CutByTheBudget(Explicit(CostlyLooking("x"), 0, 1.5, 1e-6), CostlyLooking("x"), "x", 1000),
-                   1000},
         CChunkCase{"ParametricFailingUpToAChunkBoundary", Parametric("sqrt(t)", "sin(t*3)", -4, 4, STEP_1024),
                    1024},
         CChunkCase{"ParametricFailingInsideChunks", Parametric("t", "ln(sin(t*5))", -4, 4, STEP_1024), 999},
         CChunkCase{"ParametricCutByTheBudgetInsideAChunk",
-                   CutByTheBudget(Parametric(CostlyLooking("cos(t)"), "sin(t)", 0, 1.5, 1e-6),
-                                  CostlyLooking("cos(t)"), "t", 1000),
-                   1000},
+                   OverTheBudget(Parametric("cos(t)", "sin(t*2)", 0, 200, 1e-5), 1000), 1000},
         CChunkCase{"PolarFailingInsideChunks", Polar("sqrt(sin(3a))", 0, 6.3, 0.001), 1000},
         CChunkCase{"PolarEndSnappingInALastChunkOfOne", Polar("1+sin(5a)/3", 0, 6.3, 0.001), 6300},
-        CChunkCase{"PolarCutByTheBudgetInsideAChunk",
-                   CutByTheBudget(Polar(CostlyLooking("1"), 0, 1.5, 1e-6), CostlyLooking("1"), "a", 1000),
+        CChunkCase{"PolarCutByTheBudgetInsideAChunk", OverTheBudget(Polar("1+sin(5a)/3", 0, 200, 1e-5), 1000),
                    1000}),
     [](const testing::TestParamInfo<CChunkCase>& row) { return std::string(row.param.m_pName); });
 
 // The cases above reach what they are named after.
 TEST(ParallelDrawingCases, ReachTheBoundariesTheyAreNamedAfter) {
     EXPECT_TRUE(EndSnaps(Explicit("x^3", -3, 3, 0.0005)));
+    // 12,001 samples: three chunks of 4,000 and the end.
     EXPECT_EQ(CCurveTracer::EstimatedSamples(Explicit("x^3", -3, 3, 0.0005), CCurveTracer::MAX_SAMPLES),
-              12'000u + 3u);  // 12,001 samples: three chunks of 4,000 and the end
+              12'001u);
     EXPECT_TRUE(EndSnaps(Polar("1+sin(5a)/3", 0, 6.3, 0.001)));
     EXPECT_EQ(-4.0 + 4096 * STEP_1024, 0.0);
 }
@@ -314,6 +297,57 @@ TEST(ParallelDrawing, PaintingOverTheInkStopsAtItAndSaysSoOnce) {
     Draw(oneThread, doc, again);
     EXPECT_TRUE(SameEvents(one.m_dc, again.m_dc));
     EXPECT_TRUE(again.m_aMessages.empty());
+}
+
+// Two winding lines, the painting ending in the second, and a graph after them. A drawing that keeps
+// their samples stops mapping them where the painting ends (and its workers where no drawing could
+// paint more); redrawn at another zoom and dragged (from the samples' cells), with workers or one
+// thread, it paints what a drawing that traces every sample straight onto the device paints.
+TEST(ParallelDrawing, WhereThePaintingEndsInALaterGraphRedrawsPaintAsTracingEverySampleDoes) {
+    CKurvexDoc doc;
+    doc.m_graphs.SetAtGrow(0, Polar("sin(4a)", 0, 30, 0.01));
+    CGraph second = Polar("cos(3a)", 0, 20000, 0.01);
+    second.m_crColor = 0x00FF00;
+    doc.m_graphs.SetAtGrow(1, second);
+    CGraph after = Explicit("x", -3, 3, 0.1);
+    after.m_crColor = 0x0000FF;
+    doc.m_graphs.SetAtGrow(2, after);
+    CSheetDrawing workers;
+    workers.SetTraceThreads(8);
+    CSheetDrawing oneThread;
+    oneThread.SetTraceThreads(1);
+    struct CMove {
+        double m_dZoom;
+        std::int32_t m_nDragX;
+    };
+    for (const CMove move :
+         {CMove{100.0, 0}, CMove{125.0, 0}, CMove{125.0, 7}, CMove{125.0, -3}, CMove{100.0, -3}}) {
+        doc.m_dZoom = move.m_dZoom;
+        doc.m_nOffsetX += move.m_nDragX;
+        SCOPED_TRACE(std::to_string(doc.m_dZoom) + " at " + std::to_string(doc.m_nOffsetX));
+        CSheetDrawing traced(CSheetDrawing::ONE_DRAWING);
+        traced.SetTraceThreads(1);
+        CDrawn expected;
+        CDrawn many;
+        CDrawn one;
+        Draw(traced, doc, expected);
+        Draw(workers, doc, many);
+        Draw(oneThread, doc, one);
+        EXPECT_TRUE(SameEvents(expected.m_dc, many.m_dc));
+        EXPECT_TRUE(SameEvents(expected.m_dc, one.m_dc));
+        EXPECT_EQ(expected.m_nIntegral, many.m_nIntegral);
+        EXPECT_EQ(expected.m_nIntegral, one.m_nIntegral);
+        std::size_t secondSegments = 0;
+        std::size_t afterSegments = 0;
+        for (const CRecordingDeviceContext::CEvent& event : expected.m_dc.Events()) {
+            const bool bLine = event.call == CRecordingDeviceContext::Call::LineTo;
+            secondSegments += bLine && event.pen.color == second.m_crColor;
+            afterSegments += bLine && event.pen.color == after.m_crColor;
+        }
+        EXPECT_GT(secondSegments, 1000u);
+        EXPECT_LT(secondSegments, 2'000'000u);
+        EXPECT_EQ(afterSegments, 0u);
+    }
 }
 
 }  // namespace

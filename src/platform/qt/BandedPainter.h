@@ -36,8 +36,8 @@ public:
 
     // Draws with draw onto image at pixelsPerInchX by pixelsPerInchY. False when the image cannot be
     // painted on.
-    bool Paint(QImage& image, double pixelsPerInchX, double pixelsPerInchY, CQtDeviceContext::COptions options,
-               const DrawFunction& draw);
+    bool Paint(QImage& image, double pixelsPerInchX, double pixelsPerInchY,
+               CQtDeviceContext::COptions options, const DrawFunction& draw);
 
     unsigned Threads() const { return m_nThreads; }
 
