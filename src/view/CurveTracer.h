@@ -36,9 +36,10 @@ public:
     CCurveTracer(const CGraph& graph, const CCompiledExpression& first, const CCompiledExpression& second);
 
     // How a long trace is cut up for the workers of pool: into chunks of m_nSamples samples, at most
-    // m_nSlots of them held at a time. The workers evaluate the expressions of the chunks; the pen,
-    // the chord test and the sums go through the evaluated samples in order, on the tracing thread, so
-    // the trace is the same bit for bit as one made without a pool.
+    // m_nSlots of them held at a time (CSampleChunks). The workers run the chunks' additions and
+    // evaluate their expressions; the pen, the chord test and the sums go through the evaluated
+    // samples in order, on the tracing thread, so the trace is the same bit for bit as one made
+    // without a pool.
     struct CChunking {
         CTracePool& m_pool;
         std::size_t m_nSamples;
