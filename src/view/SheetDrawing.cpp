@@ -282,17 +282,22 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         const CCheckedExpression* checked[2] = {nullptr, nullptr};
         std::size_t count = 0;
         bool bTraceable = !used.empty();
+        bool bChecked = true;
         std::uint64_t work = 0;
         for (const CUsedExpression& expression : used) {
             const std::string& text = *expression.m_pText;
             if (!CExpressionCache::TooLong(text, expression.m_strVariable) &&
                 !budget.SpendText(text.size())) {
-                return;  // the drawing stops checking here: nothing after it is planned
+                bChecked = false;
+                break;
             }
             const CCheckedExpression& entry = m_expressions.Get(text, expression.m_strVariable);
             bTraceable = bTraceable && entry.m_bTraceable;
             work += entry.m_nWork;
             checked[count++] = &entry;
+        }
+        if (!bChecked) {
+            break;  // the drawing stops checking here: nothing after it is planned
         }
         const CSampleLimit limits = LimitOf(graph, budget, work, bTraceable);
         const std::uint64_t limit = limits.m_nSamples;

@@ -15,6 +15,7 @@
 #include "GraphRecords.h"
 #include "SameEvents.h"
 #include "document/KurvexDoc.h"
+#include "engine/Checker.h"
 #include "engine/SampleRange.h"
 #include "platform/CollectingMessageSink.h"
 #include "platform/RecordingDeviceContext.h"
@@ -256,6 +257,30 @@ TEST(ParallelDrawingCases, ReachTheBoundariesTheyAreNamedAfter) {
               12'001u);
     EXPECT_TRUE(EndSnaps(Polar("1+sin(5a)/3", 0, 6.3, 0.001)));
     EXPECT_EQ(-4.0 + 4096 * STEP_1024, 0.0);
+}
+
+// More text than a drawing may check, after a graph long enough for the workers: the planning stops
+// where the drawing stops checking, and the drawing is the one-thread drawing's.
+TEST(ParallelDrawing, TextsBeyondWhatADrawingChecksEndThePlanning) {
+    CKurvexDoc doc;
+    doc.m_graphs.SetAtGrow(0, Explicit("sin(x)*x", -3, 3, 0.0001));
+    std::string text = "x";
+    while (text.size() + 2 <= MAX_CHECKED_LENGTH) {
+        text += "+0";
+    }
+    const std::int32_t graphs = static_cast<std::int32_t>(CDrawingBudget::MAX_TEXT_BYTES / text.size()) + 2;
+    for (std::int32_t i = 1; i <= graphs; ++i) {
+        doc.m_graphs.SetAtGrow(i, Explicit(text, -3, 3, 0.5));
+    }
+    CSheetDrawing oneThread;
+    oneThread.SetTraceThreads(1);
+    CSheetDrawing workers;
+    workers.SetTraceThreads(8);
+    CDrawn one;
+    CDrawn many;
+    Draw(oneThread, doc, one);
+    Draw(workers, doc, many);
+    ExpectSame(one, many);
 }
 
 // A line winding ten million times over the same pixels, then a graph after it: the painting
