@@ -397,10 +397,11 @@ TEST(TracePool, RunsEveryTaskGivenAndEndsWhenTold) {
 // While the only worker is busy, the thread that waits for it runs the tasks not begun, oldest
 // first, and is told when there are none.
 TEST(TracePool, AWaitingThreadRunsTheTasksNotBegun) {
-    CTracePool pool(1);
+    // Made before the pool, so that the pool's worker has ended before they go.
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> begun = false;
+    CTracePool pool(1);
     pool.Run([&] {
         begun = true;
         released.wait();
