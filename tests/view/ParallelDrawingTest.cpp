@@ -1,6 +1,6 @@
-// The first drawing traces graphs on worker threads and draws them in the document's order: the
-// calls on the device, the sums and the messages are those of the drawing that traces every graph
-// itself, bit for bit.
+// The first drawing traces graphs on worker threads, a long one in chunks that all of them
+// evaluate, and draws them in the document's order: the calls on the device, the sums and the
+// messages are those of the drawing that traces every graph itself, bit for bit.
 #include <gtest/gtest.h>
 
 #include <atomic>
