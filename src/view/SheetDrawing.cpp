@@ -556,7 +556,7 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
             traced->m_calls.MakeOn(*m_pDevice, m_pInk);
             traced->m_calls = CDeviceCalls{};
         } else {
-            result = tracer.Trace(mapping, sink, limit);
+            result = TraceOnto(tracer, limits.m_nTaken, mapping, sink, limit);
         }
     } else {
         result = tracer.Trace(mapping, sink, limit);
@@ -612,6 +612,23 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
                                     "увеличьте «Точки разрыва».");
     }
     return result;
+}
+
+CTraceResult CSheetDrawing::TraceOnto(const CCurveTracer& tracer, std::uint64_t samples,
+                                      const CSheetMapping& mapping, CTraceSink& sink, std::uint64_t limit) {
+    const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
+    if (threads <= 1 || samples < m_nChunkedSamples) {
+        return tracer.Trace(mapping, sink, limit);
+    }
+    // A pool of another size may still be tracing graphs after this one: it serves as it is.
+    if (m_pPool == nullptr) {
+        m_pPool = std::make_unique<CTracePool>(threads);
+    }
+    const std::size_t slots = std::min<std::size_t>(
+        m_pPool->Threads() + 2, MOST_CHUNKED_SAMPLES_HELD / std::max<std::size_t>(m_nChunkSamples, 1));
+    return tracer.Trace(
+        mapping, sink, limit,
+        {.m_pool = *m_pPool, .m_nSamples = m_nChunkSamples, .m_nSlots = std::max<std::size_t>(slots, 2)});
 }
 
 std::vector<std::string> CSheetDrawing::TakeMessages() {

@@ -122,6 +122,10 @@ private:
     // The samples traced on a worker for key, once they are ready; null when none were planned.
     CPretrace* TakePretraced(const std::string& key, std::uint64_t limit);
     void FinishPretraces();
+    // Traces a graph of about samples samples straight onto sink: a long one in chunks on the
+    // workers, this thread being its pen (kurvex-cli trace, a graph too large to keep).
+    CTraceResult TraceOnto(const CCurveTracer& tracer, std::uint64_t samples, const CSheetMapping& mapping,
+                           CTraceSink& sink, std::uint64_t limit);
 
     void Report(const std::string& key, const std::string& message);
     void ForgetGraphsNotIn(const CKurvexDoc& doc);

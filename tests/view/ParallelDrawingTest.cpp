@@ -14,6 +14,7 @@
 
 #include "GraphRecords.h"
 #include "SameEvents.h"
+#include "TraceRecorder.h"
 #include "document/KurvexDoc.h"
 #include "engine/Checker.h"
 #include "engine/SampleRange.h"
@@ -22,6 +23,7 @@
 #include "view/DrawingBudget.h"
 #include "view/InkBudget.h"
 #include "view/SheetDrawing.h"
+#include "view/SheetMapping.h"
 #include "view/TracePool.h"
 
 namespace {
@@ -212,6 +214,25 @@ TEST_P(ParallelDrawingInChunks, IsDrawnAsByOneThread) {
     Draw(oneThread, doc, oneAgain);
     Draw(workers, doc, redrawn);
     ExpectSame(oneAgain, redrawn);
+    // Traced straight onto a sink of its own, as kurvex-cli trace does, the drawing's thread being the
+    // pen: the same points and sums.
+    const CSheetMapping mapping({0, 0, 1200, -900}, {0, 0}, 100.0, false);
+    CSheetDrawing oneOnto(CSheetDrawing::ONE_DRAWING);
+    oneOnto.SetTraceThreads(1);
+    CSheetDrawing workersOnto(CSheetDrawing::ONE_DRAWING);
+    workersOnto.SetTraceThreads(8);
+    workersOnto.SetChunking(CSheetDrawing::MIN_PRETRACED_SAMPLES, param.m_nChunk);
+    CTraceRecorder onePoints;
+    CTraceRecorder manyPoints;
+    const CTraceResult oneResult = oneOnto.DrawGraph(param.m_graph, onePoints, mapping);
+    const CTraceResult manyResult = workersOnto.DrawGraph(param.m_graph, manyPoints, mapping);
+    EXPECT_EQ(onePoints.Polylines(), manyPoints.Polylines());
+    EXPECT_EQ(oneResult.m_nSamples, manyResult.m_nSamples);
+    EXPECT_EQ(oneResult.m_nOutcome, manyResult.m_nOutcome);
+    EXPECT_EQ(oneResult.m_bBroken, manyResult.m_bBroken);
+    EXPECT_EQ(Bits(oneResult.m_dIntegral), Bits(manyResult.m_dIntegral));
+    EXPECT_EQ(Bits(oneResult.m_dArea), Bits(manyResult.m_dArea));
+    EXPECT_EQ(oneOnto.TakeMessages(), workersOnto.TakeMessages());
 }
 
 // A curve with more samples than a drawing may take: it takes its allowance, which ends inside a
