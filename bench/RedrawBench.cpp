@@ -85,6 +85,10 @@ BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_Zoom, 10, 100'000, Redraw::Zoom)
 BENCHMARK_CAPTURE(Sheet, TenGraphsOf100k_FirstDragAtAZoom, 10, 100'000, Redraw::FirstDragAtAZoom)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// One long graph, whose samples are evaluated in chunks on the workers.
+BENCHMARK_CAPTURE(Sheet, OneGraphOf1M_First, 1, 1'000'000, Redraw::First)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Sheet, FiveGraphsOf10k_First, 5, 10'000, Redraw::First)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

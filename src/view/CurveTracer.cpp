@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/CompiledExpression.h"
 #include "engine/SampleRange.h"
+#include "view/SampleChunks.h"
 #include "view/SheetMapping.h"
 #include "view/TraceSink.h"
 #include "view/TracedSamples.h"
@@ -71,6 +74,20 @@ bool ChordBreaks(double rise, double step, double breakThreshold) {
     return std::sqrt(rise * rise + step * step) > breakThreshold;
 }
 
+// Steps the variable from t by repeated addition (NextSample) into ts while it does not pass end, at
+// most most times; count tells how many, the result where the additions stopped. A function of its
+// own, so that the running sum stays in a register rather than going through memory every sample.
+[[gnu::noinline]] double AddSteps(double t, double step, double end, double* ts, std::size_t most,
+                                  std::size_t& count) {
+    std::size_t n = 0;
+    while (n < most && t <= end) {
+        ts[n++] = t;
+        t = NextSample(t, step, end);
+    }
+    count = n;
+    return t;
+}
+
 // The pen of one trace, shared by the three kinds.
 template <class Output>
 struct CPenState {
@@ -116,6 +133,30 @@ struct CPenState {
 
 }  // namespace
 
+// Where the samples of a block are evaluated: the variable's values, and room for the expressions'
+// values, their failures and a polar graph's points.
+struct CCurveTracer::CBlockStorage {
+    double* m_pT;
+    double* m_pFirst;
+    double* m_pSecond;
+    double* m_pX;
+    double* m_pY;
+    std::uint8_t* m_pOk;
+    std::uint8_t* m_pSecondOk;
+};
+
+// The samples of a block, evaluated: the variable, the first expression's values (y, r or x) and
+// whether each succeeded, the point in graph units, and the second expression's successes.
+struct CCurveTracer::CEvaluatedBlock {
+    const double* m_pT = nullptr;
+    const double* m_pFirst = nullptr;
+    const std::uint8_t* m_pOk = nullptr;
+    std::size_t m_nCount = 0;
+    const double* m_pX = nullptr;
+    const double* m_pY = nullptr;
+    const std::uint8_t* m_pSecondOk = nullptr;
+};
+
 CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first,
                            const CCompiledExpression& second)
     : m_nKind(graph.m_nKind),
@@ -130,10 +171,26 @@ CCurveTracer::CCurveTracer(const CGraph& graph, const CCompiledExpression& first
 CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink,
                                  std::uint64_t maxSamples) const {
     CSheetOutput output(mapping, sink);
-    return Run(output, maxSamples);
+    return Run(output, maxSamples, nullptr);
+}
+
+CTraceResult CCurveTracer::Trace(const CSheetMapping& mapping, CTraceSink& sink, std::uint64_t maxSamples,
+                                 const CChunking& chunking) const {
+    CSheetOutput output(mapping, sink);
+    return Run(output, maxSamples, &chunking);
 }
 
 CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSamples) const {
+    return TraceInto(samples, maxSamples, nullptr);
+}
+
+CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSamples,
+                                 const CChunking& chunking) const {
+    return TraceInto(samples, maxSamples, &chunking);
+}
+
+CTraceResult CCurveTracer::TraceInto(CTracedSamples& samples, std::uint64_t maxSamples,
+                                     const CChunking* chunking) const {
     samples.m_aValues.clear();
     samples.m_aRunStarts.clear();
     samples.m_aRunStartX.clear();
@@ -148,7 +205,7 @@ CTraceResult CCurveTracer::Trace(CTracedSamples& samples, std::uint64_t maxSampl
     samples.m_aValues.reserve((samples.m_bPairs ? 2 : 1) * EstimatedSamples(range, maxSamples));
     samples.m_nLimit = maxSamples;
     CSamplesOutput output(samples);
-    samples.m_result = Run(output, maxSamples);
+    samples.m_result = Run(output, maxSamples, chunking);
     // The values were reserved for the samples the range takes, so they are not copied again to
     // shed the few left over; the runs are usually few.
     samples.m_aRunStarts.shrink_to_fit();
@@ -214,7 +271,7 @@ bool CCurveTracer::Exceeds(const CGraph& graph, std::uint64_t maxSamples) {
 }
 
 template <class Output>
-CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
+CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples, const CChunking* chunking) const {
     CPenState<Output> state{.m_output = output, .m_dStart = m_dStart};
     if (m_nKind != GK_EXPLICIT && m_nKind != GK_PARAMETRIC && m_nKind != GK_POLAR) {
         state.m_result.m_bBroken = true;
@@ -232,60 +289,37 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         return state.m_result;
     }
 
-    std::array<double, BLOCK> ts;
-    std::array<double, BLOCK> firstValues;
-    std::array<double, BLOCK> secondValues;
-    std::array<std::uint8_t, BLOCK> firstOk;
-    std::array<std::uint8_t, BLOCK> secondOk;
-    const double step = m_dStep;
     double t = m_dStart;
     double y = 0.0;  // the result of the sample before, for the chord
-    while (t <= m_dEnd) {
-        std::size_t count = 0;
-        while (count < BLOCK && t <= m_dEnd && state.m_result.m_nSamples < maxSamples) {
-            ts[count++] = t;
-            t = NextSample(t, step, m_dEnd);
-            ++state.m_result.m_nSamples;
-        }
-        if (count == 0) {
-            break;
-        }
-        m_first.EvaluateBlock(ts.data(), count, firstValues.data(), firstOk.data());
-        if (m_nKind == GK_PARAMETRIC) {
-            m_second.EvaluateBlock(ts.data(), count, secondValues.data(), secondOk.data());
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            const double value = firstValues[i];
-            if (firstOk[i] == 0 || !std::isfinite(value)) {
-                state.Fail();
-                continue;
+    if (chunking != nullptr) {
+        t = FollowChunks(state, *chunking, maxSamples, y);
+    } else {
+        const double step = m_dStep;
+        const double end = m_dEnd;
+        std::array<double, BLOCK> ts;
+        std::array<double, BLOCK> firstValues;
+        std::array<double, BLOCK> secondValues;
+        std::array<double, BLOCK> xs;
+        std::array<double, BLOCK> ys;
+        std::array<std::uint8_t, BLOCK> firstOk;
+        std::array<std::uint8_t, BLOCK> secondOk;
+        const CBlockStorage storage{.m_pT = ts.data(),
+                                    .m_pFirst = firstValues.data(),
+                                    .m_pSecond = secondValues.data(),
+                                    .m_pX = xs.data(),
+                                    .m_pY = ys.data(),
+                                    .m_pOk = firstOk.data(),
+                                    .m_pSecondOk = secondOk.data()};
+        while (t <= end) {
+            std::size_t count = 0;
+            const std::uint64_t left = maxSamples - state.m_result.m_nSamples;
+            t = AddSteps(t, step, end, ts.data(), left < BLOCK ? static_cast<std::size_t>(left) : BLOCK,
+                         count);
+            state.m_result.m_nSamples += count;
+            if (count == 0) {
+                break;
             }
-            if (m_nKind == GK_EXPLICIT) {
-                const double previous = y;
-                y = value;
-                const double rise = std::fabs(y - previous);
-                if (rise * rise + step * step > m_dBreakSquare) {  // ChordBreaks(rise, step, m_dBreak)
-                    state.m_bPenUp = true;
-                }
-                if (state.Emit(ts[i], ts[i], y)) {
-                    const double v = y * step;
-                    state.m_result.m_dIntegral += v;
-                    state.m_result.m_dArea += std::fabs(v);
-                }
-            } else if (m_nKind == GK_POLAR) {
-                const double r = value;
-                if (state.Emit(ts[i], r * std::cos(ts[i]), r * std::sin(ts[i]))) {
-                    const double v = 0.5 * r * r * step;
-                    state.m_result.m_dIntegral += v;
-                    state.m_result.m_dArea += v;
-                }
-            } else {
-                if (secondOk[i] == 0 || !std::isfinite(secondValues[i])) {
-                    state.Fail();
-                    continue;
-                }
-                state.Emit(ts[i], value, secondValues[i]);
-            }
+            Follow(state, Evaluate(storage, count), y);
         }
     }
     if (!state.m_bBegun) {
@@ -298,4 +332,148 @@ CTraceResult CCurveTracer::Run(Output& output, std::uint64_t maxSamples) const {
         state.m_result.m_nOutcome = TraceOutcome::SampleLimit;
     }
     return state.m_result;
+}
+
+CCurveTracer::CEvaluatedBlock CCurveTracer::Evaluate(const CBlockStorage& storage, std::size_t count) const {
+    const double* ts = storage.m_pT;
+    const double* first = storage.m_pFirst;
+    m_first.EvaluateBlock(ts, count, storage.m_pFirst, storage.m_pOk);
+    CEvaluatedBlock block{.m_pT = ts, .m_pFirst = first, .m_pOk = storage.m_pOk, .m_nCount = count};
+    if (m_nKind == GK_PARAMETRIC) {
+        m_second.EvaluateBlock(ts, count, storage.m_pSecond, storage.m_pSecondOk);
+        block.m_pX = first;
+        block.m_pY = storage.m_pSecond;
+        block.m_pSecondOk = storage.m_pSecondOk;
+    } else if (m_nKind == GK_POLAR) {
+        const std::uint8_t* ok = storage.m_pOk;
+        double* xs = storage.m_pX;
+        double* ys = storage.m_pY;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (ok[i] != 0 && std::isfinite(first[i])) {
+                xs[i] = first[i] * std::cos(ts[i]);
+                ys[i] = first[i] * std::sin(ts[i]);
+            }
+        }
+        block.m_pX = xs;
+        block.m_pY = ys;
+    } else {
+        block.m_pX = ts;
+        block.m_pY = first;
+    }
+    return block;
+}
+
+template <class Pen>
+void CCurveTracer::Follow(Pen& pen, const CEvaluatedBlock& block, double& y) const {
+    // On copies, which the outputs' stores cannot reach, so that they stay in registers.
+    Pen state = pen;
+    double last = y;
+    const std::int32_t kind = m_nKind;
+    const double step = m_dStep;
+    const double breakSquare = m_dBreakSquare;
+    const double* const ts = block.m_pT;
+    const double* const xs = block.m_pX;
+    const double* const ys = block.m_pY;
+    const double* const values = block.m_pFirst;
+    const std::uint8_t* const ok = block.m_pOk;
+    for (std::size_t i = 0; i < block.m_nCount; ++i) {
+        if (ok[i] == 0 || !std::isfinite(values[i])) {
+            state.Fail();
+            continue;
+        }
+        const double t = ts[i];
+        if (kind == GK_EXPLICIT) {
+            const double previous = last;
+            last = ys[i];
+            const double rise = std::fabs(last - previous);
+            if (rise * rise + step * step > breakSquare) {  // ChordBreaks(rise, step, m_dBreak)
+                state.m_bPenUp = true;
+            }
+            if (state.Emit(t, t, last)) {
+                const double v = last * step;
+                state.m_result.m_dIntegral += v;
+                state.m_result.m_dArea += std::fabs(v);
+            }
+        } else if (kind == GK_POLAR) {
+            if (state.Emit(t, xs[i], ys[i])) {
+                const double r = values[i];
+                const double v = 0.5 * r * r * step;
+                state.m_result.m_dIntegral += v;
+                state.m_result.m_dArea += v;
+            }
+        } else {
+            if (block.m_pSecondOk[i] == 0 || !std::isfinite(ys[i])) {
+                state.Fail();
+                continue;
+            }
+            state.Emit(t, xs[i], ys[i]);
+        }
+    }
+    pen.m_bPenUp = state.m_bPenUp;
+    pen.m_bBegun = state.m_bBegun;
+    pen.m_result = state.m_result;
+    y = last;
+}
+
+template <class Pen>
+double CCurveTracer::FollowChunks(Pen& pen, const CChunking& chunking, std::uint64_t maxSamples,
+                                  double& y) const {
+    // Each slot holds one chunk: its samples' values once evaluated, and where its additions ended.
+    struct CSlot {
+        std::size_t m_nCount = 0;
+        double m_dNext = 0.0;
+        std::vector<double> m_aValues;  // the variable, the expressions' values, a polar graph's points
+        std::vector<std::uint8_t> m_aOk;
+        CEvaluatedBlock m_block;
+    };
+    const std::size_t size = std::max<std::size_t>(chunking.m_nSamples, 1);
+    // The variable and the first expression's values; a parametric graph's second expression, or a
+    // polar graph's points.
+    const std::size_t arrays = m_nKind == GK_EXPLICIT ? 2 : m_nKind == GK_PARAMETRIC ? 3 : 4;
+    std::vector<CSlot> slots(std::max<std::size_t>(chunking.m_nSlots, 1));
+    // Every chunk but the last has size samples, so the chunk numbered chunk begins at sample
+    // chunk * size; its additions stop where the drawing's would: at the end of the chunk, past the
+    // end of the range (NextSample), or at the limit.
+    const auto step = [&](std::size_t index, std::uint64_t chunk, double first, double& next) {
+        CSlot& slot = slots[index];
+        if (slot.m_aValues.empty()) {
+            slot.m_aValues.resize(arrays * size);
+            slot.m_aOk.resize((arrays == 3 ? 2 : 1) * size);
+        }
+        double* ts = slot.m_aValues.data();
+        const std::uint64_t begin = chunk * size;
+        const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxSamples - begin));
+        std::size_t count = 0;
+        const double u = AddSteps(first, m_dStep, m_dEnd, ts, most, count);
+        slot.m_nCount = count;
+        slot.m_dNext = u;
+        next = u;
+        return count == size && u <= m_dEnd && begin + count < maxSamples;
+    };
+    const auto evaluate = [&](std::size_t index) {
+        CSlot& slot = slots[index];
+        double* values = slot.m_aValues.data();
+        const CBlockStorage storage{.m_pT = values,
+                                    .m_pFirst = values + size,
+                                    .m_pSecond = arrays == 3 ? values + 2 * size : nullptr,
+                                    .m_pX = arrays == 4 ? values + 2 * size : nullptr,
+                                    .m_pY = arrays == 4 ? values + 3 * size : nullptr,
+                                    .m_pOk = slot.m_aOk.data(),
+                                    .m_pSecondOk = arrays == 3 ? slot.m_aOk.data() + size : nullptr};
+        slot.m_block = Evaluate(storage, slot.m_nCount);
+    };
+    double t = m_dStart;
+    if (!(t <= m_dEnd) || maxSamples == 0) {
+        return t;
+    }
+    CSampleChunks chunks(chunking.m_pool, slots.size(), step, evaluate);
+    chunks.Start(t);
+    while (const std::optional<std::size_t> index = chunks.Take()) {
+        const CSlot& slot = slots[*index];
+        Follow(pen, slot.m_block, y);
+        pen.m_result.m_nSamples += slot.m_nCount;
+        t = slot.m_dNext;
+        chunks.Release();
+    }
+    return t;
 }

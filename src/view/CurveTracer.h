@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "document/Graph.h"
@@ -7,6 +8,7 @@
 
 class CCompiledExpression;
 class CSheetMapping;
+class CTracePool;
 class CTraceSink;
 struct CTracedSamples;
 
@@ -33,12 +35,26 @@ public:
     // must outlive the tracer.
     CCurveTracer(const CGraph& graph, const CCompiledExpression& first, const CCompiledExpression& second);
 
+    // How a long trace is cut up for the workers of pool: into chunks of m_nSamples samples, at most
+    // m_nSlots of them held at a time (CSampleChunks). The workers run the chunks' additions and
+    // evaluate their expressions; the pen, the chord test and the sums go through the evaluated
+    // samples in order, on the tracing thread, so the trace is the same bit for bit as one made
+    // without a pool.
+    struct CChunking {
+        CTracePool& m_pool;
+        std::size_t m_nSamples;
+        std::size_t m_nSlots;
+    };
+
     // Traces onto the sheet of mapping, sending pen moves and segments to sink as they come.
     CTraceResult Trace(const CSheetMapping& mapping, CTraceSink& sink,
                        std::uint64_t maxSamples = MAX_SAMPLES) const;
+    CTraceResult Trace(const CSheetMapping& mapping, CTraceSink& sink, std::uint64_t maxSamples,
+                       const CChunking& chunking) const;
 
     // Traces without a sheet into samples (emptied first); the result is also kept in samples.
     CTraceResult Trace(CTracedSamples& samples, std::uint64_t maxSamples = MAX_SAMPLES) const;
+    CTraceResult Trace(CTracedSamples& samples, std::uint64_t maxSamples, const CChunking& chunking) const;
 
     // Sends traced samples mapped onto a sheet to sink: for a finite zoom the same calls as tracing
     // onto that sheet.
@@ -61,8 +77,24 @@ public:
     static bool Exceeds(const CGraph& graph, std::uint64_t maxSamples);
 
 private:
+    struct CBlockStorage;
+    struct CEvaluatedBlock;
+
     template <class Output>
-    CTraceResult Run(Output& output, std::uint64_t maxSamples) const;
+    CTraceResult Run(Output& output, std::uint64_t maxSamples, const CChunking* chunking) const;
+    // Evaluates the count samples whose variable values are in storage: their points, and whether
+    // each has one.
+    CEvaluatedBlock Evaluate(const CBlockStorage& storage, std::size_t count) const;
+    // Takes the evaluated samples of block through pen, in order; y is the explicit graph's sample
+    // before.
+    template <class Pen>
+    void Follow(Pen& pen, const CEvaluatedBlock& block, double& y) const;
+    // The same over the whole range, its chunks evaluated on the workers; returns where the
+    // additions stopped.
+    template <class Pen>
+    double FollowChunks(Pen& pen, const CChunking& chunking, std::uint64_t maxSamples, double& y) const;
+    CTraceResult TraceInto(CTracedSamples& samples, std::uint64_t maxSamples,
+                           const CChunking* chunking) const;
 
     std::int32_t m_nKind;
     double m_dStart;

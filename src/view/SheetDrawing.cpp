@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <future>
 
@@ -165,6 +166,8 @@ struct CSheetDrawing::CPretrace {
     const CSheetMapping* m_pMapping;
     const CTracedSamples* m_pKept;  // samples kept from a drawing before, only to be mapped; or null
     bool m_bKeep;                   // the samples are kept for the next drawing; otherwise only the calls
+    bool m_bChunked;                // its samples are evaluated in chunks by all the workers
+    std::uint64_t m_nEstimate;      // the samples it is expected to take
     CTracedSamples m_samples;
     CDeviceCalls m_calls;  // what drawing the samples on the sheet does on the device
     std::promise<void> m_ready;
@@ -261,7 +264,7 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
     const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
     // Thousands of graphs are each too small for a worker, and planning would repeat the drawing's
     // own work for each of them.
-    if (threads <= 1 || shown.size() < 2 || shown.size() > MAX_PLANNED_GRAPHS ||
+    if (threads <= 1 || shown.empty() || shown.size() > MAX_PLANNED_GRAPHS ||
         !std::isfinite(mapping.Zoom())) {
         return;
     }
@@ -279,17 +282,22 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         const CCheckedExpression* checked[2] = {nullptr, nullptr};
         std::size_t count = 0;
         bool bTraceable = !used.empty();
+        bool bChecked = true;
         std::uint64_t work = 0;
         for (const CUsedExpression& expression : used) {
             const std::string& text = *expression.m_pText;
             if (!CExpressionCache::TooLong(text, expression.m_strVariable) &&
                 !budget.SpendText(text.size())) {
-                return;  // the drawing stops checking here: nothing after it is planned
+                bChecked = false;
+                break;
             }
             const CCheckedExpression& entry = m_expressions.Get(text, expression.m_strVariable);
             bTraceable = bTraceable && entry.m_bTraceable;
             work += entry.m_nWork;
             checked[count++] = &entry;
+        }
+        if (!bChecked) {
+            break;  // the drawing stops checking here: nothing after it is planned
         }
         const CSampleLimit limits = LimitOf(graph, budget, work, bTraceable);
         const std::uint64_t limit = limits.m_nSamples;
@@ -303,9 +311,11 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         const CTracedSamples* kept = m_samples.Peek(key, limit);
         needed +=
             kept != nullptr ? CSampleCells::MostBytes(*kept) : 2 * sizeof(double) * estimate + key.size();
-        // A drag's redraw at the zoom of its cells stays with them.
-        if (estimate < MIN_PRETRACED_SAMPLES || m_aPretraceByKey.contains(key) ||
-            (kept != nullptr && kept->m_cells.ReadyFor(mapping.Zoom())) ||
+        // A graph drawn alone goes to the workers only to be cut into chunks; a drag's redraw at the
+        // zoom of its cells stays with them.
+        const bool bChunked = kept == nullptr && estimate >= m_nChunkedSamples;
+        if (estimate < MIN_PRETRACED_SAMPLES || (shown.size() == 1 && !bChunked) ||
+            m_aPretraceByKey.contains(key) || (kept != nullptr && kept->m_cells.ReadyFor(mapping.Zoom())) ||
             (kept == nullptr && m_samples.Budget() > 0 && !m_samples.Fits(2 * sizeof(double) * estimate))) {
             continue;
         }
@@ -322,6 +332,8 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
         pretrace->m_pMapping = &mapping;
         pretrace->m_pKept = kept;
         pretrace->m_bKeep = m_samples.Budget() > 0;
+        pretrace->m_bChunked = bChunked;
+        pretrace->m_nEstimate = estimate;
         if (m_samples.Budget() > 0 && kept == nullptr) {
             pretrace->m_samples.m_aValues =
                 m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * estimate);
@@ -344,6 +356,15 @@ void CSheetDrawing::PlanPretraces(const CKurvexDoc& doc, const std::vector<std::
     if (m_aPretraces.empty()) {
         return;
     }
+    // Where the graphs alone keep the workers busy, chunks would only add their cost: a graph is cut
+    // into chunks only when it is longer than a worker's share of all the samples traced.
+    std::uint64_t total = 0;
+    for (const auto& pretrace : m_aPretraces) {
+        total += pretrace->m_pKept == nullptr ? pretrace->m_nEstimate : 0;
+    }
+    for (const auto& pretrace : m_aPretraces) {
+        pretrace->m_bChunked = pretrace->m_bChunked && pretrace->m_nEstimate > total / threads;
+    }
     if (m_pPool == nullptr || m_pPool->Threads() != threads) {
         m_pPool = std::make_unique<CTracePool>(threads);
     }
@@ -353,17 +374,32 @@ void CSheetDrawing::SubmitPretraces(std::size_t upTo) {
     for (; m_nSubmitted < upTo && m_nSubmitted < m_aPretraces.size(); ++m_nSubmitted) {
         CPretrace* pretrace = m_aPretraces[m_nSubmitted].get();
         pretrace->m_bSubmitted = true;
-        m_pPool->Run([pretrace] {
+        // The chunks of a long graph go to the same workers, and its pen takes them in order; a few
+        // more than the workers, so that none waits for the pen to free one.
+        const std::size_t slots = std::min<std::size_t>(
+            m_pPool->Threads() + 2, MOST_CHUNKED_SAMPLES_HELD / std::max<std::size_t>(m_nChunkSamples, 1));
+        const CCurveTracer::CChunking chunking{
+            .m_pool = *m_pPool, .m_nSamples = m_nChunkSamples, .m_nSlots = std::max<std::size_t>(slots, 2)};
+        m_pPool->Run([pretrace, chunking] {
             const CGraph& graph = *pretrace->m_pGraph;
             CTracedSamples& samples = pretrace->m_samples;
-            if (pretrace->m_pKept == nullptr) {
-                CCurveTracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond)
-                    .Trace(samples, pretrace->m_nLimit);
-            }
+            const CCurveTracer tracer(graph, *pretrace->m_pFirst, *pretrace->m_pSecond);
             // Mapped here too, with the sink DrawGraph makes: the drawing only makes the calls.
             const CLogicalBox box = CLogicalBox::ForLines(pretrace->m_pMapping->Sheet(), graph.m_nWidth);
             CInkBudget bound = CInkBudget::PointsOnly();
             CDeviceTraceSink sink(pretrace->m_calls, box, &bound);
+            if (pretrace->m_bChunked && !pretrace->m_bKeep) {
+                // Nothing is kept: the chunks go straight onto the sheet, a few at a time.
+                samples.m_result = tracer.Trace(*pretrace->m_pMapping, sink, pretrace->m_nLimit, chunking);
+                samples.m_nLimit = pretrace->m_nLimit;
+                pretrace->m_ready.set_value();
+                return;
+            }
+            if (pretrace->m_bChunked) {
+                tracer.Trace(samples, pretrace->m_nLimit, chunking);
+            } else if (pretrace->m_pKept == nullptr) {
+                tracer.Trace(samples, pretrace->m_nLimit);
+            }
             CCurveTracer::Draw(pretrace->m_pKept != nullptr ? *pretrace->m_pKept : samples,
                                *pretrace->m_pMapping, sink);
             if (!pretrace->m_bKeep) {
@@ -385,6 +421,10 @@ CSheetDrawing::CPretrace* CSheetDrawing::TakePretraced(const std::string& key, s
     m_aPretraceByKey.erase(found);
     if (!pretrace->m_bSubmitted || m_pDevice == nullptr) {
         return nullptr;
+    }
+    // Meanwhile the drawing thread takes tasks of the workers: chunks of this graph, or graphs after it.
+    while (pretrace->m_done.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           m_pPool->RunOne()) {
     }
     pretrace->m_done.wait();
     // The drawing's own limit is never below the planned one: a trace that ended before the planned
@@ -516,7 +556,7 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
             traced->m_calls.MakeOn(*m_pDevice, m_pInk);
             traced->m_calls = CDeviceCalls{};
         } else {
-            result = tracer.Trace(mapping, sink, limit);
+            result = TraceOnto(tracer, limits.m_nTaken, mapping, sink, limit);
         }
     } else {
         result = tracer.Trace(mapping, sink, limit);
@@ -572,6 +612,23 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
                                     "увеличьте «Точки разрыва».");
     }
     return result;
+}
+
+CTraceResult CSheetDrawing::TraceOnto(const CCurveTracer& tracer, std::uint64_t samples,
+                                      const CSheetMapping& mapping, CTraceSink& sink, std::uint64_t limit) {
+    const unsigned threads = m_nTraceThreads == 0 ? ProcessorCount() : m_nTraceThreads;
+    if (threads <= 1 || samples < m_nChunkedSamples) {
+        return tracer.Trace(mapping, sink, limit);
+    }
+    // A pool of another size may still be tracing graphs after this one: it serves as it is.
+    if (m_pPool == nullptr) {
+        m_pPool = std::make_unique<CTracePool>(threads);
+    }
+    const std::size_t slots = std::min<std::size_t>(
+        m_pPool->Threads() + 2, MOST_CHUNKED_SAMPLES_HELD / std::max<std::size_t>(m_nChunkSamples, 1));
+    return tracer.Trace(
+        mapping, sink, limit,
+        {.m_pool = *m_pPool, .m_nSamples = m_nChunkSamples, .m_nSlots = std::max<std::size_t>(slots, 2)});
 }
 
 std::vector<std::string> CSheetDrawing::TakeMessages() {

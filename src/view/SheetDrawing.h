@@ -50,11 +50,26 @@ public:
     static constexpr std::uint64_t MIN_PRETRACED_SAMPLES = 2048;
     // A drawing of more graphs than this traces them all itself.
     static constexpr std::size_t MAX_PLANNED_GRAPHS = 1024;
+    // A graph traced on the workers of at least this many samples, and more than a worker's share of
+    // all the samples they trace, is cut into chunks of CHUNK_SAMPLES, whose expressions all the
+    // workers evaluate; a graph this long is traced on the workers even when it is the only one
+    // drawn. (Measured: a graph of 100,000 samples drawn alone is about a quarter faster in chunks
+    // on four cores; ten graphs of a million, all in chunks, were slower than one graph a worker.)
+    static constexpr std::uint64_t MIN_CHUNKED_SAMPLES = 65'536;
+    static constexpr std::size_t CHUNK_SAMPLES = 16'384;
+    // The most samples of a chunked graph held at a time (a few megabytes), however many workers.
+    static constexpr std::size_t MOST_CHUNKED_SAMPLES_HELD = 262'144;
 
     // How many worker threads trace graphs for OnDraw: 0 (the default) one per processor the process
     // may run on, 1 or less none (the drawing traces every graph itself). The drawing is the same
     // bit for bit whatever the number.
     void SetTraceThreads(unsigned threads) { m_nTraceThreads = threads; }
+    // Which graphs are cut into chunks, and how long the chunks are (for tests: small graphs in
+    // small chunks). The drawing is the same bit for bit whatever they are.
+    void SetChunking(std::uint64_t minSamples, std::size_t chunkSamples) {
+        m_nChunkedSamples = minSamples;
+        m_nChunkSamples = chunkSamples;
+    }
 
     // Paints the whole sheet of doc on a client area of clientWidth by clientHeight device pixels of
     // dc's device.
@@ -107,6 +122,10 @@ private:
     // The samples traced on a worker for key, once they are ready; null when none were planned.
     CPretrace* TakePretraced(const std::string& key, std::uint64_t limit);
     void FinishPretraces();
+    // Traces a graph of about samples samples straight onto sink: a long one in chunks on the
+    // workers, this thread being its pen (kurvex-cli trace, a graph too large to keep).
+    CTraceResult TraceOnto(const CCurveTracer& tracer, std::uint64_t samples, const CSheetMapping& mapping,
+                           CTraceSink& sink, std::uint64_t limit);
 
     void Report(const std::string& key, const std::string& message);
     void ForgetGraphsNotIn(const CKurvexDoc& doc);
@@ -118,6 +137,8 @@ private:
 
     // The graphs of this drawing traced on the workers, in the document's order.
     unsigned m_nTraceThreads = 0;
+    std::uint64_t m_nChunkedSamples = MIN_CHUNKED_SAMPLES;
+    std::size_t m_nChunkSamples = CHUNK_SAMPLES;
     std::unique_ptr<CTracePool> m_pPool;
     std::vector<std::unique_ptr<CPretrace>> m_aPretraces;
     std::map<std::string, CPretrace*, std::less<>> m_aPretraceByKey;

@@ -41,3 +41,17 @@ void CTracePool::Work() {
         task();
     }
 }
+
+bool CTracePool::RunOne() {
+    std::function<void()> task;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_aTasks.empty()) {
+            return false;
+        }
+        task = std::move(m_aTasks.front());
+        m_aTasks.pop_front();
+    }
+    task();
+    return true;
+}

@@ -8,9 +8,10 @@
 #include <thread>
 #include <vector>
 
-// Worker threads that trace graphs beside the drawing thread: tasks run in the order they were
-// given, each on one worker. The drawing waits for the result it needs next, so what it draws does
-// not depend on which worker finished first. The destructor finishes the tasks given and joins.
+// Worker threads that trace graphs (and chunks of long ones) beside the drawing thread: tasks begin
+// in the order they were given, each on one worker or on a thread that waits (RunOne). The drawing
+// waits for the result it needs next, so what it draws does not depend on which thread finished
+// first. The destructor finishes the tasks given and joins.
 class CTracePool {
 public:
     explicit CTracePool(unsigned threads);
@@ -19,6 +20,9 @@ public:
     CTracePool& operator=(const CTracePool&) = delete;
 
     void Run(std::function<void()> task);
+    // Runs the oldest task given and not begun on the calling thread, so that a thread waiting for a
+    // task's result helps rather than idles; false when none is waiting.
+    bool RunOne();
     unsigned Threads() const { return static_cast<unsigned>(m_aWorkers.size()); }
 
 private:
