@@ -14,6 +14,46 @@
 
 namespace {
 
+// Each kernel is a loop compiled twice: for every x86-64 processor, and with the four-wide vectors
+// of AVX2 where the processor has them (chosen once). Both give the same bits: a vector's add,
+// subtract, multiply, divide and square root round each lane as the scalar instruction does, the
+// library calls are the same functions, and the engine never fuses a multiply and an add
+// (-ffp-contract=off). Only the kernel itself takes the target: what it does not inline stays
+// compiled for every processor.
+#define KURVEX_LOOP [[gnu::always_inline]] inline
+using Loop = void(const double* a, const double* b, double* out, double* second, std::uint64_t* failed,
+                  std::size_t count);
+
+template <Loop* LOOP>
+void NarrowKernel(const double* a, const double* b, double* out, double* second, std::uint64_t* failed,
+                  std::size_t count) {
+    LOOP(a, b, out, second, failed, count);
+}
+
+#if defined(__x86_64__)
+template <Loop* LOOP>
+__attribute__((target("avx2"))) void WideKernel(const double* a, const double* b, double* out, double* second,
+                                               std::uint64_t* failed, std::size_t count) {
+    LOOP(a, b, out, second, failed, count);
+}
+
+bool HasWideVectors() {
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    return s_bAvx2;
+}
+#endif
+
+// The kernel that runs LOOP on this processor.
+template <Loop* LOOP>
+Loop* KernelOf() {
+#if defined(__x86_64__)
+    if (HasWideVectors()) {
+        return &WideKernel<LOOP>;
+    }
+#endif
+    return &NarrowKernel<LOOP>;
+}
+
 // The last instruction writes the result as it leaves the machine, NaN as the one quiet NaN.
 template <bool CANONICAL>
 double Stored(double value) {
@@ -31,7 +71,7 @@ double Stored(double value) {
 // must keep), and without bytes among the doubles the second runs two samples at a time where its
 // row allows.
 template <class Row, bool SCALAR_A, bool SCALAR_B, bool FAILS, bool CANONICAL>
-void RowKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
+KURVEX_LOOP void RowKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
                std::size_t count) {
     const double a0 = a[0];
     const double b0 = b[0];
@@ -50,7 +90,7 @@ void RowKernel(const double* a, const double* b, double* out, double*, std::uint
 
 // "^" with the constant exponent 2: the power routine's x*x, which never fails.
 template <bool CANONICAL>
-void SquareKernel(const double* a, const double*, double* out, double*, std::uint64_t*, std::size_t count) {
+KURVEX_LOOP void SquareKernel(const double* a, const double*, double* out, double*, std::uint64_t*, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = Stored<CANONICAL>(a[i] * a[i]);
     }
@@ -59,7 +99,7 @@ void SquareKernel(const double* a, const double*, double* out, double*, std::uin
 // "^" with any other constant exponent: the even-root rule depends on the exponent alone, so it is
 // decided once (EVEN_ROOT: a base that is not >= 0 fails); the value is the power routine's.
 template <bool EVEN_ROOT, bool CANONICAL>
-void ConstantPowerKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
+KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
                          std::size_t count) {
     const double exponent = b[0];
     for (std::size_t i = 0; i < count; ++i) {
@@ -73,7 +113,7 @@ void ConstantPowerKernel(const double* a, const double* b, double* out, double*,
 // The sin and the cos of one operand from one call: the multiplier times the first into out, the
 // other one's value alone into second, where a later instruction multiplies it by its own multiplier.
 template <bool SCALAR_A, bool SIN_FIRST, bool CANONICAL>
-void SincosKernel(const double* a, const double* b, double* out, double* second, std::uint64_t*,
+KURVEX_LOOP void SincosKernel(const double* a, const double* b, double* out, double* second, std::uint64_t*,
                   std::size_t count) {
     const double a0 = a[0];
     for (std::size_t i = 0; i < count; ++i) {
@@ -336,30 +376,30 @@ void CCompiledExpression::ChooseKernels() {
         const auto pick = [&]<bool CANONICAL>() -> Kernel {
             switch (instruction.m_nForm) {
                 case Form::SQUARE:
-                    return &SquareKernel<CANONICAL>;
+                    return KernelOf<&SquareKernel<CANONICAL>>();
                 case Form::POWER:
-                    return fails ? &ConstantPowerKernel<true, CANONICAL>
-                                 : &ConstantPowerKernel<false, CANONICAL>;
+                    return fails ? KernelOf<&ConstantPowerKernel<true, CANONICAL>>()
+                                 : KernelOf<&ConstantPowerKernel<false, CANONICAL>>();
                 case Form::SINCOS:
                     if (instruction.m_nRow == OP_SIN) {
-                        return sa ? &SincosKernel<true, true, CANONICAL>
-                                  : &SincosKernel<false, true, CANONICAL>;
+                        return sa ? KernelOf<&SincosKernel<true, true, CANONICAL>>()
+                                  : KernelOf<&SincosKernel<false, true, CANONICAL>>();
                     }
-                    return sa ? &SincosKernel<true, false, CANONICAL>
-                              : &SincosKernel<false, false, CANONICAL>;
+                    return sa ? KernelOf<&SincosKernel<true, false, CANONICAL>>()
+                              : KernelOf<&SincosKernel<false, false, CANONICAL>>();
                 case Form::ROW:
                     break;
             }
             Kernel kernel = nullptr;
             rows::Dispatch(instruction.m_nRow, [&]<class Row>() {
                 if (sa) {
-                    kernel = fails ? &RowKernel<Row, true, false, Row::CAN_FAIL, CANONICAL>
-                                   : &RowKernel<Row, true, false, false, CANONICAL>;
+                    kernel = fails ? KernelOf<&RowKernel<Row, true, false, Row::CAN_FAIL, CANONICAL>>()
+                                   : KernelOf<&RowKernel<Row, true, false, false, CANONICAL>>();
                 } else if (sb) {
-                    kernel = &RowKernel<Row, false, true, false, CANONICAL>;
+                    kernel = KernelOf<&RowKernel<Row, false, true, false, CANONICAL>>();
                 } else {
-                    kernel = fails ? &RowKernel<Row, false, false, Row::CAN_FAIL, CANONICAL>
-                                   : &RowKernel<Row, false, false, false, CANONICAL>;
+                    kernel = fails ? KernelOf<&RowKernel<Row, false, false, Row::CAN_FAIL, CANONICAL>>()
+                                   : KernelOf<&RowKernel<Row, false, false, false, CANONICAL>>();
                 }
             });
             return kernel;
