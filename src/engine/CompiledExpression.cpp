@@ -21,22 +21,17 @@ namespace {
 // (-ffp-contract=off). Only the kernel itself takes the target: what it does not inline stays
 // compiled for every processor.
 #define KURVEX_LOOP [[gnu::always_inline]] inline
-using Loop = void(const double* a, const double* b, double* out, double* second, std::uint64_t* failed,
-                  std::size_t count);
-
-template <Loop* LOOP>
-void NarrowKernel(const double* a, const double* b, double* out, double* second, std::uint64_t* failed,
-                  std::size_t count) {
-    LOOP(a, b, out, second, failed, count);
-}
+template <auto* LOOP>
+struct CTargets;
+template <class... Args, void (*LOOP)(Args...)>
+struct CTargets<LOOP> {
+    static void Narrow(Args... args) { LOOP(args...); }
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) static void Wide(Args... args) { LOOP(args...); }
+#endif
+};
 
 #if defined(__x86_64__)
-template <Loop* LOOP>
-__attribute__((target("avx2"))) void WideKernel(const double* a, const double* b, double* out, double* second,
-                                               std::uint64_t* failed, std::size_t count) {
-    LOOP(a, b, out, second, failed, count);
-}
-
 bool HasWideVectors() {
     static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
     return s_bAvx2;
@@ -44,14 +39,14 @@ bool HasWideVectors() {
 #endif
 
 // The kernel that runs LOOP on this processor.
-template <Loop* LOOP>
-Loop* KernelOf() {
+template <auto* LOOP>
+auto KernelOf() {
 #if defined(__x86_64__)
     if (HasWideVectors()) {
-        return &WideKernel<LOOP>;
+        return &CTargets<LOOP>::Wide;
     }
 #endif
-    return &NarrowKernel<LOOP>;
+    return &CTargets<LOOP>::Narrow;
 }
 
 // The last instruction writes the result as it leaves the machine, NaN as the one quiet NaN.
@@ -122,6 +117,13 @@ KURVEX_LOOP void SincosKernel(const double* a, const double* b, double* out, dou
         ::sincos(b[i], &s, &c);
         out[i] = Stored<CANONICAL>((SCALAR_A ? a0 : a[i]) * (SIN_FIRST ? s : c));
         second[i] = SIN_FIRST ? c : s;
+    }
+}
+
+// The failure words of a pass as the bytes the caller reads.
+KURVEX_LOOP void MarkOk(const std::uint64_t* failed, std::uint8_t good, std::uint8_t* ok, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        ok[i] = failed[i] == 0 ? good : 0;
     }
 }
 
@@ -449,9 +451,8 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
         std::fill_n(ok, count, good);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        ok[i] = failed[i] == 0 ? good : 0;
-    }
+    static const auto s_pMarkOk = KernelOf<&MarkOk>();
+    s_pMarkOk(failed.data(), good, ok, count);
 }
 
 void CCompiledExpression::EvaluateBlock(const double* xs, std::size_t count, double* results,
