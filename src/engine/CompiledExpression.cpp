@@ -59,6 +59,18 @@ double Stored(double value) {
     }
 }
 
+// Whether the row's value is a library call's: a loop of calls runs faster without a test of the
+// value after each call, so its result is made canonical in a loop of its own, on vectors.
+constexpr bool CallsLibrary(int row) {
+    return row >= FIRST_FUNCTION && row != OP_ABS && row != OP_SQRT;
+}
+
+KURVEX_LOOP void MakeCanonical(double* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = rows::CanonicalResult(out[i]);
+    }
+}
+
 // One table row over a block; a scalar operand is a constant read once. FAILS is false where the
 // row cannot fail for this program's operands.
 // The failures and the values go in two loops, the failures first (out may be an operand's slot):
@@ -77,9 +89,13 @@ KURVEX_LOOP void RowKernel(const double* a, const double* b, double* out, double
             failed[i] |= static_cast<std::uint64_t>(f);
         }
     }
+    constexpr bool CALLS = CallsLibrary(Row::ROW);
     for (std::size_t i = 0; i < count; ++i) {
         bool f = false;
-        out[i] = Stored<CANONICAL>(Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f));
+        out[i] = Stored<CANONICAL && !CALLS>(Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f));
+    }
+    if constexpr (CANONICAL && CALLS) {
+        MakeCanonical(out, count);
     }
 }
 
@@ -101,7 +117,10 @@ KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* o
         if constexpr (EVEN_ROOT) {
             failed[i] |= static_cast<std::uint64_t>(!(a[i] >= 0));
         }
-        out[i] = Stored<CANONICAL>(rows::PowerValue(a[i], exponent));
+        out[i] = rows::PowerValue(a[i], exponent);
+    }
+    if constexpr (CANONICAL) {
+        MakeCanonical(out, count);
     }
 }
 
@@ -115,8 +134,11 @@ KURVEX_LOOP void SincosKernel(const double* a, const double* b, double* out, dou
         double s = 0.0;
         double c = 0.0;
         ::sincos(b[i], &s, &c);
-        out[i] = Stored<CANONICAL>((SCALAR_A ? a0 : a[i]) * (SIN_FIRST ? s : c));
+        out[i] = (SCALAR_A ? a0 : a[i]) * (SIN_FIRST ? s : c);
         second[i] = SIN_FIRST ? c : s;
+    }
+    if constexpr (CANONICAL) {
+        MakeCanonical(out, count);
     }
 }
 
