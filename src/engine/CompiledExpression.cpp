@@ -35,6 +35,7 @@ namespace {
 // (-ffp-contract=off). Only the kernel itself takes the target: what it does not inline stays
 // compiled for every processor.
 #define KURVEX_LOOP [[gnu::always_inline]] inline
+#define KURVEX_INLINE_LAMBDA __attribute__((always_inline))
 template <auto* LOOP>
 struct CTargets;
 template <class... Args, void (*LOOP)(Args...)>
@@ -79,6 +80,24 @@ constexpr bool CallsLibrary(int row) {
     return row >= FIRST_FUNCTION && row != OP_ABS && row != OP_SQRT;
 }
 
+// A constant multiplier of 1 as a constant the compiler sees, so that it leaves the multiplication
+// out of a loop of library calls (1 * v is v; a NaN leaves the machine as the one NaN whatever it was).
+struct CUnit {
+    constexpr operator double() const { return 1.0; }
+};
+
+// Calls body with multiplier, or with CUnit where it is 1 (only for a constant multiplier).
+template <bool SCALAR, class Body>
+KURVEX_LOOP void WithMultiplier(double multiplier, Body&& body) {
+    if constexpr (SCALAR) {
+        if (multiplier == 1.0) {
+            body(CUnit{});
+            return;
+        }
+    }
+    body(multiplier);
+}
+
 KURVEX_LOOP void MakeCanonical(double* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = rows::CanonicalResult(out[i]);
@@ -104,10 +123,13 @@ KURVEX_LOOP void RowKernel(const double* a, const double* b, double* out, double
         }
     }
     constexpr bool CALLS = CallsLibrary(Row::ROW);
-    for (std::size_t i = 0; i < count; ++i) {
-        bool f = false;
-        out[i] = Stored<CANONICAL && !CALLS>(Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f));
-    }
+    WithMultiplier<SCALAR_A && CALLS>(a0, [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
+        for (std::size_t i = 0; i < count; ++i) {
+            bool f = false;
+            out[i] = Stored<CANONICAL && !CALLS>(
+                Row::Apply(SCALAR_A ? static_cast<double>(multiplier) : a[i], SCALAR_B ? b0 : b[i], f));
+        }
+    });
     if constexpr (CANONICAL && CALLS) {
         MakeCanonical(out, count);
     }
@@ -143,14 +165,15 @@ KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* o
 template <bool SCALAR_A, bool SIN_FIRST, bool CANONICAL>
 KURVEX_LOOP void SincosKernel(const double* a, const double* b, double* out, double* second, std::uint64_t*,
                   std::size_t count) {
-    const double a0 = a[0];
-    for (std::size_t i = 0; i < count; ++i) {
-        double s = 0.0;
-        double c = 0.0;
-        ::sincos(b[i], &s, &c);
-        out[i] = (SCALAR_A ? a0 : a[i]) * (SIN_FIRST ? s : c);
-        second[i] = SIN_FIRST ? c : s;
-    }
+    WithMultiplier<SCALAR_A>(a[0], [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
+        for (std::size_t i = 0; i < count; ++i) {
+            double s = 0.0;
+            double c = 0.0;
+            ::sincos(b[i], &s, &c);
+            out[i] = (SCALAR_A ? static_cast<double>(multiplier) : a[i]) * (SIN_FIRST ? s : c);
+            second[i] = SIN_FIRST ? c : s;
+        }
+    });
     if constexpr (CANONICAL) {
         MakeCanonical(out, count);
     }
@@ -211,14 +234,20 @@ KURVEX_LOOP void OverlapKernel(const CCompiledExpression::CFusedPass& pass, std:
             failed[i] |= static_cast<std::uint64_t>(f);
         }
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        bool f = false;
-        sideOut[i] = Side::Apply(SIDE_SCALAR_A ? sa0 : sa[i], SIDE_SCALAR_B ? sb0 : sb[i], f);
-        out[i] = Library::Apply(LIBRARY_SCALAR_A ? la0 : la[i], lb[i], other, f);
-        if constexpr (Library::SINCOS) {
-            second[i] = other;
-        }
-    }
+    WithMultiplier<SIDE_SCALAR_A && std::is_same_v<Side, rows::CSqrt>>(sa0, [&](const auto sideMultiplier)
+                                                                               KURVEX_INLINE_LAMBDA {
+        WithMultiplier<LIBRARY_SCALAR_A>(la0, [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
+            for (std::size_t i = 0; i < count; ++i) {
+                bool f = false;
+                sideOut[i] = Side::Apply(SIDE_SCALAR_A ? static_cast<double>(sideMultiplier) : sa[i],
+                                         SIDE_SCALAR_B ? sb0 : sb[i], f);
+                out[i] = Library::Apply(LIBRARY_SCALAR_A ? static_cast<double>(multiplier) : la[i], lb[i], other, f);
+                if constexpr (Library::SINCOS) {
+                    second[i] = other;
+                }
+            }
+        });
+    });
     if (pass.m_bCanonical) {
         MakeCanonical(out, count);
     }
