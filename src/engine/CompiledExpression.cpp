@@ -167,8 +167,8 @@ KURVEX_LOOP void SincosKernel(const double* a, const double* b, double* out, dou
                   std::size_t count) {
     WithMultiplier<SCALAR_A>(a[0], [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
         for (std::size_t i = 0; i < count; ++i) {
-            double s = 0.0;
-            double c = 0.0;
+            double s;  // sincos writes both (not set first: two stores a sample less)
+            double c;
             ::sincos(b[i], &s, &c);
             out[i] = (SCALAR_A ? static_cast<double>(multiplier) : a[i]) * (SIN_FIRST ? s : c);
             second[i] = SIN_FIRST ? c : s;
@@ -193,8 +193,8 @@ template <bool SIN_FIRST>
 struct CSincosStep {
     static constexpr bool SINCOS = true;
     static double Apply(double a, double b, double& other, bool&) {
-        double s = 0.0;
-        double c = 0.0;
+        double s;  // sincos writes both
+        double c;
         ::sincos(b, &s, &c);
         other = SIN_FIRST ? c : s;
         return a * (SIN_FIRST ? s : c);
