@@ -165,15 +165,22 @@ KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* o
 template <bool SCALAR_A, bool SIN_FIRST, bool CANONICAL>
 KURVEX_LOOP void SincosKernel(const double* a, const double* b, double* out, double* second, std::uint64_t*,
                   std::size_t count) {
-    WithMultiplier<SCALAR_A>(a[0], [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
+    // sincos writes both values where they go (out may be the operand's slot: b[i] is passed by
+    // value), then the multiplier scales the first.
+    double* sines = SIN_FIRST ? out : second;
+    double* cosines = SIN_FIRST ? second : out;
+    const double a0 = a[0];
+    if (SCALAR_A && a0 == 1.0) {
         for (std::size_t i = 0; i < count; ++i) {
-            double s;  // sincos writes both (not set first: two stores a sample less)
-            double c;
-            ::sincos(b[i], &s, &c);
-            out[i] = (SCALAR_A ? static_cast<double>(multiplier) : a[i]) * (SIN_FIRST ? s : c);
-            second[i] = SIN_FIRST ? c : s;
+            ::sincos(b[i], sines + i, cosines + i);
         }
-    });
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double multiplier = SCALAR_A ? a0 : a[i];
+            ::sincos(b[i], sines + i, cosines + i);
+            out[i] *= multiplier;
+        }
+    }
     if constexpr (CANONICAL) {
         MakeCanonical(out, count);
     }
