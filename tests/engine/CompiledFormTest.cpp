@@ -93,6 +93,20 @@ const CFusionCase FUSION_CASES[] = {
     {"RootsAndPowers", "sqrt(abs(x))*ln(x^2+1)+x^0.5+x^(1/4)+x^3"},
     {"NothingCanFail", "x*x-3*x+sin(x)*0.5-cos(x)*0.25+x^3/100-exp(0-x*x)+1"},
     {"ConstantSinAndCos", "sin(2)*x+cos(2)"},
+    // a division or a square root run in the loop of a library call beside it
+    {"RootBesideTheLogarithmItScales", "sqrt(abs(x))*ln(x^2+1)"},
+    {"RootAndLogarithmBothFail", "sqrt(x)*ln(x+3)"},
+    {"RootWithAMultiplier", "2*sqrt(x)+exp(x)"},
+    {"DivisionMovedBeforeTheCall", "exp(x)+2/x"},
+    {"DivisionOfComputedParts", "sin(x)+(x+1)/(x-2)"},
+    {"DivisionByAConstantBesideTheCall", "x/7+cos(x)*3"},
+    {"DivisionByZeroBesideTheCall", "x/0+sin(x)"},
+    {"DivisionBesideSincos", "sin(x)*2+1/x+cos(x)"},
+    {"DivisionComputesTheArgument", "ln(1/x)+exp(1/x)"},
+    {"QuotientScalesTheLastCall", "2/x*exp(x)"},
+    {"RootsBesideEveryCall", "sqrt(x)*atan(x)+sqrt(x+1)*tg(x)+sqrt(x+2)*lg(x)+sqrt(x+3)*ch(x)"},
+    {"CallsThatFailBesideDivisions", "1/x*arcsin(x)+1/(x-1)*arccos(x/7)+1/(x+1)*ctg(x)+1/(x+2)*cth(x)"},
+    {"SineOfAHugeArgumentBesideADivision", "sin(x*1e300)+1/x"},
 };
 
 class CompiledForm : public testing::TestWithParam<CFusionCase> {};
