@@ -149,11 +149,21 @@ template <bool EVEN_ROOT, bool CANONICAL>
 KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
                          std::size_t count) {
     const double exponent = b[0];
-    for (std::size_t i = 0; i < count; ++i) {
-        if constexpr (EVEN_ROOT) {
+    if constexpr (EVEN_ROOT) {
+        for (std::size_t i = 0; i < count; ++i) {
             failed[i] |= static_cast<std::uint64_t>(!(a[i] >= 0));
         }
-        out[i] = rows::PowerValue(a[i], exponent);
+    }
+    // The power routine's short cuts depend on the exponent alone: a loop of pow calls where none
+    // applies (PowerValue then is pow), without the tests at every sample.
+    if (!rows::PowerTakesShortCut(exponent)) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = std::pow(a[i], exponent);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = rows::PowerValue(a[i], exponent);
+        }
     }
     if constexpr (CANONICAL) {
         MakeCanonical(out, count);

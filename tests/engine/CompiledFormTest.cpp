@@ -12,6 +12,7 @@
 #include "CaseName.h"
 #include "ReferenceEngine.h"
 #include "engine/CompiledExpression.h"
+#include "engine/OperatorRows.h"
 
 namespace {
 
@@ -72,6 +73,27 @@ TEST(Sincos, GivesTheBitsOfSinAndCosOnThisCLibrary) {
     }
     EXPECT_EQ(differing, 0u);
     EXPECT_TRUE(CCompiledExpression::SincosMatchesSinAndCos());
+}
+
+TEST(PowerShortCuts, AreTheOnesPowerValueTakes) {
+    // The compiled form calls pow for a constant exponent without a short cut: the list of short
+    // cuts and PowerValue must agree, or its values would differ from the evaluator's.
+    for (const double exponent : {2.0, 1.0, 0.0, -0.0, -1.0, 0.5, 3.0, -2.0, 0.25, -0.5, 1.0 / 3.0, 1e-300,
+                                  std::nextafter(2.0, 3.0), std::nextafter(0.5, 0.0), 1e300}) {
+        SCOPED_TRACE(testing::Message() << "exponent " << exponent);
+        bool differs = false;
+        for (const double base : {0.0, -0.0, 0.7, 3.3, -2.0, 1e-310, 1e200, -1e200}) {
+            differs |= std::bit_cast<std::uint64_t>(rows::PowerValue(base, exponent)) !=
+                       std::bit_cast<std::uint64_t>(std::pow(base, exponent));
+        }
+        if (differs) {
+            EXPECT_TRUE(rows::PowerTakesShortCut(exponent));
+        }
+        if (!rows::PowerTakesShortCut(exponent)) {
+            EXPECT_FALSE(differs);
+        }
+    }
+    EXPECT_TRUE(rows::PowerTakesShortCut(2.0) && rows::PowerTakesShortCut(0.5) && rows::PowerTakesShortCut(-1.0));
 }
 
 struct CFusionCase {
