@@ -48,7 +48,12 @@ public:
         return EAnswer::NO;
     }
     int ExecDialog(QDialog& dialog) override {
-        QTimer::singleShot(0, &dialog, [&dialog] {
+        QTimer::singleShot(0, &dialog, [this, &dialog] {
+            // "Изменить..." first where asked: the graph editor opens and closes with OK on top.
+            auto* pChange = dialog.findChild<QAbstractButton*>(QStringLiteral("changeButton"));
+            if (m_bChangeFirst && pChange != nullptr) {
+                pChange->click();
+            }
             if (auto* pOk = dialog.findChild<QAbstractButton*>(QStringLiteral("1"))) {
                 pOk->click();
             } else {
@@ -57,6 +62,8 @@ public:
         });
         return CQtPrompter::ExecDialog(dialog);
     }
+
+    bool m_bChangeFirst = false;
 };
 
 // The started window program with graphs graphs, drawn once.
@@ -77,6 +84,8 @@ public:
     ~CWindow() { m_app.Document().SetModifiedFlag(false); }
 
     CMainFrame& Frame() const { return m_app.MainFrame(); }
+    CHastyPrompter& Prompter() { return m_prompter; }
+    CKurvexDoc& Document() { return m_app.Document(); }
     CKurvexView& View() const { return Frame().View(); }
     bool IsFullHd() const { return View().size() == QSize(WIDTH, HEIGHT); }
 
@@ -181,7 +190,32 @@ void FunctionsOkUnchanged(benchmark::State& state, int graphs) {
     }
     Finish(state, window, seconds);
 }
+BENCHMARK_CAPTURE(FunctionsOkUnchanged, 10Graphs, 10)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FunctionsOkUnchanged, 100kGraphs, 100'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// "Изменить..." on the current line of "Задание функций": the graph editor and the list closed with
+// OK, nothing changed.
+void FunctionsChangeUnchanged(benchmark::State& state, int graphs) {
+    CWindow window(graphs);
+    window.Prompter().m_bChangeFirst = true;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const CClock::time_point start = CClock::now();
+        window.Frame().Commands().Action(ID_FUNCTIONS)->trigger();
+        CWindow::Drain();
+        seconds = SecondsSince(start);
+        state.SetIterationTime(seconds);
+    }
+    Finish(state, window, seconds);
+    state.counters["modified"] = window.Document().IsModified() ? 1 : 0;  // 0: the document stayed as it was
+}
+BENCHMARK_CAPTURE(FunctionsChangeUnchanged, 100kGraphs, 100'000)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

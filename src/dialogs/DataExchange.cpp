@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QValidator>
 
 #include "platform/NumberText.h"
@@ -240,19 +240,19 @@ void CDataExchange::ComboIndex(QComboBox* pCombo, int& nValue) {
     }
 }
 
-void CDataExchange::ListIndex(QListWidget* pList, int& nValue) {
-    if (Skip(pList)) {
+void CDataExchange::ListIndex(QAbstractItemView* pList, int& nValue) {
+    if (Skip(pList) || pList->model() == nullptr) {
         return;
     }
+    QItemSelectionModel& selection = *pList->selectionModel();
     if (m_bSaveAndValidate) {
-        const QList<QListWidgetItem*> aSelected = pList->selectedItems();
-        nValue = aSelected.isEmpty() ? -1 : pList->row(aSelected.front());
+        const QModelIndexList aSelected = selection.selectedRows();
+        nValue = aSelected.isEmpty() ? -1 : aSelected.front().row();
         return;
     }
-    if (nValue >= 0 && nValue < pList->count()) {
-        pList->setCurrentRow(nValue, QItemSelectionModel::ClearAndSelect);
+    if (nValue >= 0 && nValue < pList->model()->rowCount()) {
+        selection.setCurrentIndex(pList->model()->index(nValue, 0), QItemSelectionModel::ClearAndSelect);
     } else {
-        pList->clearSelection();
-        pList->setCurrentRow(-1);
+        selection.clear();
     }
 }

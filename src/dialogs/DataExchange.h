@@ -7,10 +7,10 @@
 
 class CPrompter;
 class QAbstractButton;
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QWidget;
 
 // One exchange between a dialog's members and its controls, in one direction: loading the controls
@@ -40,7 +40,8 @@ public:
     void Radio(std::initializer_list<QAbstractButton*> aButtons, int& nValue);
     // The index of the selected item, -1 when none.
     void ComboIndex(QComboBox* pCombo, int& nValue);
-    void ListIndex(QListWidget* pList, int& nValue);
+    // The selected line of a list (a list widget or a view of a model), -1 when none.
+    void ListIndex(QAbstractItemView* pList, int& nValue);
 
     // The class library's standard messages, as the program shows them.
     static QString IntegerMessage();

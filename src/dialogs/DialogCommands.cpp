@@ -33,11 +33,15 @@ void CDialogCommands::OnFunctions(CKurvexDoc& doc) {
     if (m_prompter.ExecDialog(dlg) == QDialog::Accepted) {
         const std::int32_t nCurrent = dlg.Selection() >= 0 ? dlg.Selection() : 0;
         // OK on what the document holds already is no change: no modified mark, no undo step and
-        // no drawing of a sheet that looks the same.
-        if (nCurrent == doc.m_nCurrent && dlg.Graphs() == doc.m_graphs) {
+        // no drawing of a sheet that looks the same. A list that was not edited gives back the
+        // document's own graphs, with nothing to compare.
+        const bool bSameGraphs = &dlg.Graphs() == &doc.m_graphs || dlg.Graphs() == doc.m_graphs;
+        if (nCurrent == doc.m_nCurrent && bSameGraphs) {
             return;
         }
-        doc.m_graphs = dlg.Graphs();
+        if (!bSameGraphs) {
+            doc.m_graphs = dlg.Graphs();
+        }
         doc.m_nCurrent = nCurrent;
         doc.SetModifiedFlag();
         doc.UpdateAllViews({CDocumentChange::EDITED});

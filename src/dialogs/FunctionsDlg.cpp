@@ -2,33 +2,19 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QListWidget>
-#include <QPainter>
-#include <QPixmap>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/DataExchange.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/GraphDlg.h"
-#include "platform/NumberText.h"
+#include "dialogs/GraphListModel.h"
 #include "platform/qt/ControlIds.h"
 #include "platform/qt/ControlName.h"
 #include "platform/qt/Prompter.h"
-#include "platform/qt/QtText.h"
 
 namespace {
-
-// The colour sample before a line: a small square of the graph's colour in a grey frame.
-QIcon ColorSample(RgbColor crColor, int nSize) {
-    QPixmap sample(nSize, nSize);
-    sample.fill(QColor(static_cast<int>(RedOf(crColor)), static_cast<int>(GreenOf(crColor)),
-                       static_cast<int>(BlueOf(crColor))));
-    QPainter painter(&sample);
-    painter.setPen(Qt::darkGray);
-    painter.drawRect(0, 0, nSize - 1, nSize - 1);
-    return QIcon(sample);
-}
 
 QPushButton* NewButton(const char* pszName, int nId, const QString& strText, QWidget* pParent) {
     auto* pButton = new QPushButton(strText, pParent);
@@ -39,29 +25,31 @@ QPushButton* NewButton(const char* pszName, int nId, const QString& strText, QWi
     return pButton;
 }
 
-// "%.3f<=%s<=%.3f", with a limit that is not zero never shown as 0.000
-std::string RangeText(double dStart, const std::string& strVar, double dEnd) {
-    return FormatFixedOrSignificant(dStart, 3) + "<=" + strVar + "<=" + FormatFixedOrSignificant(dEnd, 3);
-}
-
 }  // namespace
 
 CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int nSel, QWidget* pParent)
-    : CExchangeDialog(prompter, pParent), m_nSel(nSel), m_aGraphs(graphs) {
+    : CExchangeDialog(prompter, pParent), m_nSel(nSel) {
     NameControl(*this, "functionsDialog", IDD_FUNCTIONS);
     setWindowTitle(QStringLiteral("Задание функций"));
     auto* pOk = NewButton("okButton", IDOK, QStringLiteral("OK"), this);
     pOk->setDefault(true);
     auto* pCancel = NewButton("cancelButton", IDCANCEL, QStringLiteral("Отмена"), this);
-    m_wndList = new QListWidget(this);
+    m_wndList = new QListView(this);
     NameControl(*m_wndList, "graphList", IDC_GRAPH_LIST);
     m_wndList->setAccessibleName(QStringLiteral("Графики"));
     m_wndList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_wndList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_wndList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_wndList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_wndList->setTextElideMode(Qt::ElideNone);
-    m_wndList->setSortingEnabled(false);
+    // Every line is one line of text after a sample: the view measures one, not all of them.
+    m_wndList->setUniformItemSizes(true);
     SetTemplateSize(m_wndList, 220, 85);
+    m_pLines = new CGraphListModel(
+        graphs,
+        m_wndList->iconSize().isValid() ? m_wndList->iconSize().height() : m_wndList->fontMetrics().height(),
+        this);
+    m_wndList->setModel(m_pLines);
     auto* pAdd = NewButton("addButton", IDC_ADD, QStringLiteral("Добавить..."), this);
     auto* pDelete = NewButton("deleteButton", IDC_DELETE, QStringLiteral("Удалить"), this);
     auto* pChange = NewButton("changeButton", IDC_CHANGE, QStringLiteral("Изменить..."), this);
@@ -91,26 +79,16 @@ CFunctionsDlg::CFunctionsDlg(CPrompter& prompter, const CGraphArray& graphs, int
     connect(pChange, &QPushButton::clicked, this, [this] { OnChange(); });
     connect(pDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
     // A double-click or Enter on a line changes its graph, Delete deletes it.
-    connect(m_wndList, &QListWidget::itemDoubleClicked, this, [this] { OnChange(); });
+    connect(m_wndList, &QAbstractItemView::doubleClicked, this, [this] { OnChange(); });
     m_wndList->installEventFilter(this);
 }
 
+const CGraphArray& CFunctionsDlg::Graphs() const {
+    return m_pLines->Graphs();
+}
+
 QString CFunctionsDlg::LineText(const CGraph& graph) {
-    std::string strLine;
-    switch (graph.m_nKind) {
-        case GK_PARAMETRIC:
-            // The "t" of the two names is fixed text; the range shows the graph's own letter.
-            strLine = "x(t)=" + graph.m_strExprX + "; y(t)=" + graph.m_strExprY + "; " +
-                      RangeText(graph.m_dStart, graph.m_strVarT, graph.m_dEnd);
-            break;
-        case GK_POLAR:
-            strLine = graph.m_strExprR + "; " + RangeText(graph.m_dStart, graph.m_strVarA, graph.m_dEnd);
-            break;
-        default:  // an unknown kind (only a damaged file has one) still takes exactly one line
-            strLine = graph.m_strExpr + "; " + RangeText(graph.m_dStart, graph.m_strVar, graph.m_dEnd);
-            break;
-    }
-    return QStringFromCp1251(strLine);
+    return CGraphListModel::LineText(graph);
 }
 
 void CFunctionsDlg::DoDataExchange(CDataExchange& dx) {
@@ -118,34 +96,22 @@ void CFunctionsDlg::DoDataExchange(CDataExchange& dx) {
 }
 
 void CFunctionsDlg::OnInitDialog() {
-    UpdateData(false);
-    FillList();
+    UpdateData(false);  // selects line m_nSel
     findChild<QPushButton*>(QStringLiteral("okButton"))->setFocus(Qt::OtherFocusReason);
 }
 
 int CFunctionsDlg::CurrentSelection() const {
-    const QList<QListWidgetItem*> aSelected = m_wndList->selectedItems();
-    return aSelected.isEmpty() ? -1 : m_wndList->row(aSelected.front());
+    const QModelIndexList aSelected = m_wndList->selectionModel()->selectedRows();
+    return aSelected.isEmpty() ? -1 : aSelected.front().row();
 }
 
 void CFunctionsDlg::SelectLine(int nLine) {
-    if (nLine >= 0 && nLine < m_wndList->count()) {
-        m_wndList->setCurrentRow(nLine, QItemSelectionModel::ClearAndSelect);
+    if (nLine >= 0 && nLine < m_pLines->rowCount()) {
+        m_wndList->selectionModel()->setCurrentIndex(m_pLines->index(nLine),
+                                                     QItemSelectionModel::ClearAndSelect);
     } else {
-        m_wndList->clearSelection();
-        m_wndList->setCurrentRow(-1);
+        m_wndList->selectionModel()->clear();
     }
-}
-
-void CFunctionsDlg::FillList() {
-    m_wndList->clear();
-    for (std::int32_t i = 0; i < m_aGraphs.GetSize(); ++i) {
-        auto* pItem = new QListWidgetItem(LineText(m_aGraphs.GetAt(i)), m_wndList);
-        pItem->setIcon(ColorSample(m_aGraphs.GetAt(i).m_crColor, m_wndList->iconSize().isValid()
-                                                                     ? m_wndList->iconSize().height()
-                                                                     : m_wndList->fontMetrics().height()));
-    }
-    SelectLine(m_nSel);
 }
 
 void CFunctionsDlg::OnAdd() {
@@ -154,8 +120,7 @@ void CFunctionsDlg::OnAdd() {
         return;
     }
     const int nSel = CurrentSelection();
-    m_aGraphs.Add(editor.Graph());
-    FillList();
+    m_pLines->Append(editor.Graph());
     SelectLine(nSel);
 }
 
@@ -165,13 +130,16 @@ void CFunctionsDlg::OnChange() {
     if (nSel < 0) {
         return;
     }
-    CGraphDlg editor(m_prompter, m_aGraphs.GetAt(nSel), this);
+    CGraphDlg editor(m_prompter, Graphs().GetAt(nSel), this);
     if (m_prompter.ExecDialog(editor) != QDialog::Accepted) {
         return;
     }
-    // The editor is modal: the selection is still nSel.
-    m_aGraphs.ElementAt(nSel) = editor.Graph();
-    FillList();
+    // The editor is modal: the selection is still nSel. A graph given back as it was is no edit: a
+    // long list is not copied for it.
+    const CGraph graph = editor.Graph();
+    if (graph != Graphs().ElementAt(nSel)) {
+        m_pLines->Replace(nSel, graph);
+    }
     SelectLine(nSel);
 }
 
@@ -181,8 +149,8 @@ void CFunctionsDlg::OnDelete() {
     if (nSel < 0) {
         return;
     }
-    m_aGraphs.RemoveAt(nSel);
-    FillList();  // selects line m_nSel, the line that moved up into the deleted one's place
+    m_pLines->Remove(nSel);
+    SelectLine(m_nSel);  // the line that moved up into the deleted one's place
 }
 
 bool CFunctionsDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {

@@ -2,7 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include "dialogs/DialogUnits.h"
@@ -12,20 +13,20 @@ CGraphChoiceDlg::CGraphChoiceDlg(const QStringList& aLines, QWidget* pParent) : 
     setObjectName(QStringLiteral("intersections"));
     setWindowTitle(QStringLiteral("Пересечения"));
     auto* pLabel = new QLabel(QStringLiteral("&С каким графиком:"), this);
-    m_wndList = new QListWidget(this);
+    m_wndList = new QListView(this);
     m_wndList->setObjectName(QStringLiteral("graphs"));
     m_wndList->setAccessibleName(QStringLiteral("С каким графиком"));
     m_wndList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_wndList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line of text each: the view measures one line, not each of a document's 100,000 graphs.
+    m_wndList->setUniformItemSizes(true);
     SetTemplateSize(m_wndList, 220, 85);
-    for (const QString& line : aLines) {
-        auto* pItem = new QListWidgetItem(line, m_wndList);
-        pItem->setData(Qt::AccessibleTextRole, line);
-    }
-    m_wndList->setCurrentRow(0);
+    m_wndList->setModel(new QStringListModel(aLines, m_wndList));
+    m_wndList->setCurrentIndex(m_wndList->model()->index(0, 0));
     pLabel->setBuddy(m_wndList);
     auto* pButtons = NewOkCancelButtons(*this);
     // A double-click chooses the line at once.
-    connect(m_wndList, &QListWidget::itemDoubleClicked, this, &CGraphChoiceDlg::accept);
+    connect(m_wndList, &QAbstractItemView::doubleClicked, this, &CGraphChoiceDlg::accept);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(pLabel);
     pLayout->addWidget(m_wndList, 1);
@@ -33,7 +34,7 @@ CGraphChoiceDlg::CGraphChoiceDlg(const QStringList& aLines, QWidget* pParent) : 
 }
 
 void CGraphChoiceDlg::accept() {
-    m_nChoice = m_wndList->currentRow();
+    m_nChoice = m_wndList->currentIndex().row();  // -1 for none
     if (m_nChoice < 0) {
         return;
     }

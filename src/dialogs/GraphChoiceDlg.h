@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class QListWidget;
+class QListView;
 
 // "Пересечения": which other graph the current one is to be intersected with, chosen in a list of
 // their lines (as the function list shows them). OK with a line selected gives its row in m_nChoice.
@@ -18,5 +18,5 @@ public:
     void accept() override;
 
 private:
-    QListWidget* m_wndList;
+    QListView* m_wndList;
 };

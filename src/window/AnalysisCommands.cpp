@@ -61,14 +61,27 @@ const CGraph* CAnalysisCommands::Current() const {
     return &m_doc.m_graphs.ElementAt(m_doc.m_nCurrent);
 }
 
+bool CAnalysisCommands::IsOtherExplicitGraph(int i) const {
+    return i != m_doc.m_nCurrent && m_doc.m_graphs.ElementAt(i).m_nKind == GK_EXPLICIT;
+}
+
 std::vector<int> CAnalysisCommands::OtherExplicitGraphs() const {
     std::vector<int> aOthers;
     for (int i = 0; i < m_doc.m_graphs.GetSize(); ++i) {
-        if (i != m_doc.m_nCurrent && m_doc.m_graphs.ElementAt(i).m_nKind == GK_EXPLICIT) {
+        if (IsOtherExplicitGraph(i)) {
             aOthers.push_back(i);
         }
     }
     return aOthers;
+}
+
+bool CAnalysisCommands::HasOtherExplicitGraph() const {
+    for (int i = 0; i < m_doc.m_graphs.GetSize(); ++i) {
+        if (IsOtherExplicitGraph(i)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 CCommandState CAnalysisCommands::OnUpdateCurrent() const {
@@ -85,7 +98,7 @@ CCommandState CAnalysisCommands::OnUpdateExplicit() const {
 }
 
 CCommandState CAnalysisCommands::OnUpdateIntersections() const {
-    return {OnUpdateExplicit().m_bEnabled && !OtherExplicitGraphs().empty(), false};
+    return {OnUpdateExplicit().m_bEnabled && HasOtherExplicitGraph(), false};
 }
 
 CCommandState CAnalysisCommands::OnUpdateExactIntegral() const {

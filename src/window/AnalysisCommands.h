@@ -53,7 +53,11 @@ private:
     // marked on the sheet while it is open and after it.
     void ShowResults(const QString& strWhat, const CGraph& graph, const std::vector<std::string>& aLines,
                      CAnswerMarks marks);
+    bool IsOtherExplicitGraph(int i) const;
     std::vector<int> OtherExplicitGraphs() const;
+    // The update's question, answered at the first such graph: a menu refresh of a document of
+    // 100,000 graphs does not list them all.
+    bool HasOtherExplicitGraph() const;
 
     CKurvexDoc& m_doc;
     CKurvexView& m_view;

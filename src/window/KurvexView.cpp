@@ -155,7 +155,7 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
         }
         m_sheet.setDevicePixelRatio(1.0);  // drawn in device pixels, shown at the window's ratio
         m_sheet.fill(Qt::white);
-        CSheetPainter::Paint(m_sheet, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(),
+        CSheetPainter::Paint(m_sheet, m_bands, DeviceWidth(), DeviceHeight(), DevicePixelsPerInchX(),
                              DevicePixelsPerInchY(), m_drawing, m_doc, m_bSmooth);
         if (!m_marks.IsEmpty()) {
             // The window's own overlay, on the sheet's mapping: no part of the drawing, nor of an export.
@@ -176,7 +176,10 @@ void CKurvexView::paintEvent(QPaintEvent* /*pEvent*/) {
     m_sheet.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::white);
+    // What the picture does not cover (a fractional scale rounds the picture's size) shows white.
+    if (QSizeF(m_sheet.size()) / devicePixelRatioF() != QSizeF(size())) {
+        painter.fillRect(rect(), Qt::white);
+    }
     painter.drawImage(QPointF(0, 0), m_sheet);
     painter.end();
     std::vector<std::string> messages = m_drawing.TakeMessages();

@@ -12,6 +12,7 @@
 #include "document/CommandState.h"
 #include "document/DocumentView.h"
 #include "document/KurvexDoc.h"
+#include "platform/qt/BandedPainter.h"
 #include "view/AnswerMarks.h"
 #include "view/SheetDrawing.h"
 
@@ -99,6 +100,7 @@ private:
     CAppSettings& m_settings;
     CSheetDrawing m_drawing;
     CAnswerMarks m_marks;
+    CBandedPainter m_bands;  // paints the picture on every core
     QImage m_sheet;      // the picture the last paint drew, device pixels
     CKurvexDoc m_drawn;  // the sheet state that picture shows, and how it was drawn
     bool m_bDrawnSmooth = false;

@@ -1,8 +1,16 @@
-// The exchange's standard messages: the limits named, the noun agreeing with the number.
+// The exchange's standard messages: the limits named, the noun agreeing with the number; the list
+// index on a list widget and on a view of a model alike.
+#include <QListView>
+#include <QListWidget>
 #include <QString>
+#include <QStringListModel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "DialogDriver.h"
 #include "dialogs/DataExchange.h"
 #include "platform/qt/QtText.h"
 
@@ -32,4 +40,52 @@ INSTANTIATE_TEST_SUITE_P(Counts, MaxCharsMessageTest,
                                            CharsCase{111, "Введите не более 111 символов."}),
                          [](const ::testing::TestParamInfo<CharsCase>& row) {
                              return "Chars" + std::to_string(row.param.nChars);
+                         });
+
+struct CListCase {
+    const char* m_pszName;
+    bool m_bWidget;  // a QListWidget, or a QListView over a QStringListModel
+};
+
+class ListIndexTest : public ::testing::TestWithParam<CListCase> {};
+
+// Loading selects the line, or none when the index is not a line; saving reads the line the user
+// clicked, -1 when none.
+TEST_P(ListIndexTest, LoadsAndSavesTheSelectedLine) {
+    QWidget window;
+    const QStringList aLines = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QListView* pList = nullptr;
+    if (GetParam().m_bWidget) {
+        auto* pWidget = new QListWidget(&window);
+        pWidget->addItems(aLines);
+        pList = pWidget;
+    } else {
+        pList = new QListView(&window);
+        pList->setModel(new QStringListModel(aLines, pList));
+    }
+    pList->setObjectName(QStringLiteral("list"));
+    pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    window.show();
+    CScriptedPrompter prompter;
+    const auto exchange = [&](bool bSave, int nValue) {
+        CDataExchange dx(prompter, &window, bSave);
+        dx.ListIndex(pList, nValue);
+        return nValue;
+    };
+    for (const auto& [nLoaded, nSelected] :
+         {std::pair{1, 1}, std::pair{3, -1}, std::pair{0, 0}, std::pair{-1, -1}}) {
+        SCOPED_TRACE(nLoaded);
+        exchange(false, nLoaded);
+        EXPECT_EQ(SelectedLine(window, "list"), nSelected);
+        EXPECT_EQ(exchange(true, 7), nSelected);
+    }
+    ClickLine(window, "list", 2);
+    EXPECT_EQ(exchange(true, 7), 2);
+    EXPECT_TRUE(prompter.m_aShown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKindOfList, ListIndexTest,
+                         ::testing::Values(CListCase{"ListWidget", true}, CListCase{"ViewOfAModel", false}),
+                         [](const ::testing::TestParamInfo<CListCase>& row) {
+                             return std::string(row.param.m_pszName);
                          });

@@ -1,7 +1,7 @@
 // The function list through the Functions command: the working copy, the selection rules of Add,
 // Change and Delete, and the editor opened from it.
 #include <QDialog>
-#include <QListWidget>
+#include <QListView>
 
 #include <gtest/gtest.h>
 
@@ -42,14 +42,7 @@ protected:
         EXPECT_TRUE(m_prompter.IsScriptUsedUp());
     }
 
-    std::vector<QString> Lines(const QDialog& dlg) {
-        std::vector<QString> aLines;
-        auto* pList = Control<QListWidget>(dlg, IDC_GRAPH_LIST);
-        for (int i = 0; i < pList->count(); ++i) {
-            aLines.push_back(pList->item(i)->text());
-        }
-        return aLines;
-    }
+    std::vector<QString> Lines(const QDialog& dlg) { return LineTexts(dlg, IDC_GRAPH_LIST); }
 
     std::string Bytes() {
         std::string strBytes;
@@ -361,8 +354,8 @@ std::function<void(QDialog&)> ExpectExpressionAndType(const char* pszShown, cons
 TEST_F(FunctionsDlgTest, DoubleClickAndEnterChangeALineDeleteDeletesIt) {
     RunFunctions(
         [this](QDialog& dlg) {
-            auto* pList = Control<QListWidget>(dlg, IDC_GRAPH_LIST);
-            const QRect line0 = pList->visualItemRect(pList->item(0));
+            auto* pList = Control<QListView>(dlg, IDC_GRAPH_LIST);
+            const QRect line0 = LineRect(*pList, 0);
             // A double-click as the window system sends it: a click, then the second press as a double.
             QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, line0.center());
             QTest::mouseDClick(pList->viewport(), Qt::LeftButton, {}, line0.center());
@@ -388,11 +381,11 @@ TEST_F(FunctionsDlgTest, EachLineShowsASampleOfItsGraphsColour) {
     m_doc.m_graphs.ElementAt(0).m_crColor = MakeRgb(255, 0, 0);
     m_doc.m_graphs.ElementAt(2).m_crColor = MakeRgb(0, 0, 255);
     RunFunctions([this](QDialog& dlg) {
-        auto* pList = Control<QListWidget>(dlg, IDC_GRAPH_LIST);
+        auto* pList = Control<QListView>(dlg, IDC_GRAPH_LIST);
         for (const auto& [nLine, color] :
              {std::pair{0, QColor(255, 0, 0)}, std::pair{2, QColor(0, 0, 255)}}) {
             SCOPED_TRACE(nLine);
-            const QIcon icon = pList->item(nLine)->icon();
+            const QIcon icon = pList->model()->index(nLine, 0).data(Qt::DecorationRole).value<QIcon>();
             ASSERT_FALSE(icon.isNull());
             const QImage sample = icon.pixmap(icon.availableSizes().front()).toImage();
             EXPECT_EQ(QColor(sample.pixel(sample.width() / 2, sample.height() / 2)), color);

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QString>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include "ScriptedPrompter.h"
 #include "platform/qt/ControlIds.h"
@@ -114,11 +115,16 @@ inline void ChooseItem(const QWidget& window, const CControlKey& key, int nIndex
     }
 }
 
-// Selects a line of a list box by clicking it.
+// Where line nLine of a list (a list widget or a view of a model) is shown, in its viewport.
+inline QRect LineRect(const QListView& list, int nLine) {
+    return list.visualRect(list.model()->index(nLine, 0));
+}
+
+// Selects a line of a list box by clicking it; the list scrolls to it first, as a user would.
 inline void ClickLine(const QWidget& window, const CControlKey& key, int nLine) {
-    auto* pList = Control<QListWidget>(window, key);
-    const QRect rect = pList->visualItemRect(pList->item(nLine));
-    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, rect.center());
+    auto* pList = Control<QListView>(window, key);
+    pList->scrollTo(pList->model()->index(nLine, 0));
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, LineRect(*pList, nLine).center());
 }
 
 // Shows a page of a property sheet by clicking its tab.
@@ -130,9 +136,19 @@ inline void ShowPage(const QWidget& sheet, int nPage) {
 }
 
 inline int SelectedLine(const QWidget& window, const CControlKey& key) {
-    auto* pList = Control<QListWidget>(window, key);
-    const QList<QListWidgetItem*> aSelected = pList->selectedItems();
-    return aSelected.isEmpty() ? -1 : pList->row(aSelected.front());
+    auto* pList = Control<QListView>(window, key);
+    const QModelIndexList aSelected = pList->selectionModel()->selectedRows();
+    return aSelected.isEmpty() ? -1 : aSelected.front().row();
+}
+
+// The texts of a list's lines, as shown.
+inline std::vector<QString> LineTexts(const QWidget& window, const CControlKey& key) {
+    std::vector<QString> aLines;
+    auto* pList = Control<QListView>(window, key);
+    for (int i = 0; i < pList->model()->rowCount(); ++i) {
+        aLines.push_back(pList->model()->index(i, 0).data(Qt::DisplayRole).toString());
+    }
+    return aLines;
 }
 
 // The template number of the control that has the focus; 0 for none or one without a number.

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -225,10 +226,20 @@ TEST_F(AnalysisMenu, IntersectionsWithTheGraphChosenInTheList) {
     StartOn({Explicit("sin(x)", 0.5, 3), Parametric("t", "t"), Explicit("x/2"), Explicit("x+10")});
     QStringList offered;
     m_prompter.AnswerDialog([&](QDialog& dlg) {
-        auto* pList = Control<QListWidget>(dlg, "graphs");
-        for (int i = 0; i < pList->count(); ++i) {
-            offered.append(pList->item(i)->text());
+        for (const QString& line : LineTexts(dlg, "graphs")) {
+            offered.append(line);
         }
+        // A screen reader hears each line as it is shown.
+        QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(Control<QListView>(dlg, "graphs"));
+        ASSERT_NE(pList, nullptr);
+        ASSERT_NE(pList->tableInterface(), nullptr);
+        for (int i = 0; i < static_cast<int>(offered.size()); ++i) {
+            SCOPED_TRACE(i);
+            QAccessibleInterface* pLine = pList->tableInterface()->cellAt(i, 0);
+            ASSERT_NE(pLine, nullptr);
+            EXPECT_EQ(pLine->text(QAccessible::Name), offered[i]);
+        }
+        ClickLine(dlg, "graphs", 1);
         ClickLine(dlg, "graphs", 0);
         Click(dlg, IDOK);
     });

@@ -53,7 +53,7 @@ TEST_F(DialogsEndToEnd, AddEachKindChangeTheUnitSaveAndReopen) {
         for (int i = 0; i < 3; ++i) {
             Click(dlg, IDC_ADD);
         }
-        EXPECT_EQ(Control<QListWidget>(dlg, IDC_GRAPH_LIST)->count(), 3);
+        EXPECT_EQ(LineTexts(dlg, IDC_GRAPH_LIST).size(), 3u);
         Click(dlg, IDOK);
     });
     m_prompter.AnswerDialog([](QDialog& dlg) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/LogicalUnits.h"
+#include "platform/qt/PainterOps.h"
 
 namespace {
 
@@ -45,6 +46,22 @@ CQtDeviceContext::CQtDeviceContext(QPainter& painter, double pixelsPerInchX, dou
     Begin(painter.device(), &painter);
 }
 
+CQtDeviceContext::CQtDeviceContext(CPainterOps& ops, const QPaintDevice& device, double pixelsPerInchX,
+                                   double pixelsPerInchY, COptions options)
+    : m_pOps(&ops),
+      m_pOpsDevice(&device),
+      m_dPixelsPerInchX(pixelsPerInchX),
+      m_dPixelsPerInchY(pixelsPerInchY),
+      m_options(options) {
+    ops.SetRenderHint(m_options.m_bAntialiasing);
+    m_rcVisible = QRectF(0, 0, device.width(), device.height());
+    m_font = QFont(QStringLiteral("DejaVu Sans"));
+    m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(FONT_POINTS * m_dPixelsPerInchY / 72.0))));
+    ops.SetFont(m_font);
+    m_aPolyline.reserve(m_options.m_bOptimised ? POLYLINE_CHUNK : 1024);
+    ApplyPen();
+}
+
 CQtDeviceContext::~CQtDeviceContext() {
     End();
 }
@@ -74,10 +91,15 @@ void CQtDeviceContext::Begin(QPaintDevice* device, QPainter* painter) {
 }
 
 bool CQtDeviceContext::IsActive() const {
-    return m_pPainter != nullptr && m_pPainter->isActive();
+    return m_pOps != nullptr || (m_pPainter != nullptr && m_pPainter->isActive());
 }
 
 bool CQtDeviceContext::End() {
+    if (m_pOps != nullptr) {
+        Flush();
+        m_pOps = nullptr;
+        return true;
+    }
     if (m_pPainter == nullptr) {
         return false;
     }
@@ -150,7 +172,9 @@ void CQtDeviceContext::ApplyPen() {
     // centres it covers whole rows, the same ones the aliased line fills.
     m_dPixelCentre = m_options.m_bAntialiasing && std::fmod(width, 2.0) == 1.0 ? 0.5 : 0.0;
     m_dCutPen = m_options.m_bAntialiasing && m_options.m_bOptimised && width > 1.0 ? width : 0.0;
-    if (IsActive()) {
+    if (m_pOps != nullptr) {
+        m_pOps->SetPen(m_qpen);
+    } else if (IsActive()) {
         m_pPainter->setPen(m_qpen);
     }
 }
@@ -389,7 +413,16 @@ int CQtDeviceContext::SidesBeyond(QPointF point) const {
 }
 
 void CQtDeviceContext::Flush() {
-    if (m_aPolyline.size() >= 2 && IsActive()) {
+    if (m_aPolyline.size() >= 2 && m_pOps != nullptr) {
+        m_aCuts.push_back(m_aPolyline.size() - 1);
+        std::size_t from = 0;
+        for (const std::size_t to : m_aCuts) {
+            m_pOps->Polyline(m_aPolyline.data() + from, to - from + 1, m_dPenMargin, m_dPixelCentre);
+            ++m_stats.m_nPolylines;
+            m_stats.m_nPointsDrawn += to - from + 1;
+            from = to;
+        }
+    } else if (m_aPolyline.size() >= 2 && IsActive()) {
         if (m_dPixelCentre != 0.0) {
             m_pPainter->translate(m_dPixelCentre, m_dPixelCentre);
         }
@@ -420,13 +453,18 @@ void CQtDeviceContext::TextOut(std::int32_t x, std::int32_t y, std::string_view 
         return;
     }
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QFontMetricsF metrics(m_font, m_pPainter->device());
+    const QFontMetricsF metrics(m_font, m_pOps != nullptr ? m_pOpsDevice : m_pPainter->device());
     const QPointF topLeft = ToDevice(x, y);
     const QRectF box(topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height()));
     // Text far off the device is not laid out at all (its coordinates may not even fit the
     // painter's integer paths).
     if (!box.adjusted(-metrics.height(), -metrics.height(), metrics.height(), metrics.height())
              .intersects(m_rcVisible)) {
+        return;
+    }
+    if (m_pOps != nullptr) {
+        m_pOps->Text(box, metrics.height(), QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text,
+                     ToQColor(TEXT_COLOR), m_bTransparentText, ToQColor(TEXT_BACKGROUND));
         return;
     }
     if (!m_bTransparentText) {
@@ -454,6 +492,10 @@ void CQtDeviceContext::FillSolidRect(const CRect& rect, RgbColor color) {
                                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
                             .intersected(m_rcVisible);
     if (area.isEmpty()) {
+        return;
+    }
+    if (m_pOps != nullptr) {
+        m_pOps->Fill(area, ToQColor(color));
         return;
     }
     const bool bAntialiasing = m_pPainter->testRenderHint(QPainter::Antialiasing);

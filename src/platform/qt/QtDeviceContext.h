@@ -13,6 +13,7 @@
 
 #include "platform/DeviceContext.h"
 
+class CPainterOps;
 class QPaintDevice;
 class QPainter;
 
@@ -65,6 +66,10 @@ public:
     // Paints through a painter that is already active (a widget's paint event, a printer page);
     // the painter is left active. Its transformation must map device pixels as it found them.
     CQtDeviceContext(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY, COptions options);
+    // Paints nothing itself: what it would hand to a painter on device (an image of the picture's
+    // size, only measured) is kept in ops, to be painted later (see CBandedPainter).
+    CQtDeviceContext(CPainterOps& ops, const QPaintDevice& device, double pixelsPerInchX, double pixelsPerInchY,
+                     COptions options);
     ~CQtDeviceContext() override;
 
     CQtDeviceContext(const CQtDeviceContext&) = delete;
@@ -124,6 +129,8 @@ private:
 
     std::unique_ptr<QPainter> m_pOwnPainter;
     QPainter* m_pPainter = nullptr;
+    CPainterOps* m_pOps = nullptr;           // instead of a painter
+    const QPaintDevice* m_pOpsDevice = nullptr;  // what the kept operations are measured for
     double m_dPixelsPerInchX;
     double m_dPixelsPerInchY;
     COptions m_options;

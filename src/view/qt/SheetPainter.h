@@ -4,6 +4,8 @@
 
 class CKurvexDoc;
 class CSheetDrawing;
+class CBandedPainter;
+class QImage;
 class QPaintDevice;
 class QPainter;
 
@@ -18,6 +20,12 @@ public:
     // pixels at pixelsPerInchX by pixelsPerInchY. False when the device cannot be painted on.
     static bool Paint(QPaintDevice& device, std::int32_t width, std::int32_t height, double pixelsPerInchX,
                       double pixelsPerInchY, CSheetDrawing& drawing, const CKurvexDoc& doc,
+                      bool bSmooth = false);
+
+    // The same onto an image, painted in bands of rows by bands (see CBandedPainter): the same pixels
+    // as one painter gives, in a fraction of the time.
+    static bool Paint(QImage& image, CBandedPainter& bands, std::int32_t width, std::int32_t height,
+                      double pixelsPerInchX, double pixelsPerInchY, CSheetDrawing& drawing, const CKurvexDoc& doc,
                       bool bSmooth = false);
 
     // The same through a painter that is already active (a widget's paint event); its transformation
