@@ -205,24 +205,12 @@ bool CCurveTracer::StepExceedsBreak(const CGraph& graph) {
 }
 
 std::uint64_t CCurveTracer::EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples) {
-    if (!StepCanAdvance(graph.m_dStart, graph.m_dEnd, graph.m_dStep) || !(graph.m_dStart <= graph.m_dEnd)) {
-        return 0;
-    }
-    const double steps = (graph.m_dEnd - graph.m_dStart) / graph.m_dStep;
-    if (!(steps < static_cast<double>(maxSamples))) {
-        return maxSamples;
-    }
-    // Repeated addition may take a sample or two more than the quotient says.
-    return std::min(maxSamples, static_cast<std::uint64_t>(steps) + 3);
+    return SampleCount(graph.m_dStart, graph.m_dEnd, graph.m_dStep, maxSamples);
 }
 
-bool CCurveTracer::SurelyExceeds(const CGraph& graph, std::uint64_t maxSamples) {
-    if (!StepCanAdvance(graph.m_dStart, graph.m_dEnd, graph.m_dStep) || !(graph.m_dStart <= graph.m_dEnd)) {
-        return false;
-    }
-    // Each sum advances by at most twice the step (a step of half an ulp rounds up to a whole one).
-    const double steps = (graph.m_dEnd - graph.m_dStart) / graph.m_dStep;
-    return steps / 4.0 > static_cast<double>(maxSamples);
+bool CCurveTracer::Exceeds(const CGraph& graph, std::uint64_t maxSamples) {
+    return maxSamples < std::numeric_limits<std::uint64_t>::max() &&
+           SampleCount(graph.m_dStart, graph.m_dEnd, graph.m_dStep, maxSamples + 1) > maxSamples;
 }
 
 template <class Output>

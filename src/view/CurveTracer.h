@@ -54,13 +54,11 @@ public:
     // so that no two of its samples can be joined.
     static bool StepExceedsBreak(const CGraph& graph);
 
-    // About how many samples a trace of graph with at most maxSamples takes (a little more, never
-    // less, unless the range is so wide that it does not matter).
+    // How many samples a trace of graph with at most maxSamples takes, exactly (SampleCount).
     static std::uint64_t EstimatedSamples(const CGraph& graph, std::uint64_t maxSamples);
 
-    // Whether a trace of graph surely takes more than maxSamples samples: its quotient of range and
-    // step is more than four times as many, which no rounding of the repeated addition makes up.
-    static bool SurelyExceeds(const CGraph& graph, std::uint64_t maxSamples);
+    // Whether a trace of graph takes more than maxSamples samples, so that it is cut there.
+    static bool Exceeds(const CGraph& graph, std::uint64_t maxSamples);
 
 private:
     template <class Output>

@@ -122,6 +122,9 @@ std::size_t MapInside(const double* values, std::size_t begin, std::size_t end, 
 }  // namespace
 
 void CDeviceTraceSink::LinesTo(const CGraphPoints& points, const CSheetMapping& mapping) {
+    if (InkRanOut()) {
+        return;  // nothing more reaches the device
+    }
     if (points.m_pCells != nullptr) {
         if (points.m_bPairs) {
             MapCells<true>(points, mapping);
@@ -169,6 +172,9 @@ void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping&
                 if (held == CHUNK) {
                     DevicePolylineTo(inside, held);
                     held = 0;
+                    if (InkRanOut()) {
+                        return;
+                    }
                 }
             }
             continue;
@@ -189,6 +195,9 @@ void CDeviceTraceSink::MapCells(const CGraphPoints& points, const CSheetMapping&
             // This cell's points one by one, as mapping them gives.
             MapExactly<PAIRS>(points, cell, c + 1 < count ? cells[c + 1].m_nFirst : points.m_nCount, mapping);
             bAtPen = m_bDeviceAtPen;
+        }
+        if (InkRanOut()) {
+            return;
         }
         if (bAtPen) {
             pen = {static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
@@ -227,7 +236,25 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
     const CPair origin = {static_cast<double>(mapping.OriginX()), static_cast<double>(mapping.OriginY())};
     double added = points.m_dFirstX;
     bool bAtPen = m_bDeviceAtPen;
-    for (std::size_t i = 0; i < count;) {
+    std::size_t i = 0;
+    // An explicit graph's x only grows from sample to sample, and at a positive zoom so does its
+    // mapped x: from off the left of the box, the samples that map left of it too draw nothing, so
+    // all but the last of them are passed over at once (the last sets the pen as ever); and once one
+    // maps right of the box, nothing after it draws.
+    constexpr std::size_t PASSED_OVER_AT_LEAST = 64;
+    const bool bGrowing = !PAIRS && mapping.Zoom() > 0.0;
+    if (bGrowing && !bAtPen && m_dX < m_box.Left() && count > PASSED_OVER_AT_LEAST) {
+        const CSampleWalk walk =
+            WalkBelow(added, points.m_dEnd, step, mapping.GraphX(m_box.Left() - 2.0), count - 1);
+        if (walk.m_nSums > 0 && mapping.MapX(walk.m_dSample) < m_box.Left()) {
+            added = walk.m_dSample;
+            i = walk.m_nSums;
+        }
+    }
+    while (i < count) {
+        if (InkRanOut()) {
+            return;
+        }
         if (bAtPen) {
             CPoint pen{static_cast<std::int32_t>(m_dX), static_cast<std::int32_t>(m_dY)};
             std::size_t held = 0;
@@ -249,6 +276,9 @@ void CDeviceTraceSink::MapLines(const CGraphPoints& points, const CSheetMapping&
         ++i;
         added = NextSample(added, step, points.m_dEnd);
         StepTo(x, y, bAtPen);
+        if (bGrowing && x > m_box.Right()) {
+            return;
+        }
     }
 }
 
@@ -263,6 +293,10 @@ void CDeviceTraceSink::StepTo(double x, double y, bool& bAtPen) {
     }
     LineTo(x, y);
     bAtPen = m_bDeviceAtPen;
+}
+
+bool CDeviceTraceSink::InkRanOut() const {
+    return m_pInk != nullptr && m_pInk->RanOut();
 }
 
 void CDeviceTraceSink::DeviceMoveTo(std::int32_t x, std::int32_t y) {

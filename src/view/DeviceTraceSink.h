@@ -34,6 +34,9 @@ private:
                     const CSheetMapping& mapping);
     // A segment to (x, y) that may reach beyond the box; bAtPen follows m_bDeviceAtPen.
     void StepTo(double x, double y, bool& bAtPen);
+    // Whether the ink budget has ended the painting: from then on no call reaches the device, so the
+    // rest of the points need not be mapped.
+    bool InkRanOut() const;
     // The device's calls, through the ink budget when there is one.
     void DeviceMoveTo(std::int32_t x, std::int32_t y);
     void DeviceLineTo(std::int32_t x, std::int32_t y);

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+CInkBudget CInkBudget::PointsOnly() {
+    CInkBudget budget;
+    budget.m_dPixelWork = 0.0;
+    return budget;
+}
+
 void CInkBudget::SetDevice(const CDeviceContext& dc) {
     // A thousand pixels, so that a unit of a fraction of a pixel is weighed closely enough.
     CPoint corners[2] = {{0, 0}, {1000, 1000}};

@@ -22,6 +22,12 @@ public:
     static constexpr double POINT_WORK = 900.0;
     static constexpr double PIXEL_WORK = 40.0;
 
+    // A budget that weighs every point and no ink length: for the calls a worker records for a drawing,
+    // it never ends the painting before the drawing's own budget does, which weighs the same points
+    // more and starts where the graphs before left it, so the worker need not map what no drawing
+    // could paint.
+    static CInkBudget PointsOnly();
+
     // Weighs the points of dc by its logical units per pixel (after its mapping mode is selected).
     void SetDevice(const CDeviceContext& dc);
     // The width of the pen of the segments that follow, in logical units (0 or 1: one pixel).

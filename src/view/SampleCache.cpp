@@ -35,15 +35,14 @@ const CTracedSamples* CSampleCache::FindForDrawing(std::string_view key, std::ui
     CEntry& entry = m_aEntries.find(key)->second;
     CTracedSamples& samples = entry.m_samples;
     const std::size_t before = samples.m_cells.Bytes();
-    const std::size_t others = entry.m_nBytes - before;
-    // The cells are made only within what the budget leaves beside this entry, and the entry is the
-    // one used last, so making room drops every other one first.
-    samples.m_cells.Prepare(samples, zoom, m_nBudget >= others ? m_nBudget - others : 0);
+    // The spare storage is given up for cells before anything kept.
+    const std::size_t kept = m_nBytes - SpareBytes() - before;
+    samples.m_cells.Prepare(samples, zoom, m_nBudget >= kept ? m_nBudget - kept : 0);
     const std::size_t after = samples.m_cells.Bytes();
-    entry.m_nBytes = others + after;
+    entry.m_nBytes = entry.m_nBytes - before + after;
     m_nBytes = m_nBytes - before + after;
     DropUntil(m_nBudget);
-    return m_aEntries.contains(key) ? &samples : nullptr;
+    return &samples;
 }
 
 void CSampleCache::Keep(const std::string& key, CTracedSamples&& samples) {

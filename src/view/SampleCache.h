@@ -15,8 +15,10 @@
 // when the budget is full the entries used least recently go first.
 class CSampleCache {
 public:
-    // 256 MiB: about sixteen million samples, the most one drawing traces of the cheapest graphs.
-    static constexpr std::size_t DEFAULT_BUDGET = std::size_t{256} << 20;
+    // 384 MiB: the most one drawing traces (CDrawingBudget), every sample an x, y pair with a pen
+    // move of its own, and room beside them for the entries themselves and some cells. So whatever a
+    // drawing traces is kept, and no redraw traces again what the one before traced.
+    static constexpr std::size_t DEFAULT_BUDGET = std::size_t{384} << 20;
 
     explicit CSampleCache(std::size_t budget = DEFAULT_BUDGET) : m_nBudget(budget) {}
 
@@ -32,7 +34,9 @@ public:
     static bool Serves(const CTracedSamples& samples, std::uint64_t limit);
 
     // The same for a drawing at zoom: the samples' cells for a redraw at one zoom are made when the
-    // drawing before was at that zoom too (CSampleCells), and counted in the budget.
+    // drawing before was at that zoom too (CSampleCells), and counted in the budget; only in the room
+    // the budget has left, so that they never drop the samples of another graph, which would have to
+    // be traced again.
     const CTracedSamples* FindForDrawing(std::string_view key, std::uint64_t limit, double zoom);
 
     // Keeps samples under key, replacing what was there and dropping the entries used least recently

@@ -115,16 +115,20 @@ struct CSampleLimit {
     std::uint64_t m_nSamples;
     std::uint64_t m_nSpent;  // what the budget counts as spent, besides the samples taken
     bool m_bOver;
+    std::uint64_t m_nTaken;  // the samples a trace of the graph within m_nSamples takes
 };
 
 CSampleLimit LimitOf(const CGraph& graph, const CDrawingBudget& budget, std::uint64_t work, bool bTraceable) {
     const std::uint64_t limit = bTraceable ? budget.SampleLimit(work) : 0;
-    if (!bTraceable || !CCurveTracer::SurelyExceeds(graph, limit)) {
-        return {.m_nSamples = limit, .m_nSpent = 0, .m_bOver = false};
+    // Counted one further than the limit: more is a graph that exceeds it (CCurveTracer::Exceeds).
+    const std::uint64_t taken = bTraceable ? CCurveTracer::EstimatedSamples(graph, limit + 1) : 0;
+    if (taken <= limit) {
+        return {.m_nSamples = limit, .m_nSpent = 0, .m_bOver = false, .m_nTaken = taken};
     }
     const std::uint64_t allowance = graph.m_nKind == GK_EXPLICIT ? CDrawingBudget::OVER_BUDGET_SAMPLES
                                                                  : CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES;
-    return {.m_nSamples = std::min(limit, allowance), .m_nSpent = limit, .m_bOver = true};
+    const std::uint64_t samples = std::min(limit, allowance);
+    return {.m_nSamples = samples, .m_nSpent = limit, .m_bOver = true, .m_nTaken = samples};
 }
 
 // The part of an explicit graph whose samples lie on the sheet, with a neighbour either side: x from
@@ -242,6 +246,7 @@ void CSheetDrawing::OnDraw(CDeviceContext& dc, const CKurvexDoc& doc, std::int32
         DrawGraph(doc.m_graphs.ElementAt(shown[k]), dc, mapping, budget);
     }
     FinishPretraces();
+    m_bPaintingEnded = budget.m_ink.RanOut();
     dc.SelectPen(previous);
 }
 
@@ -357,7 +362,8 @@ void CSheetDrawing::SubmitPretraces(std::size_t upTo) {
             }
             // Mapped here too, with the sink DrawGraph makes: the drawing only makes the calls.
             const CLogicalBox box = CLogicalBox::ForLines(pretrace->m_pMapping->Sheet(), graph.m_nWidth);
-            CDeviceTraceSink sink(pretrace->m_calls, box);
+            CInkBudget bound = CInkBudget::PointsOnly();
+            CDeviceTraceSink sink(pretrace->m_calls, box, &bound);
             CCurveTracer::Draw(pretrace->m_pKept != nullptr ? *pretrace->m_pKept : samples,
                                *pretrace->m_pMapping, sink);
             if (!pretrace->m_bKeep) {
@@ -470,23 +476,35 @@ CTraceResult CSheetDrawing::DrawGraph(const CGraph& graph, CTraceSink& sink, con
         // Waited for first: a worker may still be reading the kept samples that the cache changes.
         CPretrace* const pretrace = TakePretraced(key, limit);
         CPretrace* const traced = pretrace != nullptr && pretrace->m_pKept == nullptr ? pretrace : nullptr;
-        if (const CTracedSamples* kept = m_samples.FindForDrawing(key, limit, mapping.Zoom())) {
+        // Where the painting ends, a drag's cells would be made for samples that are not painted:
+        // none are made once it has ended, nor where it ended in the drawing before; and no more in
+        // one drawing than its share.
+        const CTracedSamples* peeked = m_samples.Peek(key, limit);
+        const std::uint64_t cellPoints =
+            peeked == nullptr || peeked->m_cells.ReadyFor(mapping.Zoom()) ? 0 : peeked->PointCount();
+        const bool bCells =
+            !budget.m_ink.RanOut() && !m_bPaintingEnded && cellPoints <= budget.m_nCellPointsLeft;
+        const CTracedSamples* kept =
+            bCells ? m_samples.FindForDrawing(key, limit, mapping.Zoom()) : m_samples.Find(key, limit);
+        if (bCells) {
+            budget.m_nCellPointsLeft -= cellPoints;
+        }
+        if (kept != nullptr) {
             if (pretrace != nullptr && pretrace->m_pKept == kept) {
                 pretrace->m_calls.MakeOn(*m_pDevice, m_pInk);
             } else {
                 CCurveTracer::Draw(*kept, mapping, sink);
             }
             result = kept->m_result;
-        } else if (m_samples.Budget() > 0 &&
-                   m_samples.Fits(2 * sizeof(double) * CCurveTracer::EstimatedSamples(graph, limit))) {
+        } else if (m_samples.Budget() > 0 && m_samples.Fits(2 * sizeof(double) * limits.m_nTaken)) {
             CTracedSamples samples;
             if (traced != nullptr) {
                 samples = std::move(traced->m_samples);
                 result = samples.m_result;
                 traced->m_calls.MakeOn(*m_pDevice, m_pInk);
             } else {
-                samples.m_aValues = m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) *
-                                                          CCurveTracer::EstimatedSamples(graph, limit));
+                samples.m_aValues =
+                    m_samples.TakeStorage((graph.m_nKind == GK_EXPLICIT ? 1 : 2) * limits.m_nTaken);
                 result = tracer.Trace(samples, limit);
                 CCurveTracer::Draw(samples, mapping, sink);
             }

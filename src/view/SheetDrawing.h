@@ -122,6 +122,7 @@ private:
     std::vector<std::unique_ptr<CPretrace>> m_aPretraces;
     std::map<std::string, CPretrace*, std::less<>> m_aPretraceByKey;
     std::size_t m_nSubmitted = 0;
+    bool m_bPaintingEnded = false;        // the last drawing's painting ran out of ink
     CDeviceContext* m_pDevice = nullptr;  // the device DrawGraph draws on, if it is one
     CInkBudget* m_pInk = nullptr;         // and what may be painted on it
 };

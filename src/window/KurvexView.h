@@ -101,8 +101,8 @@ private:
     CSheetDrawing m_drawing;
     CAnswerMarks m_marks;
     CBandedPainter m_bands;  // paints the picture on every core
-    QImage m_sheet;      // the picture the last paint drew, device pixels
-    CKurvexDoc m_drawn;  // the sheet state that picture shows, and how it was drawn
+    QImage m_sheet;          // the picture the last paint drew, device pixels
+    CKurvexDoc m_drawn;      // the sheet state that picture shows, and how it was drawn
     bool m_bDrawnSmooth = false;
     double m_dDrawnDpiX = 0.0;
     double m_dDrawnDpiY = 0.0;

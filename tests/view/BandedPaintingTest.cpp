@@ -1,8 +1,8 @@
 // The sheet painted in bands of rows on several threads gives the image that one painter gives,
 // bit for bit: every example sheet and a dense document, smoothed and not, at sizes whose rows do
 // not divide evenly, dragged and zoomed so that lines, texts and fills cross the bands' edges.
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -49,7 +49,8 @@ std::vector<CSheetCase> Sheets() {
         graph.m_dEnd = 5.0;
         graph.m_dStep = 0.0007;
         graph.m_nWidth = 1 + 2 * i;
-        graph.m_crColor = MakeRgb(static_cast<std::uint32_t>(50 * i), 200, static_cast<std::uint32_t>(255 - 40 * i));
+        graph.m_crColor =
+            MakeRgb(static_cast<std::uint32_t>(50 * i), 200, static_cast<std::uint32_t>(255 - 40 * i));
         dense.m_doc.m_graphs.SetAtGrow(i, graph);
     }
     dense.m_doc.m_dZoom = 180.0;
@@ -58,7 +59,8 @@ std::vector<CSheetCase> Sheets() {
     CSheetCase rays{"rays", {}};
     for (std::int32_t i = 0; i < 24; ++i) {
         CGraph graph;
-        graph.m_strExpr = FormatSignificant(std::tan(0.13 * i - 1.5), 6) + "*x+" + FormatSignificant(0.37 * i - 4.0, 6);
+        graph.m_strExpr =
+            FormatSignificant(std::tan(0.13 * i - 1.5), 6) + "*x+" + FormatSignificant(0.37 * i - 4.0, 6);
         graph.m_dStart = -20.0;
         graph.m_dEnd = 20.0;
         graph.m_dStep = 0.37;
@@ -100,7 +102,8 @@ QImage PaintedInBands(const CKurvexDoc& doc, int width, int height, bool bSmooth
 // The first row that differs, or -1.
 int FirstDifferentRow(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.bytesPerLine())) != 0) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.bytesPerLine())) !=
+            0) {
             return y;
         }
     }
@@ -119,10 +122,10 @@ TEST(BandedPainting, GivesTheImageOfOnePainter) {
                     doc.m_dZoom *= zoomBy;
                     const QImage one = PaintedByOne(doc, width, height, bSmooth);
                     for (const unsigned bands : {2U, 3U, 8U}) {
-                        SCOPED_TRACE(testing::Message() << sheet.m_strName << (bSmooth ? ", smoothed" : ", aliased")
-                                                        << ", " << width << "x" << height << ", offset " << offsetX
-                                                        << "," << offsetY << ", zoom x" << zoomBy << ", " << bands
-                                                        << " bands");
+                        SCOPED_TRACE(testing::Message()
+                                     << sheet.m_strName << (bSmooth ? ", smoothed" : ", aliased") << ", "
+                                     << width << "x" << height << ", offset " << offsetX << "," << offsetY
+                                     << ", zoom x" << zoomBy << ", " << bands << " bands");
                         const QImage banded = PaintedInBands(doc, width, height, bSmooth, bands);
                         ASSERT_EQ(banded.size(), one.size());
                         EXPECT_EQ(FirstDifferentRow(one, banded), -1);

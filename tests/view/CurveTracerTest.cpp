@@ -195,8 +195,12 @@ TEST(CurveTracer, DrawingTellsOnceWhenTheLimitCutsARange) {
     CSheetDrawing drawing;
     CCountingSink sink;
     const CGraph graph = Explicit("x", 0.0, static_cast<double>(CCurveTracer::MAX_SAMPLES), 1.0, 1e300);
-    drawing.DrawGraph(graph, sink, SHEET);
-    EXPECT_EQ(sink.m_nMoves + sink.m_nSegments, CCurveTracer::MAX_SAMPLES);
+    // One sample too many: the graph cannot be drawn whole, so only its part on the sheet is drawn.
+    const CTraceResult result = drawing.DrawGraph(graph, sink, SHEET);
+    EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
+    EXPECT_EQ(sink.m_nMoves + sink.m_nSegments, result.m_nSamples);
+    EXPECT_GT(result.m_nSamples, 0u);
+    EXPECT_LT(result.m_nSamples, 100u);
     EXPECT_TRUE(drawing.m_bBroken);
     const auto messages = drawing.TakeMessages();
     ASSERT_EQ(messages.size(), 1u);

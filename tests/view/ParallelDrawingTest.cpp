@@ -186,6 +186,57 @@ TEST(ParallelDrawing, PaintingOverTheInkStopsAtItAndSaysSoOnce) {
     EXPECT_TRUE(again.m_aMessages.empty());
 }
 
+// Two winding lines, the painting ending in the second, and a graph after them. A drawing that keeps
+// their samples stops mapping them where the painting ends (and its workers where no drawing could
+// paint more); redrawn at another zoom and dragged (from the samples' cells), with workers or one
+// thread, it paints what a drawing that traces every sample straight onto the device paints.
+TEST(ParallelDrawing, WhereThePaintingEndsInALaterGraphRedrawsPaintAsTracingEverySampleDoes) {
+    CKurvexDoc doc;
+    doc.m_graphs.SetAtGrow(0, Polar("sin(4a)", 0, 30, 0.01));
+    CGraph second = Polar("cos(3a)", 0, 20000, 0.01);
+    second.m_crColor = 0x00FF00;
+    doc.m_graphs.SetAtGrow(1, second);
+    CGraph after = Explicit("x", -3, 3, 0.1);
+    after.m_crColor = 0x0000FF;
+    doc.m_graphs.SetAtGrow(2, after);
+    CSheetDrawing workers;
+    workers.SetTraceThreads(8);
+    CSheetDrawing oneThread;
+    oneThread.SetTraceThreads(1);
+    struct CMove {
+        double m_dZoom;
+        std::int32_t m_nDragX;
+    };
+    for (const CMove move :
+         {CMove{100.0, 0}, CMove{125.0, 0}, CMove{125.0, 7}, CMove{125.0, -3}, CMove{100.0, -3}}) {
+        doc.m_dZoom = move.m_dZoom;
+        doc.m_nOffsetX += move.m_nDragX;
+        SCOPED_TRACE(std::to_string(doc.m_dZoom) + " at " + std::to_string(doc.m_nOffsetX));
+        CSheetDrawing traced(CSheetDrawing::ONE_DRAWING);
+        traced.SetTraceThreads(1);
+        CDrawn expected;
+        CDrawn many;
+        CDrawn one;
+        Draw(traced, doc, expected);
+        Draw(workers, doc, many);
+        Draw(oneThread, doc, one);
+        EXPECT_TRUE(SameEvents(expected.m_dc, many.m_dc));
+        EXPECT_TRUE(SameEvents(expected.m_dc, one.m_dc));
+        EXPECT_EQ(expected.m_nIntegral, many.m_nIntegral);
+        EXPECT_EQ(expected.m_nIntegral, one.m_nIntegral);
+        std::size_t secondSegments = 0;
+        std::size_t afterSegments = 0;
+        for (const CRecordingDeviceContext::CEvent& event : expected.m_dc.Events()) {
+            const bool bLine = event.call == CRecordingDeviceContext::Call::LineTo;
+            secondSegments += bLine && event.pen.color == second.m_crColor;
+            afterSegments += bLine && event.pen.color == after.m_crColor;
+        }
+        EXPECT_GT(secondSegments, 1000u);
+        EXPECT_LT(secondSegments, 2'000'000u);
+        EXPECT_EQ(afterSegments, 0u);
+    }
+}
+
 }  // namespace
 
 namespace {

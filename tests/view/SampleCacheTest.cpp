@@ -32,7 +32,8 @@ namespace {
 
 // Graphs with what changes a trace: gaps where the evaluator fails, breaks of the chord test, runs
 // far off the sheet and beyond 32 bits, all three kinds, a refused text, a step that cannot advance,
-// ranges whose additions round past the end value (the last sample is taken at it).
+// ranges whose additions round past the end value (the last sample is taken at it), ranges far
+// wider than the sheet.
 std::vector<CGraph> Graphs() {
     return {Explicit("1/x", -1, 1, 0.3),
             Explicit("x", -3, 3, 0.1),
@@ -43,6 +44,9 @@ std::vector<CGraph> Graphs() {
             Explicit("x^3*1000", -50, 50, 0.01, 1e300),
             Explicit("x+", 0, 1, 0.25),
             Explicit("x", 0, 1, 0.0),
+            // Far off both sides of the sheet, whole and in runs between breaks.
+            Explicit("sin(x)*x", -60, 60, 0.001, 1e300),
+            Explicit("1/sin(x)", -50, 50, 0.0013),
             Polar("1+sin(3*a)", 0, 6.3, 0.001),
             Parametric("cos(t)*10000000", "sin(t)*10000000", 0, 6.3, 0.01),
             Parametric("t", "sqrt(t)", -1, 4, 0.01)};
@@ -276,7 +280,7 @@ TEST(SampleCache, GivesTheStorageOfSamplesItGaveUpToTheNextTrace) {
 TEST(SampleCache, ADrawingMadeOnceKeepsNothingAndDrawsWhatAKeepingDrawingDraws) {
     // Export, printing and kurvex-cli trace draw once: every sample goes straight to the device.
     CKurvexDoc doc = Document();
-    doc.m_graphs.SetAtGrow(doc.m_graphs.GetSize(), Explicit("sin(x)*x", -1000, 1000, 0.0001));
+    doc.m_graphs.SetAtGrow(doc.m_graphs.GetSize(), Explicit("sin(x)*x", -600, 600, 0.0001));
     CSheetDrawing once(CSheetDrawing::ONE_DRAWING);
     CSheetDrawing keeping;
     CRecordingDeviceContext drawnOnce(96.0, 96.0);
@@ -285,7 +289,7 @@ TEST(SampleCache, ADrawingMadeOnceKeepsNothingAndDrawsWhatAKeepingDrawingDraws) 
     keeping.OnDraw(drawnKeeping, doc, 800, 600);
     EXPECT_EQ(once.Samples().Bytes(), 0u);
     EXPECT_EQ(once.Samples().Size(), 0u);
-    EXPECT_GT(keeping.Samples().Bytes(), 20'000'000u * sizeof(double) / 2);
+    EXPECT_GT(keeping.Samples().Bytes(), 12'000'000u * sizeof(double));
     EXPECT_TRUE(SameEvents(drawnOnce, drawnKeeping));
     EXPECT_EQ(Bits(once.m_dIntegral), Bits(keeping.m_dIntegral));
     EXPECT_EQ(once.m_bBroken, keeping.m_bBroken);
@@ -312,6 +316,71 @@ TEST(SampleCache, TheSamplesOfAChangedGraphLeaveTheirStorageToItsNewTrace) {
     CRecordingDeviceContext expected(96.0, 96.0);
     fresh.OnDraw(expected, doc, 800, 600);
     EXPECT_TRUE(SameEvents(second, expected));
+}
+
+// The cells of a drag are made only in the room the budget has left: they never drop the samples of
+// another graph, which the next drawing would have to trace again.
+TEST(SampleCache, CellsNeverDropAnotherGraphsSamples) {
+    const CCompiledExpression y("sin(x)", "x");
+    const auto traced = [&](double start) {
+        CTracedSamples samples;
+        CCurveTracer(Explicit("sin(x)", start, start + 10, 0.00123), y, y).Trace(samples);
+        return samples;
+    };
+    CTracedSamples a = traced(0);
+    const std::size_t cells = CSampleCells::MostBytes(a);
+    const std::size_t bytes = a.Bytes() + traced(100).Bytes() + 2;
+    CSampleCache cache(bytes + cells / 2);
+    cache.Keep("a", std::move(a));
+    cache.Keep("b", traced(100));
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        ASSERT_NE(cache.FindForDrawing("a", CCurveTracer::MAX_SAMPLES, 100.0), nullptr);
+    }
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_NE(cache.Find("b", CCurveTracer::MAX_SAMPLES), nullptr);
+    EXPECT_FALSE(cache.Find("a", CCurveTracer::MAX_SAMPLES)->m_cells.ReadyFor(100.0));
+    // With the room, the same drawings make them.
+    CSampleCache roomy(bytes + 2 * cells);
+    roomy.Keep("a", traced(0));
+    roomy.Keep("b", traced(100));
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        ASSERT_NE(roomy.FindForDrawing("a", CCurveTracer::MAX_SAMPLES, 100.0), nullptr);
+    }
+    EXPECT_EQ(roomy.Size(), 2u);
+    EXPECT_TRUE(roomy.Find("a", CCurveTracer::MAX_SAMPLES)->m_cells.ReadyFor(100.0));
+}
+
+// One drawing makes a drag's cells for at most MAX_CELL_POINTS points, so the first move of a drag
+// over a large document stays short: the cells of the rest come with the next moves, and every move
+// draws what tracing draws.
+TEST(SampleCache, ADragMakesTheCellsOfALargeDrawingAPartAtATime) {
+    CKurvexDoc doc;
+    doc.m_bAxes = false;
+    for (std::int32_t i = 0; i < 2; ++i) {
+        doc.m_graphs.SetAtGrow(i, Explicit("sin(x)+" + std::to_string(i), -1500, 1500, 0.00123));
+    }
+    ASSERT_GT(2 * CCurveTracer::EstimatedSamples(doc.m_graphs.ElementAt(0), CCurveTracer::MAX_SAMPLES),
+              CDrawingBudget::MAX_CELL_POINTS);
+    CSheetDrawing tracing(CSheetDrawing::ONE_DRAWING);
+    CSheetDrawing keeping;
+    CRecordingDeviceContext first(96.0, 96.0);
+    keeping.OnDraw(first, doc, 800, 600);
+    std::vector<std::size_t> bytes = {keeping.Samples().Bytes()};
+    for (int move = 0; move < 3; ++move) {
+        SCOPED_TRACE(move);
+        doc.m_nOffsetX += 3;
+        CRecordingDeviceContext traced(96.0, 96.0);
+        CRecordingDeviceContext mapped(96.0, 96.0);
+        tracing.OnDraw(traced, doc, 800, 600);
+        keeping.OnDraw(mapped, doc, 800, 600);
+        EXPECT_TRUE(SameEvents(traced, mapped));
+        bytes.push_back(keeping.Samples().Bytes());
+    }
+    // The first move makes the first graph's cells, the second the second graph's; then none.
+    EXPECT_GT(bytes[1], bytes[0]);
+    EXPECT_GT(bytes[2], bytes[1]);
+    EXPECT_EQ(bytes[3], bytes[2]);
+    EXPECT_LT(bytes[1] - bytes[0], bytes[2] - bytes[0]);
 }
 
 TEST(SampleCache, ACutTraceServesOnlyItsOwnLimit) {
@@ -398,7 +467,7 @@ public:
 
 TEST(DrawingBudget, AGraphThatCannotFitTakesItsAllowanceAndIsKeptForTheRedraw) {
     const CGraph graph = Polar("sin(4a)", 0, 1e9, 0.01);
-    EXPECT_TRUE(CCurveTracer::SurelyExceeds(graph, CCurveTracer::MAX_SAMPLES));
+    EXPECT_TRUE(CCurveTracer::Exceeds(graph, CCurveTracer::MAX_SAMPLES));
     CSheetDrawing drawing;
     CDrawingBudget budget;
     CXSink first;
@@ -417,6 +486,74 @@ TEST(DrawingBudget, AGraphThatCannotFitTakesItsAllowanceAndIsKeptForTheRedraw) {
     drawing.DrawGraph(graph, second, SHEET);
     EXPECT_EQ(second.m_aX, first.m_aX);
 }
+
+struct CEdgeCase {
+    const char* m_pszName;
+    bool m_bPolar;
+    std::uint64_t m_nSamples;  // of the graph, against the samples the drawing has left
+};
+
+class LimitEdge : public testing::TestWithParam<CEdgeCase> {};
+
+// The drawing has LEFT samples left: a graph of as many is drawn whole, bit for bit as a drawing of
+// its own; one of a sample more cannot fit and takes its allowance at once (not the samples left).
+constexpr std::uint64_t LEFT = 300'000;
+
+TEST_P(LimitEdge, AGraphOverTheSamplesLeftByOneTakesItsAllowanceAndIsToldOnce) {
+    const CEdgeCase& c = GetParam();
+    const double end = static_cast<double>(c.m_nSamples - 1);
+    const CGraph graph = c.m_bPolar ? Polar("sin(4a)", 0, end, 1) : Explicit("sin(x)*x", 0, end, 1, 1e300);
+    const bool bFits = c.m_nSamples <= LEFT;
+    ASSERT_EQ(CCurveTracer::Exceeds(graph, LEFT), !bFits);
+    CSheetDrawing drawing;
+    std::vector<std::vector<double>> drawn;
+    for (int redraw = 0; redraw < 3; ++redraw) {
+        SCOPED_TRACE(redraw);
+        CDrawingBudget budget;
+        budget.SpendSamples(CCurveTracer::MAX_SAMPLES - LEFT, 0);
+        ASSERT_EQ(budget.SampleLimit(0), LEFT);
+        CXSink sink;
+        const CTraceResult result = drawing.DrawGraph(graph, sink, SHEET, budget);
+        drawn.push_back(sink.m_aX);
+        const auto messages = drawing.TakeMessages();
+        if (bFits) {
+            EXPECT_EQ(result.m_nOutcome, TraceOutcome::Complete);
+            EXPECT_EQ(result.m_nSamples, LEFT);
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_EQ(result.m_nOutcome, TraceOutcome::SampleLimit);
+            EXPECT_TRUE(result.m_bBroken);
+            if (c.m_bPolar) {
+                EXPECT_EQ(result.m_nSamples, CDrawingBudget::OVER_BUDGET_CURVE_SAMPLES);
+            } else {
+                EXPECT_LT(result.m_nSamples, 100u);  // the sheet shows x from 0 to 8
+            }
+            // It took the rest of the drawing.
+            EXPECT_EQ(budget.SampleLimit(0), 0u);
+            ASSERT_EQ(messages.size(), redraw == 0 ? 1u : 0u);
+            if (redraw == 0) {
+                EXPECT_NE(messages[0].find("нарисован не полностью"), std::string::npos) << messages[0];
+            }
+        }
+        EXPECT_EQ(drawn.back(), drawn.front());
+    }
+    // What fits is kept whole, and so is a curve's allowance: a redraw maps them and traces nothing.
+    EXPECT_EQ(drawing.Samples().Size(), bFits || c.m_bPolar ? 1u : 0u);
+    if (bFits) {
+        CSheetDrawing alone;
+        CXSink sink;
+        const CTraceResult result = alone.DrawGraph(graph, sink, SHEET);
+        EXPECT_EQ(sink.m_aX, drawn.front());
+        EXPECT_EQ(result.m_nSamples, LEFT);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawingBudget, LimitEdge,
+                         testing::Values(CEdgeCase{"ExplicitJustUnder", false, LEFT},
+                                         CEdgeCase{"ExplicitJustOver", false, LEFT + 1},
+                                         CEdgeCase{"PolarJustUnder", true, LEFT},
+                                         CEdgeCase{"PolarJustOver", true, LEFT + 1}),
+                         [](const testing::TestParamInfo<CEdgeCase>& named) { return named.param.m_pszName; });
 
 struct COnSheetCase {
     const char* m_pszName;
@@ -457,21 +594,30 @@ struct CExceedsCase {
     const char* m_pszName;
     CGraph m_graph;
     std::uint64_t m_nLimit;
-    bool m_bSurely;
+    bool m_bExceeds;
 };
 
-class SurelyExceeds : public testing::TestWithParam<CExceedsCase> {};
+class Exceeds : public testing::TestWithParam<CExceedsCase> {};
 
-TEST_P(SurelyExceeds, OnlyARangeFourTimesTheLimitIsSurelyOver) {
-    EXPECT_EQ(CCurveTracer::SurelyExceeds(GetParam().m_graph, GetParam().m_nLimit), GetParam().m_bSurely);
+TEST_P(Exceeds, ARangeExceedsItsLimitExactlyWhenItsTraceIsCut) {
+    const CExceedsCase& c = GetParam();
+    EXPECT_EQ(CCurveTracer::Exceeds(c.m_graph, c.m_nLimit), c.m_bExceeds);
+    const CCompiledExpression x("x", "x");
+    CTracedSamples samples;
+    const CTraceResult result = CCurveTracer(c.m_graph, x, x).Trace(samples, c.m_nLimit);
+    EXPECT_EQ(result.m_nOutcome == TraceOutcome::SampleLimit, c.m_bExceeds);
+    EXPECT_EQ(CCurveTracer::EstimatedSamples(c.m_graph, c.m_nLimit), result.m_nSamples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    CurveTracer, SurelyExceeds,
-    testing::Values(CExceedsCase{"FitsTheLimit", Explicit("x", 0, 1000, 1), 1001, false},
-                    CExceedsCase{"JustOverTheLimit", Explicit("x", 0, 1000, 1), 1000, false},
-                    CExceedsCase{"FourTimesTheLimit", Explicit("x", 0, 4000, 1), 1000, false},
-                    CExceedsCase{"MoreThanFourTimes", Explicit("x", 0, 4001, 1), 1000, true},
+    CurveTracer, Exceeds,
+    testing::Values(CExceedsCase{"FitsTheLimit", Explicit("x", 0, 1000, 1), 1002, false},
+                    CExceedsCase{"JustFitsTheLimit", Explicit("x", 0, 1000, 1), 1001, false},
+                    CExceedsCase{"JustOverTheLimit", Explicit("x", 0, 1000, 1), 1000, true},
+                    CExceedsCase{"TwiceTheLimit", Explicit("x", 0, 2000, 1), 1000, true},
+                    // -3 + 60 * 0.1 by repeated addition rounds past 3, and is taken at 3.
+                    CExceedsCase{"LastSumRoundsPastTheEnd", Explicit("x", -3, 3, 0.1), 61, false},
+                    CExceedsCase{"OneShortOfTheRoundedEnd", Explicit("x", -3, 3, 0.1), 60, true},
                     CExceedsCase{"Backwards", Explicit("x", 4001, 0, 1), 1000, false},
                     CExceedsCase{"StepCannotAdvance", Explicit("x", 1e20, 2e20, 1), 1000, false},
                     CExceedsCase{"NoLimitLeft", Explicit("x", 0, 1, 0.5), 0, true}),

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/qt/PainterOps.h"
 #include "platform/ProcessorCount.h"
+#include "platform/qt/PainterOps.h"
 
 namespace {
 
@@ -110,9 +110,9 @@ bool CBandedPainter::Paint(QImage& image, double pixelsPerInchX, double pixelsPe
     if (image.isNull()) {
         return false;
     }
-    const unsigned count = std::clamp(std::min(BANDS_PER_THREAD * m_nThreads,
-                                               static_cast<unsigned>(image.height() / MIN_BAND_ROWS)),
-                                      1U, BANDS_PER_THREAD * m_nThreads);
+    const unsigned count = std::clamp(
+        std::min(BANDS_PER_THREAD * m_nThreads, static_cast<unsigned>(image.height() / MIN_BAND_ROWS)), 1U,
+        BANDS_PER_THREAD * m_nThreads);
     if (count == 1 || m_nThreads == 1) {
         CQtDeviceContext dc(image, pixelsPerInchX, pixelsPerInchY, options);
         if (!dc.IsActive()) {

@@ -24,9 +24,11 @@ public:
 
     // A picture is cut into bands of about the same work, on average at least this many rows high.
     static constexpr int MIN_BAND_ROWS = 64;
-    // No more threads than this, however many processors; each paints about this many bands.
+    // No more threads than this, however many processors; each paints about this many bands. One
+    // band a thread measured best: a polyline near a band's edge is stroked by both bands, and
+    // thinner bands share more of them than they gain in balance.
     static constexpr unsigned MAX_THREADS = 8;
-    static constexpr unsigned BANDS_PER_THREAD = 2;
+    static constexpr unsigned BANDS_PER_THREAD = 1;
 
     // Paints on threads threads (0: one per processor the process may use, up to MAX_THREADS).
     explicit CBandedPainter(unsigned threads = 0);
@@ -36,8 +38,8 @@ public:
 
     // Draws with draw onto image at pixelsPerInchX by pixelsPerInchY. False when the image cannot be
     // painted on.
-    bool Paint(QImage& image, double pixelsPerInchX, double pixelsPerInchY, CQtDeviceContext::COptions options,
-               const DrawFunction& draw);
+    bool Paint(QImage& image, double pixelsPerInchX, double pixelsPerInchY,
+               CQtDeviceContext::COptions options, const DrawFunction& draw);
 
     unsigned Threads() const { return m_nThreads; }
 

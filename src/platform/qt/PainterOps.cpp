@@ -102,7 +102,8 @@ void CPainterOps::PaintOn(QPainter& painter, double top, double bottom) const {
             }
             case Op::TEXT: {
                 const CText& text = m_aTexts[op.m_nIndex];
-                if (text.m_rcBox.bottom() + text.m_dReach < top || text.m_rcBox.top() - text.m_dReach > bottom) {
+                if (text.m_rcBox.bottom() + text.m_dReach < top ||
+                    text.m_rcBox.top() - text.m_dReach > bottom) {
                     break;
                 }
                 if (!text.m_bTransparent) {

@@ -26,8 +26,8 @@ public:
     void Polyline(const QPointF* points, std::size_t count, double margin, double centre);
     // Text with its baseline's start at baseline, in color, within box (in device pixels; filled
     // with background first unless transparent); reach: how far beyond box its glyphs may ink.
-    void Text(const QRectF& box, double reach, const QPointF& baseline, const QString& text, const QColor& color,
-              bool bTransparent, const QColor& background);
+    void Text(const QRectF& box, double reach, const QPointF& baseline, const QString& text,
+              const QColor& color, bool bTransparent, const QColor& background);
     // A rectangle filled without antialiasing.
     void Fill(const QRectF& area, const QColor& color);
 

@@ -359,9 +359,11 @@ void CQtDeviceContext::CutStraight() {
     // The run before the stretch, all of it since the buffer began, lies before its start.
     for (; m_nBoxed <= m_nStraightFrom; ++m_nBoxed) {
         const QPointF p = m_aPolyline[m_nBoxed];
-        m_rcBefore = m_nBoxed == 0 ? QRectF(p, p)
-                                   : QRectF(QPointF(std::min(m_rcBefore.left(), p.x()), std::min(m_rcBefore.top(), p.y())),
-                                            QPointF(std::max(m_rcBefore.right(), p.x()), std::max(m_rcBefore.bottom(), p.y())));
+        m_rcBefore =
+            m_nBoxed == 0
+                ? QRectF(p, p)
+                : QRectF(QPointF(std::min(m_rcBefore.left(), p.x()), std::min(m_rcBefore.top(), p.y())),
+                         QPointF(std::max(m_rcBefore.right(), p.x()), std::max(m_rcBefore.bottom(), p.y())));
     }
     const double direction = along > 0.0 ? 1.0 : -1.0;
     const double nearEdge = bAlongX ? (direction > 0.0 ? m_rcBefore.right() : m_rcBefore.left())
@@ -388,7 +390,8 @@ void CQtDeviceContext::CutStraight() {
     std::size_t at = size;
     while (at > m_nStraightFrom + 1 &&
            direction * ((bAlongX ? m_aPolyline[at - 1].x() : m_aPolyline[at - 1].y()) -
-                        (bAlongX ? cut.x() : cut.y())) > 0.0) {
+                        (bAlongX ? cut.x() : cut.y())) >
+               0.0) {
         --at;
     }
     if (m_aPolyline[at - 1] == cut) {

@@ -68,8 +68,8 @@ public:
     CQtDeviceContext(QPainter& painter, double pixelsPerInchX, double pixelsPerInchY, COptions options);
     // Paints nothing itself: what it would hand to a painter on device (an image of the picture's
     // size, only measured) is kept in ops, to be painted later (see CBandedPainter).
-    CQtDeviceContext(CPainterOps& ops, const QPaintDevice& device, double pixelsPerInchX, double pixelsPerInchY,
-                     COptions options);
+    CQtDeviceContext(CPainterOps& ops, const QPaintDevice& device, double pixelsPerInchX,
+                     double pixelsPerInchY, COptions options);
     ~CQtDeviceContext() override;
 
     CQtDeviceContext(const CQtDeviceContext&) = delete;
@@ -129,7 +129,7 @@ private:
 
     std::unique_ptr<QPainter> m_pOwnPainter;
     QPainter* m_pPainter = nullptr;
-    CPainterOps* m_pOps = nullptr;           // instead of a painter
+    CPainterOps* m_pOps = nullptr;               // instead of a painter
     const QPaintDevice* m_pOpsDevice = nullptr;  // what the kept operations are measured for
     double m_dPixelsPerInchX;
     double m_dPixelsPerInchY;
@@ -151,14 +151,14 @@ private:
     // Smoothed cuts (see CutStraight): where the buffer is cut into pieces, each the index of the
     // point a piece ends and the next one begins with.
     std::vector<std::size_t> m_aCuts;
-    bool m_bCutsDropped = false;  // a point came back across the last cut: the buffer is drawn whole
-    QRectF m_rcCutBox;           // the points before the last cut's stretch
-    int m_nCutSides = 0;         // the sides of m_rcCutBox the newest point lies beyond
-    bool m_bCutStretch = false;  // the newest point still on the last cut's stretch
-    double m_dPieceLength = 0.0;   // of m_aPolyline since the last cut, in pixels
+    bool m_bCutsDropped = false;      // a point came back across the last cut: the buffer is drawn whole
+    QRectF m_rcCutBox;                // the points before the last cut's stretch
+    int m_nCutSides = 0;              // the sides of m_rcCutBox the newest point lies beyond
+    bool m_bCutStretch = false;       // the newest point still on the last cut's stretch
+    double m_dPieceLength = 0.0;      // of m_aPolyline since the last cut, in pixels
     std::size_t m_nStraightFrom = 0;  // where the last points of m_aPolyline begin to run along one axis
     std::size_t m_nBoxed = 0;         // m_aPolyline up to here lies in m_rcBefore
     QRectF m_rcBefore;                // the bounds of those points
-    double m_dCutPen = 0.0;  // the pen's width in pixels when smoothed runs are cut; 0: they are not
+    double m_dCutPen = 0.0;           // the pen's width in pixels when smoothed runs are cut; 0: they are not
     CStats m_stats;
 };

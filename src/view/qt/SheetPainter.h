@@ -25,8 +25,8 @@ public:
     // The same onto an image, painted in bands of rows by bands (see CBandedPainter): the same pixels
     // as one painter gives, in a fraction of the time.
     static bool Paint(QImage& image, CBandedPainter& bands, std::int32_t width, std::int32_t height,
-                      double pixelsPerInchX, double pixelsPerInchY, CSheetDrawing& drawing, const CKurvexDoc& doc,
-                      bool bSmooth = false);
+                      double pixelsPerInchX, double pixelsPerInchY, CSheetDrawing& drawing,
+                      const CKurvexDoc& doc, bool bSmooth = false);
 
     // The same through a painter that is already active (a widget's paint event); its transformation
     // must map device pixels as it found them. The painter is left active, with its state restored.
