@@ -12,7 +12,57 @@
 #include "engine/OperatorRows.h"
 #include "engine/Operators.h"
 
+// A library call and a division or a square root beside it, each sample through both in one loop.
+struct CCompiledExpression::CFusedPass {
+    struct CStep {
+        const double* m_pA;
+        const double* m_pB;
+        double* m_pOut;
+        bool m_bFails;
+    };
+    CStep m_side;
+    CStep m_library;
+    double* m_pSecond;  // a sincos's other value
+    bool m_bCanonical;  // the library call's value is the result
+};
+
 namespace {
+
+// Each kernel is a loop compiled twice: for every x86-64 processor, and with the four-wide vectors
+// of AVX2 where the processor has them (chosen once). Both give the same bits: a vector's add,
+// subtract, multiply, divide and square root round each lane as the scalar instruction does, the
+// library calls are the same functions, and the engine never fuses a multiply and an add
+// (-ffp-contract=off). Only the kernel itself takes the target: what it does not inline stays
+// compiled for every processor.
+#define KURVEX_LOOP [[gnu::always_inline]] inline
+#define KURVEX_INLINE_LAMBDA __attribute__((always_inline))
+template <auto* LOOP>
+struct CTargets;
+template <class... Args, void (*LOOP)(Args...)>
+struct CTargets<LOOP> {
+    static void Narrow(Args... args) { LOOP(args...); }
+#if defined(__x86_64__)
+    __attribute__((target("avx2"))) static void Wide(Args... args) { LOOP(args...); }
+#endif
+};
+
+#if defined(__x86_64__)
+bool HasWideVectors() {
+    static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+    return s_bAvx2;
+}
+#endif
+
+// The kernel that runs LOOP on this processor.
+template <auto* LOOP>
+auto KernelOf() {
+#if defined(__x86_64__)
+    if (HasWideVectors()) {
+        return &CTargets<LOOP>::Wide;
+    }
+#endif
+    return &CTargets<LOOP>::Narrow;
+}
 
 // The last instruction writes the result as it leaves the machine, NaN as the one quiet NaN.
 template <bool CANONICAL>
@@ -24,6 +74,36 @@ double Stored(double value) {
     }
 }
 
+// Whether the row's value is a library call's: a loop of calls runs faster without a test of the
+// value after each call, so its result is made canonical in a loop of its own, on vectors.
+constexpr bool CallsLibrary(int row) {
+    return row >= FIRST_FUNCTION && row != OP_ABS && row != OP_SQRT;
+}
+
+// A constant multiplier of 1 as a constant the compiler sees, so that it leaves the multiplication
+// out of a loop of library calls (1 * v is v; a NaN leaves the machine as the one NaN whatever it was).
+struct CUnit {
+    constexpr operator double() const { return 1.0; }
+};
+
+// Calls body with multiplier, or with CUnit where it is 1 (only for a constant multiplier).
+template <bool SCALAR, class Body>
+KURVEX_LOOP void WithMultiplier(double multiplier, Body&& body) {
+    if constexpr (SCALAR) {
+        if (multiplier == 1.0) {
+            body(CUnit{});
+            return;
+        }
+    }
+    body(multiplier);
+}
+
+KURVEX_LOOP void MakeCanonical(double* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = rows::CanonicalResult(out[i]);
+    }
+}
+
 // One table row over a block; a scalar operand is a constant read once. FAILS is false where the
 // row cannot fail for this program's operands.
 // The failures and the values go in two loops, the failures first (out may be an operand's slot):
@@ -31,7 +111,7 @@ double Stored(double value) {
 // must keep), and without bytes among the doubles the second runs two samples at a time where its
 // row allows.
 template <class Row, bool SCALAR_A, bool SCALAR_B, bool FAILS, bool CANONICAL>
-void RowKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
+KURVEX_LOOP void RowKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
                std::size_t count) {
     const double a0 = a[0];
     const double b0 = b[0];
@@ -42,15 +122,22 @@ void RowKernel(const double* a, const double* b, double* out, double*, std::uint
             failed[i] |= static_cast<std::uint64_t>(f);
         }
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        bool f = false;
-        out[i] = Stored<CANONICAL>(Row::Apply(SCALAR_A ? a0 : a[i], SCALAR_B ? b0 : b[i], f));
+    constexpr bool CALLS = CallsLibrary(Row::ROW);
+    WithMultiplier<SCALAR_A && CALLS>(a0, [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
+        for (std::size_t i = 0; i < count; ++i) {
+            bool f = false;
+            out[i] = Stored<CANONICAL && !CALLS>(
+                Row::Apply(SCALAR_A ? static_cast<double>(multiplier) : a[i], SCALAR_B ? b0 : b[i], f));
+        }
+    });
+    if constexpr (CANONICAL && CALLS) {
+        MakeCanonical(out, count);
     }
 }
 
 // "^" with the constant exponent 2: the power routine's x*x, which never fails.
 template <bool CANONICAL>
-void SquareKernel(const double* a, const double*, double* out, double*, std::uint64_t*, std::size_t count) {
+KURVEX_LOOP void SquareKernel(const double* a, const double*, double* out, double*, std::uint64_t*, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = Stored<CANONICAL>(a[i] * a[i]);
     }
@@ -59,29 +146,134 @@ void SquareKernel(const double* a, const double*, double* out, double*, std::uin
 // "^" with any other constant exponent: the even-root rule depends on the exponent alone, so it is
 // decided once (EVEN_ROOT: a base that is not >= 0 fails); the value is the power routine's.
 template <bool EVEN_ROOT, bool CANONICAL>
-void ConstantPowerKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
+KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
                          std::size_t count) {
     const double exponent = b[0];
-    for (std::size_t i = 0; i < count; ++i) {
-        if constexpr (EVEN_ROOT) {
+    if constexpr (EVEN_ROOT) {
+        for (std::size_t i = 0; i < count; ++i) {
             failed[i] |= static_cast<std::uint64_t>(!(a[i] >= 0));
         }
-        out[i] = Stored<CANONICAL>(rows::PowerValue(a[i], exponent));
+    }
+    // The power routine's short cuts depend on the exponent alone: a loop of pow calls where none
+    // applies (PowerValue then is pow), without the tests at every sample.
+    if (!rows::PowerTakesShortCut(exponent)) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = std::pow(a[i], exponent);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = rows::PowerValue(a[i], exponent);
+        }
+    }
+    if constexpr (CANONICAL) {
+        MakeCanonical(out, count);
     }
 }
 
 // The sin and the cos of one operand from one call: the multiplier times the first into out, the
 // other one's value alone into second, where a later instruction multiplies it by its own multiplier.
 template <bool SCALAR_A, bool SIN_FIRST, bool CANONICAL>
-void SincosKernel(const double* a, const double* b, double* out, double* second, std::uint64_t*,
+KURVEX_LOOP void SincosKernel(const double* a, const double* b, double* out, double* second, std::uint64_t*,
                   std::size_t count) {
+    // sincos writes both values where they go (out may be the operand's slot: b[i] is passed by
+    // value), then the multiplier scales the first.
+    double* sines = SIN_FIRST ? out : second;
+    double* cosines = SIN_FIRST ? second : out;
     const double a0 = a[0];
+    if (SCALAR_A && a0 == 1.0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            ::sincos(b[i], sines + i, cosines + i);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double multiplier = SCALAR_A ? a0 : a[i];
+            ::sincos(b[i], sines + i, cosines + i);
+            out[i] *= multiplier;
+        }
+    }
+    if constexpr (CANONICAL) {
+        MakeCanonical(out, count);
+    }
+}
+
+// What an instruction is to a fused pass: a division or a square root (they wait on the divider),
+// a library call, or neither.
+enum class StepKind : std::uint8_t { OTHER, DIVIDER, LIBRARY };
+
+// The library calls as steps of a fused pass: the value, and a sincos's other value.
+template <class Row>
+struct CRowStep {
+    static constexpr bool SINCOS = false;
+    static double Apply(double a, double b, double&, bool& failed) { return Row::Apply(a, b, failed); }
+};
+template <bool SIN_FIRST>
+struct CSincosStep {
+    static constexpr bool SINCOS = true;
+    static double Apply(double a, double b, double& other, bool&) {
+        double s;  // sincos writes both
+        double c;
+        ::sincos(b, &s, &c);
+        other = SIN_FIRST ? c : s;
+        return a * (SIN_FIRST ? s : c);
+    }
+};
+
+// A library call with a division or a square root beside it, each sample through both (the side
+// row first, as the program has them): the divider works in the shadow of the call, as in a loop
+// written by hand, instead of in a pass of its own. The failures go first, in loops of their own,
+// as in RowKernel (the side row does not write the call's argument, and a call's failure depends
+// on its argument alone).
+template <class Library, class Side, bool SIDE_SCALAR_A, bool SIDE_SCALAR_B, bool LIBRARY_SCALAR_A>
+KURVEX_LOOP void OverlapKernel(const CCompiledExpression::CFusedPass& pass, std::uint64_t* failed,
+                               std::size_t count) {
+    const double* sa = pass.m_side.m_pA;
+    const double* sb = pass.m_side.m_pB;
+    double* sideOut = pass.m_side.m_pOut;
+    const double* la = pass.m_library.m_pA;
+    const double* lb = pass.m_library.m_pB;
+    double* out = pass.m_library.m_pOut;
+    double* second = pass.m_pSecond;
+    const double sa0 = sa[0];
+    const double sb0 = sb[0];
+    const double la0 = la[0];
+    double other = 0.0;
+    if (pass.m_side.m_bFails) {
+        for (std::size_t i = 0; i < count; ++i) {
+            bool f = false;
+            Side::Apply(SIDE_SCALAR_A ? sa0 : sa[i], SIDE_SCALAR_B ? sb0 : sb[i], f);
+            failed[i] |= static_cast<std::uint64_t>(f);
+        }
+    }
+    if (pass.m_library.m_bFails) {
+        for (std::size_t i = 0; i < count; ++i) {
+            bool f = false;
+            Library::Apply(1.0, lb[i], other, f);
+            failed[i] |= static_cast<std::uint64_t>(f);
+        }
+    }
+    WithMultiplier<SIDE_SCALAR_A && std::is_same_v<Side, rows::CSqrt>>(sa0, [&](const auto sideMultiplier)
+                                                                               KURVEX_INLINE_LAMBDA {
+        WithMultiplier<LIBRARY_SCALAR_A>(la0, [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
+            for (std::size_t i = 0; i < count; ++i) {
+                bool f = false;
+                sideOut[i] = Side::Apply(SIDE_SCALAR_A ? static_cast<double>(sideMultiplier) : sa[i],
+                                         SIDE_SCALAR_B ? sb0 : sb[i], f);
+                out[i] = Library::Apply(LIBRARY_SCALAR_A ? static_cast<double>(multiplier) : la[i], lb[i], other, f);
+                if constexpr (Library::SINCOS) {
+                    second[i] = other;
+                }
+            }
+        });
+    });
+    if (pass.m_bCanonical) {
+        MakeCanonical(out, count);
+    }
+}
+
+// The failure words of a pass as the bytes the caller reads.
+KURVEX_LOOP void MarkOk(const std::uint64_t* failed, std::uint8_t good, std::uint8_t* ok, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        double s = 0.0;
-        double c = 0.0;
-        ::sincos(b[i], &s, &c);
-        out[i] = Stored<CANONICAL>((SCALAR_A ? a0 : a[i]) * (SIN_FIRST ? s : c));
-        second[i] = SIN_FIRST ? c : s;
+        ok[i] = failed[i] == 0 ? good : 0;
     }
 }
 
@@ -271,6 +463,7 @@ void CCompiledExpression::Compile() {
     if (SincosMatchesSinAndCos()) {
         ShareSincos(nodes);
     }
+    FuseDividerWithLibraryCalls();
     ChooseKernels();
 }
 
@@ -326,40 +519,159 @@ void CCompiledExpression::ShareSincos(const Nodes& nodes) {
     }
 }
 
+// Every instruction works sample by sample, so two consecutive instructions may run in one loop,
+// each sample through both in order; and an instruction may move to another place where it writes
+// no slot that an instruction it moves past reads or writes, and reads none that one writes.
+void CCompiledExpression::FuseDividerWithLibraryCalls() {
+    const auto scalar = [](const COperand& operand) { return operand.m_nKind == COperand::Kind::CONSTANT; };
+    const auto kind = [&](const CInstruction& instruction) {
+        if (instruction.m_nForm == Form::SINCOS) {
+            return StepKind::LIBRARY;
+        }
+        if (instruction.m_nForm != Form::ROW) {
+            return StepKind::OTHER;
+        }
+        if (instruction.m_nRow == OP_DIVIDE || (instruction.m_nRow == OP_SQRT && scalar(instruction.m_operandA))) {
+            return StepKind::DIVIDER;
+        }
+        return CallsLibrary(instruction.m_nRow) && !scalar(instruction.m_operandB) ? StepKind::LIBRARY
+                                                                                    : StepKind::OTHER;
+    };
+    std::vector<CInstruction>& program = m_aProgram;
+    for (CInstruction& instruction : program) {
+        instruction.m_nStep = static_cast<std::uint8_t>(kind(instruction));
+    }
+    const auto reads = [](const CInstruction& instruction, std::uint32_t slot) {
+        return std::any_of(&instruction.m_operandA, &instruction.m_operandB + 1, [&](const COperand& operand) {
+            return operand.m_nKind == COperand::Kind::SLOT && operand.m_nSlot == slot;
+        });
+    };
+    const auto written = [](const CInstruction& instruction) {
+        return std::array<std::uint32_t, 2>{
+            instruction.m_nOut, instruction.m_nForm == Form::SINCOS ? instruction.m_nSecond : instruction.m_nOut};
+    };
+    const auto writes = [&](const CInstruction& instruction, std::uint32_t slot) {
+        const auto slots = written(instruction);
+        return slots[0] == slot || slots[1] == slot;
+    };
+    const auto mayPass = [&](const CInstruction& p, const CInstruction& q) {
+        for (const auto& [writer, other] : {std::pair{&p, &q}, std::pair{&q, &p}}) {
+            for (const std::uint32_t slot : written(*writer)) {
+                if (reads(*other, slot) || writes(*other, slot)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const auto step = [&](std::size_t k) { return static_cast<StepKind>(program[k].m_nStep); };
+    const auto at = [&](std::size_t k) { return program.begin() + static_cast<std::ptrdiff_t>(k); };
+    const std::size_t last = program.size() - 1;  // stays last: it writes the result
+    std::size_t settled = 0;                      // the instructions before it are placed for good
+    for (std::size_t k = 0; k < program.size(); ++k) {
+        if (step(k) != StepKind::LIBRARY) {
+            continue;
+        }
+        const std::uint32_t argument = program[k].m_operandB.m_nSlot;
+        const bool fromSlot = program[k].m_operandB.m_nKind == COperand::Kind::SLOT;
+        // The nearest divider row before the call that can move next to it and does not compute
+        // the call's argument; else the nearest after it that can move before it.
+        bool found = false;
+        for (std::size_t j = k; j-- > settled && !found;) {
+            found = step(j) == StepKind::DIVIDER && !(fromSlot && writes(program[j], argument));
+            for (std::size_t t = j + 1; found && t < k; ++t) {
+                found = mayPass(program[j], program[t]);
+            }
+            if (found) {
+                std::rotate(at(j), at(j + 1), at(k));
+            }
+        }
+        for (std::size_t j = k + 1; j < last && !found; ++j) {
+            found = step(j) == StepKind::DIVIDER;
+            for (std::size_t t = k; found && t < j; ++t) {
+                found = mayPass(program[j], program[t]);
+            }
+            if (found) {
+                std::rotate(at(k), at(j), at(j + 1));
+                ++k;
+            }
+        }
+        if (found) {
+            program[k - 1].m_bFusedWithNext = true;
+            settled = k + 1;
+        }
+    }
+}
+
 void CCompiledExpression::ChooseKernels() {
-    for (CInstruction& instruction : m_aProgram) {
+    for (std::size_t k = 0; k < m_aProgram.size(); ++k) {
+        CInstruction& instruction = m_aProgram[k];
         m_bCanFail |= instruction.m_bFails;
+        if (instruction.m_bFusedWithNext) {
+            const CInstruction& library = m_aProgram[k + 1];
+            const bool sa = instruction.m_operandA.m_nKind == COperand::Kind::CONSTANT;
+            const bool sb = instruction.m_operandB.m_nKind == COperand::Kind::CONSTANT;
+            const bool la = library.m_operandA.m_nKind == COperand::Kind::CONSTANT;
+            const auto withLibrary = [&]<class Library>() {
+                const auto with = [&]<class Side, bool SA, bool SB>() {
+                    instruction.m_pFused = la ? KernelOf<&OverlapKernel<Library, Side, SA, SB, true>>()
+                                              : KernelOf<&OverlapKernel<Library, Side, SA, SB, false>>();
+                };
+                if (instruction.m_nRow == OP_SQRT) {
+                    with.template operator()<rows::CSqrt, true, false>();
+                } else if (sa) {
+                    with.template operator()<rows::CDivide, true, false>();
+                } else if (sb) {
+                    with.template operator()<rows::CDivide, false, true>();
+                } else {
+                    with.template operator()<rows::CDivide, false, false>();
+                }
+            };
+            if (library.m_nForm == Form::SINCOS) {
+                if (library.m_nRow == OP_SIN) {
+                    withLibrary.template operator()<CSincosStep<true>>();
+                } else {
+                    withLibrary.template operator()<CSincosStep<false>>();
+                }
+            } else {
+                rows::Dispatch(library.m_nRow, [&]<class Row>() {
+                    if constexpr (CallsLibrary(Row::ROW)) {
+                        withLibrary.template operator()<CRowStep<Row>>();
+                    }
+                });
+            }
+        }
         const bool sa = instruction.m_operandA.m_nKind == COperand::Kind::CONSTANT;
         const bool sb = instruction.m_operandB.m_nKind == COperand::Kind::CONSTANT;
         const bool fails = instruction.m_bFails;
-        const bool last = &instruction == &m_aProgram.back();
+        const bool last = k + 1 == m_aProgram.size();
         const auto pick = [&]<bool CANONICAL>() -> Kernel {
             switch (instruction.m_nForm) {
                 case Form::SQUARE:
-                    return &SquareKernel<CANONICAL>;
+                    return KernelOf<&SquareKernel<CANONICAL>>();
                 case Form::POWER:
-                    return fails ? &ConstantPowerKernel<true, CANONICAL>
-                                 : &ConstantPowerKernel<false, CANONICAL>;
+                    return fails ? KernelOf<&ConstantPowerKernel<true, CANONICAL>>()
+                                 : KernelOf<&ConstantPowerKernel<false, CANONICAL>>();
                 case Form::SINCOS:
                     if (instruction.m_nRow == OP_SIN) {
-                        return sa ? &SincosKernel<true, true, CANONICAL>
-                                  : &SincosKernel<false, true, CANONICAL>;
+                        return sa ? KernelOf<&SincosKernel<true, true, CANONICAL>>()
+                                  : KernelOf<&SincosKernel<false, true, CANONICAL>>();
                     }
-                    return sa ? &SincosKernel<true, false, CANONICAL>
-                              : &SincosKernel<false, false, CANONICAL>;
+                    return sa ? KernelOf<&SincosKernel<true, false, CANONICAL>>()
+                              : KernelOf<&SincosKernel<false, false, CANONICAL>>();
                 case Form::ROW:
                     break;
             }
             Kernel kernel = nullptr;
             rows::Dispatch(instruction.m_nRow, [&]<class Row>() {
                 if (sa) {
-                    kernel = fails ? &RowKernel<Row, true, false, Row::CAN_FAIL, CANONICAL>
-                                   : &RowKernel<Row, true, false, false, CANONICAL>;
+                    kernel = fails ? KernelOf<&RowKernel<Row, true, false, Row::CAN_FAIL, CANONICAL>>()
+                                   : KernelOf<&RowKernel<Row, true, false, false, CANONICAL>>();
                 } else if (sb) {
-                    kernel = &RowKernel<Row, false, true, false, CANONICAL>;
+                    kernel = KernelOf<&RowKernel<Row, false, true, false, CANONICAL>>();
                 } else {
-                    kernel = fails ? &RowKernel<Row, false, false, Row::CAN_FAIL, CANONICAL>
-                                   : &RowKernel<Row, false, false, false, CANONICAL>;
+                    kernel = fails ? KernelOf<&RowKernel<Row, false, false, Row::CAN_FAIL, CANONICAL>>()
+                                   : KernelOf<&RowKernel<Row, false, false, false, CANONICAL>>();
                 }
             });
             return kernel;
@@ -396,22 +708,34 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
         }
         return slots + std::size_t{operand.m_nSlot} * BLOCK;
     };
-    for (const CInstruction& instruction : m_aProgram) {
-        double* out =
-            instruction.m_nOut == RESULT ? results : slots + std::size_t{instruction.m_nOut} * BLOCK;
+    const auto output = [&](const CInstruction& instruction) {
+        return instruction.m_nOut == RESULT ? results : slots + std::size_t{instruction.m_nOut} * BLOCK;
+    };
+    const auto step = [&](const CInstruction& instruction) {
+        return CFusedPass::CStep{address(instruction.m_operandA), address(instruction.m_operandB),
+                                 output(instruction), instruction.m_bFails};
+    };
+    for (std::size_t k = 0; k < m_aProgram.size(); ++k) {
+        const CInstruction& instruction = m_aProgram[k];
         double* second = instruction.m_nForm == Form::SINCOS
                              ? slots + std::size_t{instruction.m_nSecond} * BLOCK
                              : nullptr;
-        instruction.m_pKernel(address(instruction.m_operandA), address(instruction.m_operandB), out, second,
-                              failed.data(), count);
+        if (instruction.m_bFusedWithNext) {
+            const CInstruction& library = m_aProgram[++k];
+            const CFusedPass pass{step(instruction), step(library),
+                                  slots + std::size_t{library.m_nSecond} * BLOCK, library.m_nOut == RESULT};
+            instruction.m_pFused(pass, failed.data(), count);
+            continue;
+        }
+        instruction.m_pKernel(address(instruction.m_operandA), address(instruction.m_operandB),
+                              output(instruction), second, failed.data(), count);
     }
     if (!m_bCanFail) {
         std::fill_n(ok, count, good);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        ok[i] = failed[i] == 0 ? good : 0;
-    }
+    static const auto s_pMarkOk = KernelOf<&MarkOk>();
+    s_pMarkOk(failed.data(), good, ok, count);
 }
 
 void CCompiledExpression::EvaluateBlock(const double* xs, std::size_t count, double* results,

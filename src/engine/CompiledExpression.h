@@ -34,6 +34,9 @@ public:
     // inputs of every magnitude); only then does one sincos call serve a sin and a cos of one operand.
     static bool SincosMatchesSinAndCos();
 
+    // The operands of a pass that runs two instructions per sample (defined beside its kernels).
+    struct CFusedPass;
+
 private:
     struct COperand {
         enum class Kind : std::uint8_t { VARIABLE, CONSTANT, SLOT } m_nKind;
@@ -44,6 +47,7 @@ private:
     // value.
     using Kernel = void (*)(const double* a, const double* b, double* out, double* second,
                             std::uint64_t* failed, std::size_t count);
+    using FusedKernel = void (*)(const CFusedPass& pass, std::uint64_t* failed, std::size_t count);
     enum class Form : std::uint8_t {
         ROW,     // the row m_nRow
         SQUARE,  // "^" with the constant exponent 2
@@ -60,12 +64,18 @@ private:
         std::int32_t m_nRow;
         Form m_nForm;
         bool m_bFails;  // it can fail for some x: it sets failure bytes
+        // A division or a square root that runs in the pass of the library call after it: this
+        // one's m_pFused runs both.
+        bool m_bFusedWithNext = false;
+        std::uint8_t m_nStep = 0;  // what it is to such a pass (a StepKind)
+        FusedKernel m_pFused = nullptr;
     };
     static constexpr std::uint32_t RESULT = UINT32_MAX;
 
     void Compile();
     template <class Nodes>
     void ShareSincos(const Nodes& nodes);
+    void FuseDividerWithLibraryCalls();
     void ChooseKernels();
     void EvaluateChunk(const double* xs, std::size_t count, double* results, std::uint8_t* ok,
                        double* slots) const;

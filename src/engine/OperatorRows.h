@@ -40,6 +40,12 @@ inline bool EvenRootOfNegative(double a, double b) {
 // (pow itself may be an ulp off): x^2 = x*x, x^1 = x, x^0 = 1, x^-1 = 1/x, x^0.5 = sqrt x (pow
 // gives +0 for a base of -0, where sqrt keeps the sign: adding +0 turns -0 into +0 and leaves every
 // other value as it is, without a branch, so a loop of square roots runs two at a time).
+// Whether PowerValue takes one of its short cuts for the exponent b (else its value is pow's); the
+// two lists must stay the same.
+inline bool PowerTakesShortCut(double b) {
+    return b == 2.0 || b == 1.0 || b == 0.0 || b == -1.0 || b == 0.5;
+}
+
 inline double PowerValue(double a, double b) {
     if (b == 2.0) {
         return a * a;

@@ -12,6 +12,7 @@
 #include "CaseName.h"
 #include "ReferenceEngine.h"
 #include "engine/CompiledExpression.h"
+#include "engine/OperatorRows.h"
 
 namespace {
 
@@ -74,6 +75,27 @@ TEST(Sincos, GivesTheBitsOfSinAndCosOnThisCLibrary) {
     EXPECT_TRUE(CCompiledExpression::SincosMatchesSinAndCos());
 }
 
+TEST(PowerShortCuts, AreTheOnesPowerValueTakes) {
+    // The compiled form calls pow for a constant exponent without a short cut: the list of short
+    // cuts and PowerValue must agree, or its values would differ from the evaluator's.
+    for (const double exponent : {2.0, 1.0, 0.0, -0.0, -1.0, 0.5, 3.0, -2.0, 0.25, -0.5, 1.0 / 3.0, 1e-300,
+                                  std::nextafter(2.0, 3.0), std::nextafter(0.5, 0.0), 1e300}) {
+        SCOPED_TRACE(testing::Message() << "exponent " << exponent);
+        bool differs = false;
+        for (const double base : {0.0, -0.0, 0.7, 3.3, -2.0, 1e-310, 1e200, -1e200}) {
+            differs |= std::bit_cast<std::uint64_t>(rows::PowerValue(base, exponent)) !=
+                       std::bit_cast<std::uint64_t>(std::pow(base, exponent));
+        }
+        if (differs) {
+            EXPECT_TRUE(rows::PowerTakesShortCut(exponent));
+        }
+        if (!rows::PowerTakesShortCut(exponent)) {
+            EXPECT_FALSE(differs);
+        }
+    }
+    EXPECT_TRUE(rows::PowerTakesShortCut(2.0) && rows::PowerTakesShortCut(0.5) && rows::PowerTakesShortCut(-1.0));
+}
+
 struct CFusionCase {
     const char* name;
     const char* text;
@@ -93,6 +115,20 @@ const CFusionCase FUSION_CASES[] = {
     {"RootsAndPowers", "sqrt(abs(x))*ln(x^2+1)+x^0.5+x^(1/4)+x^3"},
     {"NothingCanFail", "x*x-3*x+sin(x)*0.5-cos(x)*0.25+x^3/100-exp(0-x*x)+1"},
     {"ConstantSinAndCos", "sin(2)*x+cos(2)"},
+    // a division or a square root run in the loop of a library call beside it
+    {"RootBesideTheLogarithmItScales", "sqrt(abs(x))*ln(x^2+1)"},
+    {"RootAndLogarithmBothFail", "sqrt(x)*ln(x+3)"},
+    {"RootWithAMultiplier", "2*sqrt(x)+exp(x)"},
+    {"DivisionMovedBeforeTheCall", "exp(x)+2/x"},
+    {"DivisionOfComputedParts", "sin(x)+(x+1)/(x-2)"},
+    {"DivisionByAConstantBesideTheCall", "x/7+cos(x)*3"},
+    {"DivisionByZeroBesideTheCall", "x/0+sin(x)"},
+    {"DivisionBesideSincos", "sin(x)*2+1/x+cos(x)"},
+    {"DivisionComputesTheArgument", "ln(1/x)+exp(1/x)"},
+    {"QuotientScalesTheLastCall", "2/x*exp(x)"},
+    {"RootsBesideEveryCall", "sqrt(x)*atan(x)+sqrt(x+1)*tg(x)+sqrt(x+2)*lg(x)+sqrt(x+3)*ch(x)"},
+    {"CallsThatFailBesideDivisions", "1/x*arcsin(x)+1/(x-1)*arccos(x/7)+1/(x+1)*ctg(x)+1/(x+2)*cth(x)"},
+    {"SineOfAHugeArgumentBesideADivision", "sin(x*1e300)+1/x"},
 };
 
 class CompiledForm : public testing::TestWithParam<CFusionCase> {};
