@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -42,14 +43,18 @@ template <class... Args, void (*LOOP)(Args...)>
 struct CTargets<LOOP> {
     static void Narrow(Args... args) { LOOP(args...); }
 #if defined(__x86_64__)
-    __attribute__((target("avx2"))) static void Wide(Args... args) { LOOP(args...); }
+    __attribute__((target("avx2"))) static void Wide(Args... args) {
+        LOOP(args...);
+    }
 #endif
 };
+
+std::atomic<bool> g_bUseWideVectors{true};
 
 #if defined(__x86_64__)
 bool HasWideVectors() {
     static const bool s_bAvx2 = __builtin_cpu_supports("avx2");
-    return s_bAvx2;
+    return s_bAvx2 && g_bUseWideVectors.load(std::memory_order_relaxed);
 }
 #endif
 
@@ -112,7 +117,7 @@ KURVEX_LOOP void MakeCanonical(double* out, std::size_t count) {
 // row allows.
 template <class Row, bool SCALAR_A, bool SCALAR_B, bool FAILS, bool CANONICAL>
 KURVEX_LOOP void RowKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
-               std::size_t count) {
+                           std::size_t count) {
     const double a0 = a[0];
     const double b0 = b[0];
     if constexpr (FAILS) {
@@ -126,8 +131,9 @@ KURVEX_LOOP void RowKernel(const double* a, const double* b, double* out, double
     WithMultiplier<SCALAR_A && CALLS>(a0, [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
         for (std::size_t i = 0; i < count; ++i) {
             bool f = false;
-            out[i] = Stored<CANONICAL && !CALLS>(
-                Row::Apply(SCALAR_A ? static_cast<double>(multiplier) : a[i], SCALAR_B ? b0 : b[i], f));
+            out[i] =
+                Stored < CANONICAL && !CALLS > (Row::Apply(SCALAR_A ? static_cast<double>(multiplier) : a[i],
+                                                           SCALAR_B ? b0 : b[i], f));
         }
     });
     if constexpr (CANONICAL && CALLS) {
@@ -137,7 +143,8 @@ KURVEX_LOOP void RowKernel(const double* a, const double* b, double* out, double
 
 // "^" with the constant exponent 2: the power routine's x*x, which never fails.
 template <bool CANONICAL>
-KURVEX_LOOP void SquareKernel(const double* a, const double*, double* out, double*, std::uint64_t*, std::size_t count) {
+KURVEX_LOOP void SquareKernel(const double* a, const double*, double* out, double*, std::uint64_t*,
+                              std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = Stored<CANONICAL>(a[i] * a[i]);
     }
@@ -146,8 +153,8 @@ KURVEX_LOOP void SquareKernel(const double* a, const double*, double* out, doubl
 // "^" with any other constant exponent: the even-root rule depends on the exponent alone, so it is
 // decided once (EVEN_ROOT: a base that is not >= 0 fails); the value is the power routine's.
 template <bool EVEN_ROOT, bool CANONICAL>
-KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* out, double*, std::uint64_t* failed,
-                         std::size_t count) {
+KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* out, double*,
+                                     std::uint64_t* failed, std::size_t count) {
     const double exponent = b[0];
     if constexpr (EVEN_ROOT) {
         for (std::size_t i = 0; i < count; ++i) {
@@ -174,7 +181,7 @@ KURVEX_LOOP void ConstantPowerKernel(const double* a, const double* b, double* o
 // other one's value alone into second, where a later instruction multiplies it by its own multiplier.
 template <bool SCALAR_A, bool SIN_FIRST, bool CANONICAL>
 KURVEX_LOOP void SincosKernel(const double* a, const double* b, double* out, double* second, std::uint64_t*,
-                  std::size_t count) {
+                              std::size_t count) {
     // sincos writes both values where they go (out may be the operand's slot: b[i] is passed by
     // value), then the multiplier scales the first.
     double* sines = SIN_FIRST ? out : second;
@@ -251,20 +258,21 @@ KURVEX_LOOP void OverlapKernel(const CCompiledExpression::CFusedPass& pass, std:
             failed[i] |= static_cast<std::uint64_t>(f);
         }
     }
-    WithMultiplier<SIDE_SCALAR_A && std::is_same_v<Side, rows::CSqrt>>(sa0, [&](const auto sideMultiplier)
-                                                                               KURVEX_INLINE_LAMBDA {
-        WithMultiplier<LIBRARY_SCALAR_A>(la0, [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
-            for (std::size_t i = 0; i < count; ++i) {
-                bool f = false;
-                sideOut[i] = Side::Apply(SIDE_SCALAR_A ? static_cast<double>(sideMultiplier) : sa[i],
-                                         SIDE_SCALAR_B ? sb0 : sb[i], f);
-                out[i] = Library::Apply(LIBRARY_SCALAR_A ? static_cast<double>(multiplier) : la[i], lb[i], other, f);
-                if constexpr (Library::SINCOS) {
-                    second[i] = other;
+    WithMultiplier<SIDE_SCALAR_A && std::is_same_v<Side, rows::CSqrt>>(
+        sa0, [&](const auto sideMultiplier) KURVEX_INLINE_LAMBDA {
+            WithMultiplier<LIBRARY_SCALAR_A>(la0, [&](const auto multiplier) KURVEX_INLINE_LAMBDA {
+                for (std::size_t i = 0; i < count; ++i) {
+                    bool f = false;
+                    sideOut[i] = Side::Apply(SIDE_SCALAR_A ? static_cast<double>(sideMultiplier) : sa[i],
+                                             SIDE_SCALAR_B ? sb0 : sb[i], f);
+                    out[i] = Library::Apply(LIBRARY_SCALAR_A ? static_cast<double>(multiplier) : la[i], lb[i],
+                                            other, f);
+                    if constexpr (Library::SINCOS) {
+                        second[i] = other;
+                    }
                 }
-            }
+            });
         });
-    });
     if (pass.m_bCanonical) {
         MakeCanonical(out, count);
     }
@@ -327,6 +335,10 @@ bool ProbeSincos() {
 }
 
 }  // namespace
+
+void CCompiledExpression::UseWideVectors(bool bUse) {
+    g_bUseWideVectors.store(bUse, std::memory_order_relaxed);
+}
 
 bool CCompiledExpression::SincosMatchesSinAndCos() {
     static const bool s_bSame = ProbeSincos();
@@ -531,24 +543,27 @@ void CCompiledExpression::FuseDividerWithLibraryCalls() {
         if (instruction.m_nForm != Form::ROW) {
             return StepKind::OTHER;
         }
-        if (instruction.m_nRow == OP_DIVIDE || (instruction.m_nRow == OP_SQRT && scalar(instruction.m_operandA))) {
+        if (instruction.m_nRow == OP_DIVIDE ||
+            (instruction.m_nRow == OP_SQRT && scalar(instruction.m_operandA))) {
             return StepKind::DIVIDER;
         }
         return CallsLibrary(instruction.m_nRow) && !scalar(instruction.m_operandB) ? StepKind::LIBRARY
-                                                                                    : StepKind::OTHER;
+                                                                                   : StepKind::OTHER;
     };
     std::vector<CInstruction>& program = m_aProgram;
     for (CInstruction& instruction : program) {
         instruction.m_nStep = static_cast<std::uint8_t>(kind(instruction));
     }
     const auto reads = [](const CInstruction& instruction, std::uint32_t slot) {
-        return std::any_of(&instruction.m_operandA, &instruction.m_operandB + 1, [&](const COperand& operand) {
-            return operand.m_nKind == COperand::Kind::SLOT && operand.m_nSlot == slot;
-        });
+        return std::any_of(&instruction.m_operandA, &instruction.m_operandB + 1,
+                           [&](const COperand& operand) {
+                               return operand.m_nKind == COperand::Kind::SLOT && operand.m_nSlot == slot;
+                           });
     };
     const auto written = [](const CInstruction& instruction) {
-        return std::array<std::uint32_t, 2>{
-            instruction.m_nOut, instruction.m_nForm == Form::SINCOS ? instruction.m_nSecond : instruction.m_nOut};
+        return std::array<std::uint32_t, 2>{instruction.m_nOut, instruction.m_nForm == Form::SINCOS
+                                                                    ? instruction.m_nSecond
+                                                                    : instruction.m_nOut};
     };
     const auto writes = [&](const CInstruction& instruction, std::uint32_t slot) {
         const auto slots = written(instruction);
@@ -734,8 +749,7 @@ void CCompiledExpression::EvaluateChunk(const double* xs, std::size_t count, dou
         std::fill_n(ok, count, good);
         return;
     }
-    static const auto s_pMarkOk = KernelOf<&MarkOk>();
-    s_pMarkOk(failed.data(), good, ok, count);
+    KernelOf<&MarkOk>()(failed.data(), good, ok, count);
 }
 
 void CCompiledExpression::EvaluateBlock(const double* xs, std::size_t count, double* results,

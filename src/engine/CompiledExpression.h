@@ -32,6 +32,10 @@ public:
 
     // Whether this C library's sincos gives, bit for bit, what its sin and cos give (probed once on
     // inputs of every magnitude); only then does one sincos call serve a sin and a cos of one operand.
+    // Whether programs compiled from now on may run their loops on AVX2's four-wide vectors where the
+    // processor has them (they do unless told otherwise). Both copies of a loop give the same bits;
+    // the tests compile with each, so that the copy a processor without AVX2 runs is held too.
+    static void UseWideVectors(bool bUse);
     static bool SincosMatchesSinAndCos();
 
     // The operands of a pass that runs two instructions per sample (defined beside its kernels).

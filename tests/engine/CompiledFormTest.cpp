@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CaseName.h"
@@ -93,7 +94,8 @@ TEST(PowerShortCuts, AreTheOnesPowerValueTakes) {
             EXPECT_FALSE(differs);
         }
     }
-    EXPECT_TRUE(rows::PowerTakesShortCut(2.0) && rows::PowerTakesShortCut(0.5) && rows::PowerTakesShortCut(-1.0));
+    EXPECT_TRUE(rows::PowerTakesShortCut(2.0) && rows::PowerTakesShortCut(0.5) &&
+                rows::PowerTakesShortCut(-1.0));
 }
 
 struct CFusionCase {
@@ -131,12 +133,18 @@ const CFusionCase FUSION_CASES[] = {
     {"SineOfAHugeArgumentBesideADivision", "sin(x*1e300)+1/x"},
 };
 
-class CompiledForm : public testing::TestWithParam<CFusionCase> {};
+// Each case with the loops on wide vectors (where the processor has them) and on plain x86-64.
+class CompiledForm : public testing::TestWithParam<std::tuple<CFusionCase, bool>> {
+protected:
+    void TearDown() override { CCompiledExpression::UseWideVectors(true); }
+};
 
 // Whatever the compiled form joins (sincos of one operand, multipliers into the rows they
-// multiply, failures decided once), it gives what the evaluator written as its rules read gives.
+// multiply, failures decided once), it gives what the evaluator written as its rules read gives,
+// in either copy of its loops.
 TEST_P(CompiledForm, JoinsOperationsWithoutChangingABit) {
-    const std::string text = GetParam().text;
+    const std::string text = std::get<0>(GetParam()).text;
+    CCompiledExpression::UseWideVectors(std::get<1>(GetParam()));
     const CCompiledExpression compiled(text, "x");
     std::vector<double> xs;
     for (double t = -7.0; t <= 7.0; t += 0.00731) {
@@ -163,6 +171,11 @@ TEST_P(CompiledForm, JoinsOperationsWithoutChangingABit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fusions, CompiledForm, testing::ValuesIn(FUSION_CASES), CCaseName{});
+INSTANTIATE_TEST_SUITE_P(Fusions, CompiledForm,
+                         testing::Combine(testing::ValuesIn(FUSION_CASES), testing::Bool()),
+                         [](const testing::TestParamInfo<CompiledForm::ParamType>& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    (std::get<1>(param.param) ? "_Wide" : "_Plain");
+                         });
 
 }  // namespace
