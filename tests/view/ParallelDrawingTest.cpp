@@ -65,6 +65,18 @@ void ExpectSame(const CDrawn& one, const CDrawn& many) {
     EXPECT_EQ(one.m_aMessages, many.m_aMessages);
 }
 
+// Draws doc afresh with one thread, into one, and with eight workers, and requires the same drawing.
+void ExpectDrawnAsByOneThread(const CKurvexDoc& doc, CDrawn& one) {
+    CSheetDrawing oneThread;
+    oneThread.SetTraceThreads(1);
+    CSheetDrawing workers;
+    workers.SetTraceThreads(8);
+    CDrawn many;
+    Draw(oneThread, doc, one);
+    Draw(workers, doc, many);
+    ExpectSame(one, many);
+}
+
 // Every example sheet, as it is and with every step a thousandth (and a ten-thousandth, which
 // cuts some graphs at the drawing's budget), drawn by one thread, by eight workers keeping the
 // samples, then redrawn from them at its zoom and at another, and drawn once by eight workers
@@ -151,15 +163,8 @@ TEST(ParallelDrawing, GraphsOfEveryKindAreDrawnAsByOneThread) {
         SCOPED_TRACE(bShowAll ? "all graphs" : "the current graph");
         doc.m_bShowAll = bShowAll;
         doc.m_nCurrent = 1;
-        CSheetDrawing oneThread;
-        oneThread.SetTraceThreads(1);
-        CSheetDrawing workers;
-        workers.SetTraceThreads(8);
         CDrawn one;
-        CDrawn many;
-        Draw(oneThread, doc, one);
-        Draw(workers, doc, many);
-        ExpectSame(one, many);
+        ExpectDrawnAsByOneThread(doc, one);
         if (bShowAll) {
             EXPECT_FALSE(one.m_aMessages.empty()) << "the budget cut nothing";
         }
@@ -293,15 +298,8 @@ TEST(ParallelDrawing, TextsBeyondWhatADrawingChecksEndThePlanning) {
     for (std::int32_t i = 1; i <= graphs; ++i) {
         doc.m_graphs.SetAtGrow(i, Explicit(text, -3, 3, 0.5));
     }
-    CSheetDrawing oneThread;
-    oneThread.SetTraceThreads(1);
-    CSheetDrawing workers;
-    workers.SetTraceThreads(8);
     CDrawn one;
-    CDrawn many;
-    Draw(oneThread, doc, one);
-    Draw(workers, doc, many);
-    ExpectSame(one, many);
+    ExpectDrawnAsByOneThread(doc, one);
 }
 
 // A line winding ten million times over the same pixels, then a graph after it: the painting
