@@ -97,9 +97,9 @@ public:
     }
 
     void PostWheel(QPoint pt, int angleDelta) const {
-        QApplication::postEvent(&View(), new QWheelEvent(QPointF(pt), QPointF(View().mapToGlobal(pt)), QPoint(),
-                                                         QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
-                                                         Qt::NoScrollPhase, false));
+        QApplication::postEvent(&View(), new QWheelEvent(QPointF(pt), QPointF(View().mapToGlobal(pt)),
+                                                         QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                                                         Qt::NoModifier, Qt::NoScrollPhase, false));
     }
     void PostMouse(QEvent::Type type, QPoint pt, Qt::MouseButtons buttons) const {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -175,35 +175,16 @@ void CopyPicture(benchmark::State& state, int graphs) {
     Finish(state, window, seconds);
     state.counters["done_s"] = done;
 }
-BENCHMARK_CAPTURE(CopyPicture, 100kGraphs, 100'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// "Задание функций..." opened and closed with OK, nothing changed, with what follows it.
-void FunctionsOkUnchanged(benchmark::State& state, int graphs) {
-    CWindow window(graphs);
-    double seconds = 0.0;
-    for (auto _ : state) {
-        const CClock::time_point start = CClock::now();
-        window.Frame().Commands().Action(ID_FUNCTIONS)->trigger();
-        CWindow::Drain();
-        seconds = SecondsSince(start);
-        state.SetIterationTime(seconds);
-    }
-    Finish(state, window, seconds);
-}
-BENCHMARK_CAPTURE(FunctionsOkUnchanged, 10Graphs, 10)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FunctionsOkUnchanged, 100kGraphs, 100'000)
+BENCHMARK_CAPTURE(CopyPicture, 100kGraphs, 100'000)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// "Изменить..." on the current line of "Задание функций": the graph editor and the list closed with
-// OK, nothing changed.
-void FunctionsChangeUnchanged(benchmark::State& state, int graphs) {
+// "Задание функций..." opened and closed with OK, nothing changed, with what follows it; with
+// bChange, "Изменить..." on the current line first, the graph editor closed with OK unchanged.
+void FunctionsUnchanged(benchmark::State& state, int graphs, bool bChange) {
     CWindow window(graphs);
-    window.Prompter().m_bChangeFirst = true;
+    window.Prompter().m_bChangeFirst = bChange;
     double seconds = 0.0;
     for (auto _ : state) {
         const CClock::time_point start = CClock::now();
@@ -215,7 +196,15 @@ void FunctionsChangeUnchanged(benchmark::State& state, int graphs) {
     Finish(state, window, seconds);
     state.counters["modified"] = window.Document().IsModified() ? 1 : 0;  // 0: the document stayed as it was
 }
-BENCHMARK_CAPTURE(FunctionsChangeUnchanged, 100kGraphs, 100'000)
+BENCHMARK_CAPTURE(FunctionsUnchanged, Ok_10Graphs, 10, false)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FunctionsUnchanged, Ok_100kGraphs, 100'000, false)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FunctionsUnchanged, Change_100kGraphs, 100'000, true)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
