@@ -41,8 +41,6 @@ public:
     bool Paint(QImage& image, double pixelsPerInchX, double pixelsPerInchY,
                CQtDeviceContext::COptions options, const DrawFunction& draw);
 
-    unsigned Threads() const { return m_nThreads; }
-
 private:
     void Work(unsigned thread);
 

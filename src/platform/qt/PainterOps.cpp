@@ -45,6 +45,34 @@ std::vector<double> CPainterOps::PointsPerRow(int height) const {
     return points;
 }
 
+namespace {
+
+// What a band whose ink may reach from above to below paints of a polyline, into piece: a stretch of
+// points all above, or all below, is kept as the straight line between its ends, which stays on that
+// side too. The stroke is still one polyline: where it overlaps itself within the rows it is inked
+// once, as by one painter. False when the whole polyline lies on one side: nothing to paint.
+bool PieceInRows(const QPointF* points, std::size_t count, double above, double below,
+                 std::vector<QPointF>& piece) {
+    const auto side = [&](const QPointF& point) { return point.y() < above ? 1 : point.y() > below ? 2 : 0; };
+    piece.clear();
+    const int first = side(points[0]);
+    int previous = first;
+    int current = first;
+    bool bOneSide = first != 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int next = i + 1 < count ? side(points[i + 1]) : -1;
+        bOneSide = bOneSide && current == first;
+        if (current == 0 || current != previous || current != next || i == 0) {
+            piece.push_back(points[i]);
+        }
+        previous = current;
+        current = next;
+    }
+    return !bOneSide;
+}
+
+}  // namespace
+
 void CPainterOps::PaintOn(QPainter& painter, double top, double bottom) const {
     std::vector<QPointF> piece;
     std::size_t polyline = 0;
@@ -63,32 +91,8 @@ void CPainterOps::PaintOn(QPainter& painter, double top, double bottom) const {
                 break;
             case Op::POLYLINE: {
                 const CPolyline& line = m_aPolylines[polyline++];
-                const QPointF* points = &m_aPoints[op.m_nIndex];
-                const std::size_t count = op.m_nCount;
-                // A stretch of points all above the rows, or all below them, by the ink's reach is
-                // drawn as the straight line between its ends, which stays on that side too; one
-                // polyline wholly on one side is not drawn. The stroke is still one polyline: where
-                // it overlaps itself within the rows it is inked once, as by one painter.
-                const double above = top - line.m_dMargin - line.m_dCentre;
-                const double below = bottom + line.m_dMargin + line.m_dCentre;
-                const auto side = [&](const QPointF& point) {
-                    return point.y() < above ? 1 : point.y() > below ? 2 : 0;
-                };
-                piece.clear();
-                const int first = side(points[0]);
-                int previous = first;
-                int current = first;
-                bool bOneSide = first != 0;
-                for (std::size_t i = 0; i < count; ++i) {
-                    const int next = i + 1 < count ? side(points[i + 1]) : -1;
-                    bOneSide = bOneSide && current == first;
-                    if (current == 0 || current != previous || current != next || i == 0) {
-                        piece.push_back(points[i]);
-                    }
-                    previous = current;
-                    current = next;
-                }
-                if (bOneSide) {
+                if (!PieceInRows(&m_aPoints[op.m_nIndex], op.m_nCount, top - line.m_dMargin - line.m_dCentre,
+                                 bottom + line.m_dMargin + line.m_dCentre, piece)) {
                     break;
                 }
                 if (line.m_dCentre != 0.0) {

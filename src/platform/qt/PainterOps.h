@@ -39,8 +39,6 @@ public:
     // in its first or last row): where the painting's work lies.
     std::vector<double> PointsPerRow(int height) const;
 
-    bool IsEmpty() const { return m_aOps.empty(); }
-
 private:
     enum class Op : unsigned char { RENDER_HINT, FONT, PEN, POLYLINE, TEXT, FILL };
     struct COp {

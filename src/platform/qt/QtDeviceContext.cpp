@@ -23,6 +23,12 @@ QColor ToQColor(RgbColor color) {
             static_cast<int>(BlueOf(color))};
 }
 
+QFont DefaultFont(double pixelsPerInchY) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(FONT_POINTS * pixelsPerInchY / 72.0))));
+    return font;
+}
+
 }  // namespace
 
 CQtDeviceContext::CQtDeviceContext(QPaintDevice& device) : CQtDeviceContext(device, COptions{}) {}
@@ -55,8 +61,7 @@ CQtDeviceContext::CQtDeviceContext(CPainterOps& ops, const QPaintDevice& device,
       m_options(options) {
     ops.SetRenderHint(m_options.m_bAntialiasing);
     m_rcVisible = QRectF(0, 0, device.width(), device.height());
-    m_font = QFont(QStringLiteral("DejaVu Sans"));
-    m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(FONT_POINTS * m_dPixelsPerInchY / 72.0))));
+    m_font = DefaultFont(m_dPixelsPerInchY);
     ops.SetFont(m_font);
     m_aPolyline.reserve(m_options.m_bOptimised ? POLYLINE_CHUNK : 1024);
     ApplyPen();
@@ -83,8 +88,7 @@ void CQtDeviceContext::Begin(QPaintDevice* device, QPainter* painter) {
     if (!painter->transform().isIdentity()) {
         m_rcVisible = painter->transform().inverted().mapRect(m_rcVisible);
     }
-    m_font = QFont(QStringLiteral("DejaVu Sans"));
-    m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(FONT_POINTS * m_dPixelsPerInchY / 72.0))));
+    m_font = DefaultFont(m_dPixelsPerInchY);
     painter->setFont(m_font);
     m_aPolyline.reserve(m_options.m_bOptimised ? POLYLINE_CHUNK : 1024);
     ApplyPen();
