@@ -137,3 +137,20 @@ TEST(BandedPainting, GivesTheImageOfOnePainter) {
 }
 
 }  // namespace
+
+namespace {
+
+// An image that cannot be painted on says so; one too low for two bands is painted whole, with the
+// pixels of one painter.
+TEST(BandedPainting, RefusesANullImageAndPaintsALowOneWhole) {
+    CBandedPainter painter(4);
+    QImage none;
+    bool bDrawn = false;
+    EXPECT_FALSE(painter.Paint(none, DPI, DPI, {}, [&](CDeviceContext&) { bDrawn = true; }));
+    EXPECT_FALSE(bDrawn);
+    const CKurvexDoc doc = Sheets().back().m_doc;
+    EXPECT_EQ(FirstDifferentRow(PaintedByOne(doc, 640, 100, true), PaintedInBands(doc, 640, 100, true, 4)),
+              -1);
+}
+
+}  // namespace
